@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test: unit, integration (real daemons on
+# 127.0.0.1, started and stopped by the tests' fixtures), ui and the credential-store test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${MORVIK_BUILD_DIR:-$root/build/test}
+
+bash "$root/scripts/setup.sh"
+# No test traffic leaves loopback: no proxies, no daemon options from the environment.
+unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY
+for v in $(env | grep -o '^QBT_[A-Za-z0-9_]*' || true); do unset "$v"; done
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --parallel
+cd "$build"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"

@@ -1,0 +1,107 @@
+#pragma once
+// The one observable application state. Screens read its fields and change them through its
+// operations; each group of operations lives in a taskctl_<concern> file of its own.
+
+#include "data/taskctl_services.h"
+#include "data/worker_model.h"
+#include "data_model/global_config.h"
+#include "data_model/rss.h"
+#include "data_model/tmdb_task.h"
+#include "data_model/tracker_alias.h"
+#include "model/nas_credentials.h"
+#include "model/nas_model.h"
+#include "model/ordered_map.h"
+#include "model/task_model.h"
+
+#include <QEasingCurve>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+using TaskPtr = std::shared_ptr<TaskModel>;
+
+namespace PrefKey {
+inline const QString nasList = QStringLiteral("nasList");
+inline const QString configureList = QStringLiteral("configureList");
+inline const QString globalConf = QStringLiteral("globalConf");
+inline const QString trackerAlias = QStringLiteral("trackerAlias");
+inline const QString tmdbs = QStringLiteral("tmdbs");
+inline const QString rssList = QStringLiteral("rssList");
+inline const QString agree = QStringLiteral("agree");
+}  // namespace PrefKey
+
+class TaskCtlProvider : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool editMode MEMBER editMode NOTIFY changed)
+  Q_PROPERTY(QString searchKeyword MEMBER searchKeyword NOTIFY changed)
+  Q_PROPERTY(QString listTitle MEMBER listTitle NOTIFY changed)
+  Q_PROPERTY(int pageIndex MEMBER pageIndex NOTIFY changed)
+  Q_PROPERTY(QEasingCurve curve READ curve CONSTANT)
+  Q_PROPERTY(int spaceSmall READ spaceSmall CONSTANT)
+  Q_PROPERTY(int spaceLarge READ spaceLarge CONSTANT)
+  Q_PROPERTY(int hintTextSize READ hintTextSize CONSTANT)
+
+ public:
+  explicit TaskCtlProvider(TaskCtlServices services, QObject* parent = nullptr);
+
+  /// Tells every listener that the state changed.
+  void notifyListeners() { emit changed(); }
+
+  // Presentation constants screens may use; hint texts are grey.
+  QEasingCurve curve() const { return QEasingCurve(QEasingCurve::InOutCubic); }
+  int spaceSmall() const { return 16; }
+  int spaceLarge() const { return 56; }
+  int hintTextSize() const { return 10; }
+
+  TaskCtlServices services;
+
+  bool editMode = false;
+  QString searchKeyword;
+  QString listTitle = QStringLiteral("MORVIK");
+  int pageIndex = 0;
+  QString tmdbApiKey;
+  QList<NasModel> nasList;
+  QList<WorkerModel> workers;
+  QHash<QString, QList<TaskPtr>> tasksByNas;
+  QList<TaskPtr> allTasks;
+  QList<TaskPtr> searchResults;
+  QList<TaskPtr> shownTasks;
+  QList<TaskPtr> pausedTasks;
+  QList<TaskPtr> queuedTasks;
+  QList<TaskPtr> checkingTasks;
+  QList<TaskPtr> downloadingTasks;
+  QList<TaskPtr> seedingTasks;
+  QList<TaskPtr> activeTasks;
+  QList<TaskPtr> errorTasks;
+  QList<TaskPtr> crossSeedTasks;
+  QList<Rss> rssList;
+  QList<RssItemN> rssItems;
+  QStringList readRssItems;
+  /// Server uuid to the hashes of its selected tasks, in selection order.
+  OrderedMap<QString, QStringList> selection;
+  GlobalConfig globalConfig;
+  QList<TMDBTask> tmdbList;
+  QList<TrackerAlias> trackerAliases;
+
+  // Bookkeeping of the stored server list.
+  /// What the credential store holds per server uuid, as far as this session knows.
+  QHash<QString, NasCredentials> storedCredentials;
+  /// Servers whose stored entry still holds its secrets in clear, with that entry's text.
+  /// The text is kept until the credential store has confirmed the secrets.
+  QHash<QString, QString> clearTextEntries;
+  /// Stored entries that could not be read; written back unchanged.
+  QStringList unreadableNasEntries;
+  /// Server-list saves run one at a time (SaveConf::nasSave).
+  struct NasSaveQueue {
+    bool running = false;
+    bool pending = false;
+    QList<std::function<void(QStringList)>> waiting;
+  } nasSaveQueue;
+
+ signals:
+  void changed();
+};

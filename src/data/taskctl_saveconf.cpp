@@ -1,0 +1,109 @@
+#include "data/taskctl_saveconf.h"
+
+#include "data/taskctl.h"
+#include "platform/log.h"
+
+#include <QPointer>
+
+namespace SaveConf {
+namespace {
+
+struct SaveRun {
+  QPointer<TaskCtlProvider> ctl;
+  QList<NasModel> servers;
+  int pendingWrites = 0;
+  QSet<QString> failed;
+  QList<NasSaveDone> done;
+};
+
+QString clearEntryText(const TaskCtlProvider& ctl, const NasModel& nas) {
+  const QString raw = ctl.clearTextEntries.value(nas.uuid);
+  try {
+    if (!raw.isEmpty() && NasModel::fromRawJson(raw).toJson() == nas.toJson()) return raw;
+  } catch (const JsonReadError&) {
+  }
+  return nas.toRawJson();
+}
+
+void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done);
+
+void finishRun(const std::shared_ptr<SaveRun>& run) {
+  TaskCtlProvider* ctl = run->ctl;
+  if (!ctl) return;
+  QStringList entries;
+  QStringList failedTitles;
+  for (const NasModel& nas : run->servers) {
+    const bool confirmed = ctl->storedCredentials.value(nas.uuid) == NasCredentials::of(nas) &&
+                           ctl->storedCredentials.contains(nas.uuid);
+    if (!confirmed && ctl->clearTextEntries.contains(nas.uuid)) {
+      entries.append(clearEntryText(*ctl, nas));
+    } else {
+      entries.append(jsonio::dump(nasStoredForm(nas)));
+    }
+    if (run->failed.contains(nas.uuid)) failedTitles.append(nas.title);
+  }
+  entries += ctl->unreadableNasEntries;
+  Preferences* prefs = ctl->services.preferences;
+  if (prefs->stringList(PrefKey::nasList) != entries) prefs->setStringList(PrefKey::nasList, entries);
+  for (const NasSaveDone& d : run->done) {
+    if (d) d(failedTitles);
+  }
+
+  auto& queue = ctl->nasSaveQueue;
+  queue.running = false;
+  if (queue.pending) {
+    queue.pending = false;
+    startRun(*ctl, std::exchange(queue.waiting, {}));
+  }
+}
+
+void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
+  ctl.nasSaveQueue.running = true;
+  auto run = std::make_shared<SaveRun>();
+  run->ctl = &ctl;
+  run->servers = ctl.nasList;
+  run->done = std::move(done);
+
+  QList<std::pair<QString, NasCredentials>> writes;
+  for (const NasModel& nas : run->servers) {
+    const NasCredentials creds = NasCredentials::of(nas);
+    const auto stored = ctl.storedCredentials.constFind(nas.uuid);
+    if (stored == ctl.storedCredentials.cend() || *stored != creds) writes.append({nas.uuid, creds});
+  }
+  if (writes.isEmpty()) return finishRun(run);
+
+  run->pendingWrites = int(writes.size());
+  for (const auto& [uuid, creds] : writes) {
+    ctl.services.credentials->write(uuid, creds.toSecret(), [run, uuid, creds](QString error) {
+      if (TaskCtlProvider* c = run->ctl) {
+        if (error.isEmpty()) {
+          c->storedCredentials.insert(uuid, creds);
+          c->clearTextEntries.remove(uuid);
+        } else {
+          run->failed.insert(uuid);
+          qCDebug(logState) << "credential store refused the secrets of server" << uuid << ":"
+                            << error;
+        }
+      }
+      if (--run->pendingWrites == 0) finishRun(run);
+    });
+  }
+}
+
+}  // namespace
+
+void nasSave(TaskCtlProvider& ctl, NasSaveDone done) {
+  auto& queue = ctl.nasSaveQueue;
+  if (queue.running) {
+    queue.pending = true;
+    queue.waiting.append(std::move(done));
+    return;
+  }
+  startRun(ctl, {std::move(done)});
+}
+
+void configSave(TaskCtlProvider& ctl) {
+  ctl.services.preferences->setString(PrefKey::globalConf, ctl.globalConfig.toRawJson());
+}
+
+}  // namespace SaveConf

@@ -1,0 +1,36 @@
+#include "index/state_container.h"
+#include "platform/keychain_credential_store.h"
+#include "platform/settings_preferences.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("morvik"));
+  QApplication::setApplicationName(QStringLiteral("morvik"));
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+
+  static SettingsPreferences preferences;
+  static KeychainCredentialStore credentials;
+  StateContainer::configure([] {
+    TaskCtlServices services;
+    services.preferences = &preferences;
+    services.credentials = &credentials;
+    services.install = InstallConfig::load();
+    return services;
+  });
+  StateContainer::registerQmlSingleton();
+
+  QQmlApplicationEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/"));
+  QObject::connect(
+      &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+      Qt::QueuedConnection);
+  engine.load(QUrl(QStringLiteral("qrc:/Morvik/Main.qml")));
+  return app.exec();
+}

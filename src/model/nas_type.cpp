@@ -1,0 +1,13 @@
+#include "model/nas_type.h"
+
+QString nasTypeDisplayName(NasType type) {
+  switch (type) {
+    case NasType::tr:
+      return QStringLiteral("Transmission");
+    case NasType::qb:
+      return QStringLiteral("qBittorrent");
+    case NasType::aria2:
+      return QStringLiteral("Aria2");
+  }
+  return {};
+}

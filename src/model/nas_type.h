@@ -1,0 +1,12 @@
+#pragma once
+// The kind of a download server, stored as its index.
+
+#include "model/enum_text.h"
+
+#include <QString>
+
+enum class NasType { tr, qb, aria2 };
+
+inline constexpr EnumNames<NasType, 3> nasTypeNames{"NasType", {"tr", "qb", "aria2"}};
+
+QString nasTypeDisplayName(NasType type);

@@ -1,0 +1,104 @@
+#pragma once
+// The parts of a task record: sizes, paths, dates, ratios, rates, limits and messages.
+// SizeModel, SpeedModel, LimitModel and MsgModel also describe a server (TmpModel).
+
+#include "data_model/json_read.h"
+
+#include <QString>
+#include <optional>
+
+struct SizeModel {
+  qint64 total = 0;
+  qint64 selected = 0;
+  qint64 downloaded = 0;
+  qint64 uploaded = 0;
+  qint64 amountLeft = 0;
+  double progress = 0.0;
+  qint64 used = 0;
+  qint64 free = 0;
+
+  Json toJson() const;
+  static SizeModel fromJson(const Json& json);
+  /// `free` is always carried over.
+  SizeModel copyWith(std::optional<qint64> total = {}, std::optional<qint64> selected = {},
+                     std::optional<qint64> downloaded = {}, std::optional<qint64> uploaded = {},
+                     std::optional<qint64> amountLeft = {}, std::optional<double> progress = {},
+                     std::optional<qint64> used = {}) const;
+  bool operator==(const SizeModel&) const = default;
+};
+
+struct SpeedModel {
+  qint64 up = 0;
+  qint64 dl = 0;
+
+  Json toJson() const;
+  static SpeedModel fromJson(const Json& json);
+  SpeedModel copyWith(std::optional<qint64> up = {}, std::optional<qint64> dl = {}) const;
+  bool operator==(const SpeedModel&) const = default;
+};
+
+struct RatioModel {
+  double current = 0.0;
+  double limit = 0.0;
+
+  Json toJson() const;
+  RatioModel copyWith(std::optional<double> current = {}, std::optional<double> limit = {}) const;
+  bool operator==(const RatioModel&) const = default;
+};
+
+struct DateModel {
+  qint64 add = 0;
+  qint64 create = 0;
+  qint64 done = 0;
+  qint64 eta = 0;
+
+  Json toJson() const;
+  /// `create` is always carried over.
+  DateModel copyWith(std::optional<qint64> add = {}, std::optional<qint64> done = {},
+                     std::optional<qint64> eta = {}) const;
+  bool operator==(const DateModel&) const = default;
+};
+
+struct FileModel {
+  QString path;
+  QString savePath;
+  std::optional<qint64> numDone;
+  std::optional<qint64> numAll;
+
+  Json toJson() const;
+  /// The copy has no `numDone` and `numAll`.
+  FileModel copyWith(std::optional<QString> path = {}, std::optional<QString> savePath = {}) const;
+  bool operator==(const FileModel&) const = default;
+};
+
+struct MsgModel {
+  QString err;
+  QString ok;
+  QString comment;
+
+  Json toJson() const;
+  static MsgModel fromJson(const Json& json);
+  bool operator==(const MsgModel&) const = default;
+};
+
+struct LimitModel {
+  std::optional<qint64> ratio;
+  std::optional<qint64> time;
+  std::optional<qint64> upSpeed;
+  std::optional<qint64> dlSpeed;
+  std::optional<qint64> connections;
+  bool downloadLimited = false;
+  bool uploadLimited = false;
+  std::optional<qint64> seedRatioMode;
+  std::optional<qint64> seedIdleMode;
+  // A server's alternative limits; not part of the map form.
+  std::optional<qint64> altUpSpeed;
+  std::optional<qint64> altDlSpeed;
+  bool altSpeedEnabled = false;
+
+  Json toJson() const;
+  static LimitModel fromJson(const Json& json);
+  /// Replaces both speeds; every other field is carried over.
+  LimitModel copyWith(std::optional<qint64> upSpeed, std::optional<qint64> dlSpeed) const;
+  bool operator==(const LimitModel&) const = default;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// A server's runtime record: what the interface learns about the server while it runs.
+// Never written out.
+
+#include "model/ordered_map.h"
+#include "model/task_items.h"
+#include "model/task_parts.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct TmpModel {
+  MsgModel message;
+  SizeModel size;
+  SpeedModel speed;
+  LimitModel limit;
+  bool loggedIn = false;
+  std::optional<QString> defaultSavePath;
+  /// Tracker URL to the hashes of the tasks that use it, in first-seen order.
+  OrderedMap<QString, QStringList> trackerMap;
+  QList<Category> categories;
+  QStringList tags;
+
+  TmpModel() = default;
+  TmpModel(LimitModel limit, MsgModel message, SizeModel size, SpeedModel speed)
+      : message(std::move(message)), size(size), speed(speed), limit(std::move(limit)) {}
+
+  static TmpModel fresh() { return TmpModel(); }
+
+  /// "message", "size", "speed", "limit"; nothing in the program writes this form.
+  Json toJson() const;
+  static TmpModel fromJson(const Json& json);
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The protected credential store: one secret text per key, reached asynchronously.
+// Callbacks run on the thread that made the call.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class CredentialStore {
+ public:
+  struct ReadResult {
+    /// None when the store holds nothing under the key, or could not be read.
+    std::optional<QString> value;
+    /// Empty on success and when the key is simply absent.
+    QString error;
+  };
+  using ReadCallback = std::function<void(ReadResult)>;
+  /// Called with an empty text on success, else why the store refused.
+  using DoneCallback = std::function<void(QString error)>;
+
+  virtual ~CredentialStore() = default;
+  virtual void read(const QString& key, ReadCallback done) = 0;
+  virtual void write(const QString& key, const QString& secret, DoneCallback done) = 0;
+  virtual void remove(const QString& key, DoneCallback done) = 0;
+};

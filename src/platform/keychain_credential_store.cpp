@@ -1,0 +1,44 @@
+#include "platform/keychain_credential_store.h"
+
+#include <qt6keychain/keychain.h>
+
+namespace {
+template <typename JobType>
+JobType* makeJob(const QString& service, const QString& key) {
+  auto* job = new JobType(service);
+  job->setAutoDelete(true);
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  return job;
+}
+}  // namespace
+
+KeychainCredentialStore::KeychainCredentialStore(QString service) : service_(std::move(service)) {}
+
+void KeychainCredentialStore::read(const QString& key, ReadCallback done) {
+  auto* job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
+  QObject::connect(job, &QKeychain::Job::finished, job, [job, done = std::move(done)] {
+    if (job->error() == QKeychain::NoError) return done({job->textData(), {}});
+    if (job->error() == QKeychain::EntryNotFound) return done({std::nullopt, {}});
+    done({std::nullopt, job->errorString()});
+  });
+  job->start();
+}
+
+void KeychainCredentialStore::write(const QString& key, const QString& secret, DoneCallback done) {
+  auto* job = makeJob<QKeychain::WritePasswordJob>(service_, key);
+  job->setTextData(secret);
+  QObject::connect(job, &QKeychain::Job::finished, job, [job, done = std::move(done)] {
+    done(job->error() == QKeychain::NoError ? QString() : job->errorString());
+  });
+  job->start();
+}
+
+void KeychainCredentialStore::remove(const QString& key, DoneCallback done) {
+  auto* job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
+  QObject::connect(job, &QKeychain::Job::finished, job, [job, done = std::move(done)] {
+    const bool gone = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+    done(gone ? QString() : job->errorString());
+  });
+  job->start();
+}

@@ -1,0 +1,6 @@
+#include "platform/log.h"
+
+Q_LOGGING_CATEGORY(logInit, "morvik.init")
+Q_LOGGING_CATEGORY(logState, "morvik.state")
+Q_LOGGING_CATEGORY(logWorker, "morvik.worker")
+Q_LOGGING_CATEGORY(logHttp, "morvik.http")
