@@ -1,0 +1,55 @@
+#pragma once
+// The interface of the three protocol clients. No operation throws: every outcome, failures
+// included, arrives as a DownloaderMsg through the callback, on the thread that made the client.
+// A client is used only by the thread that made it.
+
+#include "data_model/global_config.h"
+#include "data_model/json_read.h"
+#include "isolate/downloader_msg.h"
+#include "isolate/worker_enums.h"
+#include "model/nas_model.h"
+#include "model/task_model.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class Downloader : public QObject {
+  Q_OBJECT
+
+ public:
+  using Done = std::function<void(DownloaderMsg)>;
+
+  /// A new client for the server's kind, not logged in.
+  static std::unique_ptr<Downloader> setType(const NasModel& nas);
+
+  virtual NasType kind() const = 0;
+
+  /// Logs in and builds the HTTP client.
+  virtual void login(Done done) = 0;
+  /// Stores the settings and the server, then logs in.
+  virtual void relogin(const GlobalConfig& config, const NasModel& nas, Done done);
+
+  /// Server settings and totals.
+  virtual void getNasData(Done done) = 0;
+  /// Server speeds.
+  virtual void getNasSpeedData(Done done) = 0;
+  /// The task list.
+  virtual void getTorrentList(Done done) = 0;
+  /// One task in full.
+  virtual void getTorrentDetail(const Json& id, Done done) = 0;
+  /// A command on tasks or on the server's settings: the ids (a JSON list) and the argument map
+  /// of this kind of server.
+  virtual void torrentSimpleActionWithType(MissionType type, const Json& arguments,
+                                           const Json& ids, Done done) = 0;
+
+  /// Aborts every request in flight; their callbacks are never called.
+  virtual void abortAll() = 0;
+
+  GlobalConfig config;
+  NasModel nas;
+  /// The qBittorrent session cookie.
+  QString cookie;
+  /// The revision counter of the polls.
+  qint64 rid = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The result of one request to a download server, of a login, or of a refusal without a request.
+
+#include "data_model/json_read.h"
+#include "isolate/reply_document.h"
+
+#include <QString>
+#include <optional>
+#include <variant>
+
+/// A decoded reply body: none, a JSON document as the server sent it, or the body text.
+using ReplyData = std::variant<std::monostate, ReplyDocumentPtr, QString>;
+
+struct DownloaderMsg {
+  /// Set when the request failed: what the user or the debug log is shown.
+  std::optional<QString> err;
+  /// A success note.
+  std::optional<QString> ok;
+  ReplyData data;
+  std::optional<int> statusCode;
+
+  bool failed() const { return err.has_value(); }
+  const ReplyDocument* document() const {
+    const auto* doc = std::get_if<ReplyDocumentPtr>(&data);
+    return doc ? doc->get() : nullptr;
+  }
+  const QString* bodyText() const { return std::get_if<QString>(&data); }
+
+  /// {"err", "ok", "data" (its text form, "null" when none), "statusCode"}: diagnostics only.
+  Json toJson() const;
+
+  static DownloaderMsg error(QString text, std::optional<int> status = {}) {
+    DownloaderMsg m;
+    m.err = std::move(text);
+    m.statusCode = status;
+    return m;
+  }
+};
