@@ -1,0 +1,204 @@
+# Shared part of the daemon fixture scripts (sourced, not run).
+#
+# Each fixture has in STATE_DIR: NAME.env (KEY=VALUE lines, no quoting, one per line) and NAME.log
+# (the daemon's stdout and stderr). The daemon's config, data, download folder and home are in a
+# temp folder morvik-NAME.XXXXXX (under $TMPDIR or /tmp) that stop removes. Stop only ever signals
+# the PID recorded in NAME.env, and only while that process still runs with the fixture's own temp
+# folder on its command line.
+set -euo pipefail
+
+fx_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [ -x /usr/bin/python3 ]; then fx_python=/usr/bin/python3; else fx_python=python3; fi
+# Work folders go to a short path: qBittorrent keeps a Unix socket in its profile folder.
+fx_tmp_root=${MORVIK_FIXTURE_TMP:-${TMPDIR:-/tmp}}
+
+fx_util() { "$fx_python" "$fx_here/fixture_util.py" "$@"; }
+
+fx_die() {
+  echo "$fx_name: $*" >&2
+  exit 1
+}
+
+# fx_init NAME STATE_DIR: sets fx_name, fx_state, fx_env_file, fx_log; stops a leftover daemon
+# of the same fixture (a previous run that never reached its stop).
+fx_init() {
+  fx_name=$1
+  [ -n "${2:-}" ] || fx_die "usage: start|stop STATE_DIR [PROFILE]"
+  mkdir -p "$2"
+  fx_state=$(cd "$2" && pwd)
+  fx_env_file=$fx_state/$fx_name.env
+  fx_log=$fx_state/$fx_name.log
+}
+
+# The daemon's environment: a private home and temp folder, no proxies, no qBittorrent options.
+fx_clean_environment() {
+  local work=$1 v
+  unset http_proxy https_proxy ftp_proxy all_proxy no_proxy \
+    HTTP_PROXY HTTPS_PROXY FTP_PROXY ALL_PROXY NO_PROXY
+  for v in $(env | grep -o '^QBT_[A-Za-z0-9_]*' || true); do unset "$v"; done
+  mkdir -p "$work/home/config" "$work/home/cache" "$work/home/data" "$work/home/runtime" "$work/tmp"
+  chmod 700 "$work/home/runtime"
+  export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache \
+    XDG_DATA_HOME=$work/home/data XDG_RUNTIME_DIR=$work/home/runtime TMPDIR=$work/tmp \
+    LC_ALL=C.UTF-8 LANG=C.UTF-8
+}
+
+fx_new_work_dir() {
+  fx_work=$(mktemp -d "$fx_tmp_root/morvik-$fx_name.XXXXXX")
+  fx_clean_environment "$fx_work"
+}
+
+# fx_launch CMD...: starts CMD in the background, stdin from /dev/null, output to the log.
+fx_launch() {
+  "$@" </dev/null >"$fx_log" 2>&1 &
+  fx_pid=$!
+}
+
+# fx_wait KIND URL USER PASSWORD SECRET: polls until ready; the secrets go by environment.
+fx_wait() {
+  FX_URL=$2 FX_USER=$3 FX_PASSWORD=$4 FX_SECRET=$5 FX_PID=$fx_pid FX_LOG=$fx_log \
+    FX_DEADLINE=${MORVIK_FIXTURE_DEADLINE:-20} fx_util wait "$1"
+}
+
+# fx_write_env KEY=VALUE...: written to a temp file and renamed, readable by the owner only.
+fx_write_env() {
+  local tmp=$fx_env_file.tmp kv
+  (umask 077 && : >"$tmp")
+  for kv in "$@"; do printf '%s\n' "$kv" >>"$tmp"; done
+  mv -f "$tmp" "$fx_env_file"
+}
+
+# fx_env_value KEY: reads one value from the fixture's .env without sourcing it.
+fx_env_value() {
+  local key value
+  while IFS='=' read -r key value; do
+    if [ "$key" = "$1" ]; then
+      printf '%s' "$value"
+      return 0
+    fi
+  done <"$fx_env_file"
+  return 0
+}
+
+fx_pid_state() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  printf '%s' "${stat%% *}"
+}
+
+fx_pid_running() {
+  local st
+  st=$(fx_pid_state "$1") || return 1
+  [ "$st" != Z ] && [ "$st" != X ]
+}
+
+# True while PID runs a command line naming the work folder (guards against a reused PID).
+fx_pid_is_ours() {
+  local pid=$1 work=$2 cmd
+  cmd=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || return 1
+  case "$cmd" in *"$work"*) return 0 ;; esac
+  return 1
+}
+
+# A stopped daemon is a zombie until its parent (init, after the start script left) reaps it;
+# a short wait for that keeps process listings clean right after a stop.
+fx_await_reaped() {
+  local i
+  for ((i = 0; i < 40; i++)); do
+    [ -e "/proc/$1" ] || return 0
+    sleep 0.05
+  done
+  return 0
+}
+
+# fx_stop_pid PID WORK: SIGTERM, a bounded wait, then SIGKILL. Nothing but PID is signalled.
+fx_stop_pid() {
+  local pid=$1 work=$2
+  [[ "$pid" =~ ^[0-9]+$ ]] || return 0
+  fx_pid_running "$pid" || return 0
+  fx_signal_pid "$pid" "$work" || return 1
+  fx_await_reaped "$pid"
+}
+
+fx_signal_pid() {
+  local pid=$1 work=$2 i
+  if ! fx_pid_is_ours "$pid" "$work"; then
+    echo "$fx_name: PID $pid no longer runs this fixture; not signalled" >&2
+    return 0
+  fi
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for ((i = 0; i < ${MORVIK_FIXTURE_STOP_TICKS:-300}; i++)); do # 50 ms ticks: 15 s
+    fx_pid_running "$pid" || return 0
+    sleep 0.05
+  done
+  echo "$fx_name: PID $pid ignored SIGTERM; sending SIGKILL" >&2
+  kill -KILL "$pid" 2>/dev/null || return 0
+  for ((i = 0; i < 100; i++)); do
+    fx_pid_running "$pid" || return 0
+    sleep 0.05
+  done
+  echo "$fx_name: PID $pid still running after SIGKILL" >&2
+  return 1
+}
+
+# Removes a work folder, but only one this fixture made.
+fx_remove_work_dir() {
+  local work=$1
+  case "$work" in
+    */morvik-"$fx_name".??????) rm -rf -- "$work" ;;
+    "") ;;
+    *) echo "$fx_name: not removing unexpected folder $work" >&2 ;;
+  esac
+}
+
+# Stops the daemon recorded in the .env (if any) and removes its folders.
+fx_stop_recorded() {
+  [ -f "$fx_env_file" ] || return 0
+  local pid work status=0
+  pid=$(fx_env_value PID)
+  work=$(fx_env_value WORK_DIR)
+  fx_stop_pid "$pid" "$work" || status=1
+  fx_remove_work_dir "$work"
+  rm -f -- "$fx_env_file"
+  return $status
+}
+
+# fx_start ATTEMPT_FUNCTION: runs the daemon-specific attempt (which makes its work folder,
+# config and process and waits for readiness) up to twice: a port picked as free can, rarely,
+# be taken by someone else before the daemon binds it.
+fx_start() {
+  local attempt
+  fx_stop_recorded || true
+  for attempt in 1 2; do
+    fx_new_work_dir
+    if "$1"; then
+      return 0
+    fi
+    if fx_pid_running "$fx_pid"; then fx_signal_pid "$fx_pid" "$fx_work" || true; fi
+    wait "$fx_pid" 2>/dev/null || true # our own child here: reap it
+    fx_remove_work_dir "$fx_work"
+    [ "$attempt" = 2 ] || echo "$fx_name: start attempt $attempt failed; retrying" >&2
+  done
+  rm -f -- "$fx_env_file"
+  fx_die "could not start (log: $fx_log)"
+}
+
+# fx_main "$@" with start_attempt defined by the daemon script.
+fx_main() {
+  local cmd=${1:-}
+  shift || true
+  case "$cmd" in
+    start)
+      fx_init "$fx_fixture_name" "${1:-}"
+      fx_start fx_attempt
+      echo "$fx_name: ready (PID $fx_pid, env $fx_env_file)"
+      ;;
+    stop)
+      fx_init "$fx_fixture_name" "${1:-}"
+      fx_stop_recorded
+      echo "$fx_name: stopped"
+      ;;
+    *) echo "usage: $0 start|stop STATE_DIR [PROFILE]" >&2; exit 2 ;;
+  esac
+}
