@@ -1,9 +1,13 @@
 #include "isolate/downloader/downloader.h"
 
+#include "isolate/downloader/transmission.h"
+
 std::unique_ptr<Downloader> Downloader::setType(const NasModel& nas) {
   switch (nas.type) {
     case NasType::tr:
+      return std::make_unique<Transmission>();
     case NasType::qb:
+      break;
     case NasType::aria2:
       break;
   }
@@ -14,4 +18,8 @@ void Downloader::relogin(const GlobalConfig& config_, const NasModel& nas_, Done
   config = config_;
   nas = nas_.deepCopy();
   login(std::move(done));
+}
+
+void Downloader::abortAll() {
+  if (httpClient) httpClient->abortAll();
 }

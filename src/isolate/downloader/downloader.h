@@ -5,6 +5,7 @@
 
 #include "data_model/global_config.h"
 #include "data_model/json_read.h"
+#include "isolate/downloader/makeDio/http_client.h"
 #include "isolate/downloader_msg.h"
 #include "isolate/worker_enums.h"
 #include "model/nas_model.h"
@@ -40,14 +41,17 @@ class Downloader : public QObject {
   virtual void getTorrentDetail(const Json& id, Done done) = 0;
   /// A command on tasks or on the server's settings: the ids (a JSON list) and the argument map
   /// of this kind of server.
-  virtual void torrentSimpleActionWithType(MissionType type, const Json& arguments,
-                                           const Json& ids, Done done) = 0;
+  virtual void torrentSimpleActionWithType(MissionType type, const Json& arguments, const Json& ids,
+                                           Done done) = 0;
 
   /// Aborts every request in flight; their callbacks are never called.
-  virtual void abortAll() = 0;
+  virtual void abortAll();
 
+  /// The settings in use: set by relogin, and replaced by the worker at every setGlobalConf.
   GlobalConfig config;
   NasModel nas;
+  /// Built by the kind's set-up at login; none before the first login.
+  std::unique_ptr<HttpClient> httpClient;
   /// The qBittorrent session cookie.
   QString cookie;
   /// The revision counter of the polls.

@@ -1,0 +1,16 @@
+#include "isolate/downloader/getTorrentList/get_torrent_list_tr.h"
+
+#include "isolate/downloader/toDio/dio_tr.h"
+#include "isolate/downloader/transmission.h"
+
+namespace GetTorrentList {
+
+void getTorrentListTr(Transmission& client, Downloader::Done done) {
+  Json arguments = Json::object();
+  arguments["fields"] =
+      jsonio::textList(client.getTorrentListFileds(client.config.show.task.tracker));
+  if (client.rid != 0) arguments["ids"] = "recently-active";
+  DioTr::dioTr(client, arguments, QStringLiteral("torrent-get"), std::move(done));
+}
+
+}  // namespace GetTorrentList

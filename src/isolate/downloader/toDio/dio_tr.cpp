@@ -1,0 +1,77 @@
+#include "isolate/downloader/toDio/dio_tr.h"
+
+#include "isolate/downloader/transmission.h"
+#include "platform/log.h"
+
+namespace DioTr {
+
+namespace {
+
+constexpr int kSessionConflict = 409;
+
+/// Reads an RPC answer: "result" "success" keeps the whole document as data.
+DownloaderMsg readAnswer(Transmission& client, const HttpResponse& response) {
+  DownloaderMsg msg;
+  msg.statusCode = response.statusCode;
+  ReplyDocumentPtr doc = response.jsonDocument();
+  simdjson::dom::object root;
+  if (!doc || doc->root().get_object().get(root)) {
+    msg.err = QStringLiteral("The server's reply is not a JSON object.");
+    return msg;
+  }
+  std::string_view result;
+  if (root["result"].get_string().get(result)) {
+    // An answer without a result did nothing we know of: never report it as a success.
+    msg.err = QStringLiteral("The server's reply has no result.");
+    return msg;
+  }
+  if (result == "success") {
+    msg.data = doc;
+    return msg;
+  }
+  msg.err = QString::fromUtf8(result.data(), qsizetype(result.size()));
+  std::string_view sessionId;
+  if (!root["arguments"]["session-id"].get_string().get(sessionId) && !sessionId.empty()) {
+    client.sessionId = QString::fromUtf8(sessionId.data(), qsizetype(sessionId.size()));
+  }
+  return msg;
+}
+
+}  // namespace
+
+void dioTr(Transmission& client, const Json& arguments, const QString& method,
+           Downloader::Done done, On409 on409) {
+  if (!client.httpClient) {
+    done(DownloaderMsg::error(QStringLiteral("Not logged in.")));
+    return;
+  }
+  const QByteArray id = client.sessionId.toUtf8();
+  if (client.httpClient->header("X-Transmission-Session-Id") != id) {
+    client.httpClient->setHeader("X-Transmission-Session-Id", id);
+  }
+  const Json body{{"method", method.toStdString()}, {"arguments", arguments}, {"tag", ""}};
+  client.httpClient->postJson(
+      QStringLiteral("/rpc"), body,
+      [&client, arguments, method, done = std::move(done), on409](HttpResult r) mutable {
+        if (!r.failed()) {
+          done(readAnswer(client, r.response));
+          return;
+        }
+        if (r.response.statusCode != kSessionConflict) {
+          done(failureMsg(r));
+          return;
+        }
+        client.sessionId = QString::fromUtf8(
+            r.response.header("X-Transmission-Session-Id").value_or(QByteArray()));
+        if (on409 == On409::resendOnce) {
+          qCDebug(logHttp) << "new Transmission session id; sending" << method << "again";
+          dioTr(client, arguments, method, std::move(done), On409::complete);
+          return;
+        }
+        DownloaderMsg msg;
+        msg.ok = QStringLiteral("Get session id successed");
+        done(std::move(msg));
+      });
+}
+
+}  // namespace DioTr

@@ -1,0 +1,36 @@
+#pragma once
+// The protocol client for Transmission daemons: one RPC call per request, posted to "/rpc" under
+// the server's URL with Basic authorisation and the session id the daemon hands out in a 409.
+
+#include "isolate/downloader/downloader.h"
+
+#include <QStringList>
+
+class Transmission : public Downloader {
+  Q_OBJECT
+
+ public:
+  NasType kind() const override { return NasType::tr; }
+
+  void login(Done done) override;
+  /// Empties the session id first.
+  void relogin(const GlobalConfig& config, const NasModel& nas, Done done) override;
+
+  void getNasData(Done done) override;
+  void getNasSpeedData(Done done) override;
+  void getTorrentList(Done done) override;
+  void getTorrentDetail(const Json& id, Done done) override;
+  void torrentSimpleActionWithType(MissionType type, const Json& arguments, const Json& ids,
+                                   Done done) override;
+
+  /// The list fields, then "trackerStats" when asked, then the detail fields when asked.
+  QStringList getTorrentListFileds(bool trackerStats, bool withDetail = false) const;
+
+  /// The fields of every task list (25).
+  static const QStringList listFields;
+  /// The fields added for one task in full (12).
+  static const QStringList detailFields;
+
+  /// The last value of the "X-Transmission-Session-Id" header.
+  QString sessionId;
+};

@@ -1,0 +1,342 @@
+#include "isolate/downloader/makeDio/http_client.h"
+#include "isolate/downloader/makeDio/make_dio.h"
+#include "scripted_http_server.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+HttpResult run(HttpClient& client, HttpRequest request) {
+  std::optional<HttpResult> out;
+  client.send(std::move(request), [&](HttpResult r) { out = std::move(r); });
+  if (!QTest::qWaitFor([&] { return out.has_value(); }, 20000)) qFatal("no answer");
+  return *out;
+}
+
+HttpOptions optionsFor(const QString& base,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  HttpOptions o;
+  o.baseUrl = base;
+  o.timeout = timeout;
+  return o;
+}
+
+/// "http://" followed by the account and the rest of `url`.
+QString withAccount(const QString& url) {
+  return QString(url).replace(QStringLiteral("http://"), QStringLiteral("http://admin:s3cretpw@"));
+}
+
+}  // namespace
+
+class TestHttpClient : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void urlChecks_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("http") << "http://127.0.0.1:9091/transmission/"
+                          << "";
+    QTest::newRow("https") << "https://nas.local"
+                           << "";
+    QTest::newRow("ftp") << "ftp://nas.local"
+                         << "Bad URL scheme \"ftp\", must be start with \"http(s)\".";
+    QTest::newRow("no scheme") << "nas.local:9091"
+                               << "Bad URL scheme \"nas.local\", must be start with \"http(s)\".";
+    QTest::newRow("no host") << "http://"
+                             << "URL host is empty.";
+    QTest::newRow("unparsable") << "http://[::1"
+                                << "Bad URL \"http://[::1\"";
+    QTest::newRow("unparsable, account hidden") << "http://admin:s3cretpw@[::1/?key=abc"
+                                                << "Bad URL \"http://[::1/\"";
+  }
+  void urlChecks() {
+    QFETCH(QString, url);
+    QFETCH(QString, refusal);
+    QCOMPARE(MakeDio::checkUrl(url), refusal);
+  }
+
+  void pathJoining_data() {
+    QTest::addColumn<QString>("basePath");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("base path with slash") << "/transmission/"
+                                          << "/rpc" << QByteArray("/transmission/rpc");
+    QTest::newRow("base path without slash") << "/transmission"
+                                             << "/rpc" << QByteArray("/transmission/rpc");
+    QTest::newRow("root with slash") << "/"
+                                     << "/jsonrpc" << QByteArray("/jsonrpc");
+    QTest::newRow("no base path") << ""
+                                  << "/api/v2/auth/login" << QByteArray("/api/v2/auth/login");
+  }
+  void pathJoining() {
+    QFETCH(QString, basePath);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, sent);
+    ScriptedHttpServer server;
+    server.enqueue(ScriptedResponse::text(200, "fine"));
+    HttpClient client;
+    client.setOptions(optionsFor(server.url(basePath)));
+    HttpRequest request;
+    request.path = path;
+    const HttpResult r = run(client, request);
+    QVERIFY(!r.failed());
+    QCOMPARE(server.requests.value(0).path, sent);
+  }
+
+  void statusRanges_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("only200");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("200 any") << 200 << false << true;
+    QTest::newRow("204 any") << 204 << false << true;
+    QTest::newRow("299 any") << 299 << false << true;
+    QTest::newRow("204 only 200") << 204 << true << false;
+    QTest::newRow("200 only 200") << 200 << true << true;
+    QTest::newRow("300 any") << 300 << false << false;
+    QTest::newRow("404 any") << 404 << false << false;
+    QTest::newRow("409 any") << 409 << false << false;
+    QTest::newRow("500 any") << 500 << false << false;
+  }
+  void statusRanges() {
+    QFETCH(int, status);
+    QFETCH(bool, only200);
+    QFETCH(bool, passes);
+    ScriptedHttpServer server;
+    server.enqueue(ScriptedResponse::text(status, status == 204 ? "" : "body"));
+    HttpClient client;
+    client.setOptions(optionsFor(server.url()));
+    HttpRequest request;
+    request.path = "/x";
+    request.statusCheck = only200 ? StatusCheck(statusIs200) : StatusCheck(statusIs2xx);
+    const HttpResult r = run(client, request);
+    QCOMPARE(r.response.statusCode, status);
+    QCOMPARE(!r.failed(), passes);
+    if (!passes) {
+      QCOMPARE(r.error->kind, HttpErrorKind::badResponse);
+      QVERIFY2(r.error->message.contains(QString::number(status)), qPrintable(r.error->message));
+      const DownloaderMsg msg = failureMsg(r);
+      QCOMPARE(msg.statusCode, status);
+      QCOMPARE(*msg.err, r.error->message);
+    }
+    // A refused reply still carries its body for the client to read.
+    if (status != 204) QCOMPARE(r.response.body, QByteArray("body"));
+  }
+
+  void redirectIsRefusedNotFollowed() {
+    ScriptedHttpServer server;
+    const QByteArray target = withAccount(server.url("/transmission/web/?token=abc")).toUtf8();
+    server.enqueue(ScriptedResponse::text(301, "moved").withHeader("Location", target));
+    server.enqueue(ScriptedResponse::text(200, "followed"));
+    HttpClient client;
+    client.setOptions(optionsFor(server.url()));
+    HttpRequest request;
+    request.method = "POST";
+    request.path = "/rpc";
+    request.body = "{}";
+    const HttpResult r = run(client, request);
+    QVERIFY(r.failed());
+    QCOMPARE(r.error->kind, HttpErrorKind::badResponse);
+    QCOMPARE(r.response.statusCode, 301);
+    const QString text = *failureMsg(r).err;
+    QVERIFY2(text.contains("redirected") && text.contains(server.url("/transmission/web/")),
+             qPrintable(text));
+    QVERIFY2(!text.contains("s3cretpw") && !text.contains("admin") && !text.contains("abc"),
+             qPrintable(text));
+    QTest::qWait(200);
+    QCOMPARE(server.requests.size(), 1);
+  }
+
+  // Every kind of failure, reached through an address that carries an account, a query with a
+  // key and a body with a secret: the texts name what failed and nothing else.
+  void errorTextsCarryNoSecret_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<HttpErrorKind>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("refused status")
+        << "status" << HttpErrorKind::badResponse << "The server answered 401 Unauthorized.";
+    QTest::newRow("no answer") << "hang" << HttpErrorKind::receiveTimeout << "time-out";
+    QTest::newRow("closed") << "close" << HttpErrorKind::connectionError
+                            << "The server closed the connection.";
+    QTest::newRow("refused connection")
+        << "refused" << HttpErrorKind::connectionError << "Connection refused.";
+  }
+  void errorTextsCarryNoSecret() {
+    QFETCH(QString, scenario);
+    QFETCH(HttpErrorKind, kind);
+    QFETCH(QString, expected);
+    ScriptedHttpServer server;
+    QString base = server.url("/");
+    if (scenario == "status") server.enqueue(ScriptedResponse::text(401, "nope"));
+    if (scenario == "hang") server.enqueue(ScriptedResponse::hang());
+    // Qt sends a request once more after a connection closed without an answer.
+    if (scenario == "close") {
+      server.setHandler([](const ScriptedRequest&) { return ScriptedResponse::closeConnection(); });
+    }
+    if (scenario == "refused") {
+      QTcpServer closed;
+      QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+      base = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+      closed.close();
+    }
+    HttpClient client;
+    client.setOptions(optionsFor(withAccount(base), std::chrono::milliseconds(700)));
+    HttpRequest request;
+    request.method = "POST";
+    request.path = "/rpc";
+    request.query = {{"key", "querysecret"}};
+    request.body = R"({"password":"bodysecret"})";
+    request.contentType = "application/json";
+    const HttpResult r = run(client, request);
+    QVERIFY(r.failed());
+    QCOMPARE(r.error->kind, kind);
+    const DownloaderMsg msg = failureMsg(r);
+    QVERIFY2(msg.err->contains(expected), qPrintable(*msg.err));
+    for (const char* secret : {"s3cretpw", "admin", "querysecret", "bodysecret", "127.0.0.1"}) {
+      QVERIFY2(!msg.err->contains(secret), qPrintable(*msg.err));
+      QVERIFY2(!r.error->underlying.contains(secret), qPrintable(r.error->underlying));
+    }
+  }
+
+  void getWithoutAnswerSaysTimeOut() {
+    ScriptedHttpServer server;
+    server.enqueue(ScriptedResponse::hang());
+    HttpClient client;
+    client.setOptions(optionsFor(server.url(), std::chrono::milliseconds(500)));
+    HttpRequest request;
+    request.path = "/slow";
+    const HttpResult r = run(client, request);
+    QVERIFY(r.failed());
+    QCOMPARE(r.error->kind, HttpErrorKind::receiveTimeout);
+    QCOMPARE(r.error->message, QString("Receive time-out (500 ms)."));
+  }
+
+  void repliesDecodeJsonOrText_data() {
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("document");
+    QTest::newRow("json") << QByteArray("application/json; charset=UTF-8")
+                          << QByteArray(R"({"a":1})") << true;
+    QTest::newRow("json-rpc") << QByteArray("application/json-rpc") << QByteArray(R"({"a":1})")
+                              << true;
+    QTest::newRow("text with json inside")
+        << QByteArray("text/plain") << QByteArray(R"({"a":1})") << false;
+    QTest::newRow("marked json, broken")
+        << QByteArray("application/json") << QByteArray("{oops") << false;
+  }
+  void repliesDecodeJsonOrText() {
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, document);
+    ScriptedHttpServer server;
+    server.enqueue(ScriptedResponse::json(200, body, type));
+    HttpClient client;
+    client.setOptions(optionsFor(server.url()));
+    HttpRequest request;
+    request.path = "/x";
+    const HttpResult r = run(client, request);
+    QVERIFY(!r.failed());
+    QCOMPARE(std::holds_alternative<ReplyDocumentPtr>(r.response.data), document);
+    if (!document) QCOMPARE(std::get<QString>(r.response.data), QString::fromUtf8(body));
+  }
+
+  void headersQueryFormsAndNoCookies() {
+    ScriptedHttpServer server;
+    server.enqueue(ScriptedResponse::text(200, "Ok.")
+                       .withHeader("Set-Cookie", "SID=abc; path=/")
+                       .withHeader("X-Transmission-Session-Id", "sid-1"));
+    server.enqueue(ScriptedResponse::text(200, "Ok."));
+    server.enqueue(ScriptedResponse::text(200, "Ok."));
+    HttpClient client;
+    HttpOptions o = optionsFor(server.url());
+    o.headers = {{"Referer", "http://nas"}, {"X-Session", "one"}};
+    client.setOptions(o);
+    client.setHeader("X-Session", "two");
+    QCOMPARE(client.header("x-session"), QByteArray("two"));
+
+    std::optional<HttpResult> first;
+    client.get("/api", {{"rid", "1+2 &x"}}, [&](HttpResult r) { first = std::move(r); });
+    QTRY_VERIFY(first.has_value());
+    QCOMPARE(first->response.header("x-transmission-session-id"), QByteArray("sid-1"));
+    QVERIFY(!first->response.header("X-Missing"));
+
+    std::optional<HttpResult> second;
+    client.postForm("/form",
+                    {FormField("hashes", "a|b"), FormField("flag", formValueText(Json(true)))},
+                    [&](HttpResult r) { second = std::move(r); });
+    QTRY_VERIFY(second.has_value());
+
+    std::optional<HttpResult> third;
+    client.postForm("/upload",
+                    {FormField("savepath", "/data"),
+                     FormField::filePart("torrents", {"a.torrent", "d4:infoe"})},
+                    [&](HttpResult r) { third = std::move(r); });
+    QTRY_VERIFY(third.has_value());
+
+    QCOMPARE(server.requests.size(), 3);
+    const ScriptedRequest& get = server.requests[0];
+    QCOMPARE(get.method, QByteArray("GET"));
+    QCOMPARE(get.query, QByteArray("rid=1%2B2%20%26x"));
+    QCOMPARE(get.header("Referer"), QByteArray("http://nas"));
+    QCOMPARE(get.header("X-Session"), QByteArray("two"));
+    const ScriptedRequest& form = server.requests[1];
+    QVERIFY(!form.hasHeader("Cookie"));
+    QCOMPARE(form.body, QByteArray("hashes=a%7Cb&flag=true"));
+    QVERIFY(form.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+    const ScriptedRequest& upload = server.requests[2];
+    QVERIFY(upload.header("Content-Type").startsWith("multipart/form-data"));
+    QVERIFY(upload.body.contains("name=\"torrents\"; filename=\"a.torrent\""));
+    QVERIFY(upload.body.contains("d4:infoe"));
+    QVERIFY(!upload.hasHeader("Cookie"));
+  }
+
+  void abortAllDropsCallbacks() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest&) { return ScriptedResponse::hang(); });
+    HttpClient client;
+    client.setOptions(optionsFor(server.url()));
+    int called = 0;
+    for (int i = 0; i < 3; ++i) client.get("/x", {}, [&](HttpResult) { ++called; });
+    QTRY_COMPARE(server.requests.size(), 3);
+    QCOMPARE(client.inFlight(), 3);
+    client.abortAll();
+    QCOMPARE(client.inFlight(), 0);
+    QTest::qWait(200);
+    QCOMPARE(called, 0);
+  }
+
+  void callbackMayDestroyClient() {
+    ScriptedHttpServer server;
+    server.enqueue(ScriptedResponse::text(200, "x"));
+    auto client = std::make_unique<HttpClient>();
+    client->setOptions(optionsFor(server.url()));
+    bool done = false;
+    client->get("/x", {}, [&](HttpResult) {
+      client.reset();
+      done = true;
+    });
+    QTRY_VERIFY(done);
+  }
+
+  void setUpAppliesTimeoutAndReferer() {
+    NasModel nas;
+    nas.url = "http://admin:s3cretpw@127.0.0.1:9091/transmission/";
+    GlobalConfig config;
+    config.httpConf.timeout = 7;
+    std::unique_ptr<HttpClient> client;
+    QCOMPARE(MakeDio::setUp(client, nas, config, {{"X-Extra", "1"}}), QString());
+    QVERIFY(client);
+    QCOMPARE(client->options().timeout, std::chrono::milliseconds(7000));
+    QCOMPARE(client->options().baseUrl, nas.url);
+    QCOMPARE(client->header("Referer"), QByteArray("http://127.0.0.1:9091/transmission/"));
+    QCOMPARE(client->header("X-Extra"), QByteArray("1"));
+    HttpClient* same = client.get();
+    nas.url = "ftp://x";
+    QVERIFY(!MakeDio::setUp(client, nas, config, {}).isEmpty());
+    QCOMPARE(client.get(), same);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_http_client.moc"
