@@ -75,14 +75,14 @@ struct Filter {
   static Filter fromJson(const Json& json);
 
   struct Changes {
-    std::optional<QStringList> categories;
-    std::optional<bool> descSort;
-    std::optional<QStringList> paths;
-    std::optional<QList<FilterStatus>> seletedStatus;
-    std::optional<bool> showTopFilterBtn;
-    std::optional<QStringList> tags;
-    std::optional<QStringList> trackers;
-    std::optional<bool> useNavFilterBtn;
+    std::optional<QStringList> categories = {};
+    std::optional<bool> descSort = {};
+    std::optional<QStringList> paths = {};
+    std::optional<QList<FilterStatus>> seletedStatus = {};
+    std::optional<bool> showTopFilterBtn = {};
+    std::optional<QStringList> tags = {};
+    std::optional<QStringList> trackers = {};
+    std::optional<bool> useNavFilterBtn = {};
   };
   /// Lists not replaced are shared with this filter (implicitly shared containers).
   Filter copyWith(const Changes& changes) const;

@@ -49,23 +49,24 @@ struct TaskModel {
   Json toJson() const;
 
   struct Changes {
-    std::optional<QString> category;
-    std::optional<DateModel> dateModel;
-    std::optional<FileModel> fileModel;
-    std::optional<QList<FileStatModel>> files;
-    std::optional<LimitModel> limitModel;
-    std::optional<QString> magentUri;
-    std::optional<QList<PeerModel>> peers;
-    std::optional<qint64> priority;
-    std::optional<RatioModel> ratioModel;
-    std::optional<SizeModel> sizeModel;
-    std::optional<SpeedModel> speedModel;
-    std::optional<TorrentStatus> status;
-    std::optional<QStringList> tags;
-    std::optional<QString> title;
-    std::optional<QList<TrackerModel>> trackers;
+    std::optional<QString> category = {};
+    std::optional<DateModel> dateModel = {};
+    std::optional<FileModel> fileModel = {};
+    std::optional<QList<FileStatModel>> files = {};
+    std::optional<LimitModel> limitModel = {};
+    std::optional<QString> magentUri = {};
+    std::optional<QList<PeerModel>> peers = {};
+    std::optional<qint64> priority = {};
+    std::optional<RatioModel> ratioModel = {};
+    std::optional<SizeModel> sizeModel = {};
+    std::optional<SpeedModel> speedModel = {};
+    std::optional<TorrentStatus> status = {};
+    std::optional<QStringList> tags = {};
+    std::optional<QString> title = {};
+    std::optional<QList<TrackerModel>> trackers = {};
   };
   /// A copy with the given replacements; lists not replaced are shared with this task.
   /// The copy has no movie match.
-  TaskModel copyWith(const Changes& changes = {}) const;
+  TaskModel copyWith(const Changes& changes) const;
+  TaskModel copyWith() const { return copyWith(Changes()); }
 };
