@@ -1,6 +1,7 @@
 #include "index/state_container.h"
 
 #include "data/taskctl_init.h"
+#include "index/texts.h"
 
 #include <QQmlEngine>
 
@@ -17,6 +18,7 @@ TaskCtlProvider* StateContainer::instance() {
   static TaskCtlProvider* ctl = [] {
     auto* created = new TaskCtlProvider(factory() ? factory()() : TaskCtlServices{});
     Init::init(*created);
+    Texts::instance()->follow(created);
     return created;
   }();
   return ctl;
