@@ -48,10 +48,13 @@ fx_new_work_dir() {
   fx_clean_environment "$fx_work"
 }
 
-# fx_launch CMD...: starts CMD in the background, stdin from /dev/null, output to the log.
+# fx_launch CMD...: starts CMD in the background, stdin from /dev/null, output to the log, and
+# records PID and WORK_DIR at once, so a start that is killed while waiting still leaves enough
+# for stop (or the next start) to end the daemon.
 fx_launch() {
   "$@" </dev/null >"$fx_log" 2>&1 &
   fx_pid=$!
+  fx_write_env "PID=$fx_pid" "WORK_DIR=$fx_work"
 }
 
 # fx_wait KIND URL USER PASSWORD SECRET: polls until ready; the secrets go by environment.
@@ -112,21 +115,22 @@ fx_await_reaped() {
   return 0
 }
 
-# fx_stop_pid PID WORK: SIGTERM, a bounded wait, then SIGKILL. Nothing but PID is signalled.
+# fx_stop_pid PID WORK: stops PID if it still runs this fixture. Nothing but PID is signalled.
 fx_stop_pid() {
   local pid=$1 work=$2
   [[ "$pid" =~ ^[0-9]+$ ]] || return 0
   fx_pid_running "$pid" || return 0
-  fx_signal_pid "$pid" "$work" || return 1
+  fx_pid_is_ours "$pid" "$work" || {
+    echo "$fx_name: PID $pid no longer runs this fixture; not signalled" >&2
+    return 0
+  }
+  fx_signal_pid "$pid" || return 1
   fx_await_reaped "$pid"
 }
 
+# fx_signal_pid PID: SIGTERM, a bounded wait, then SIGKILL; the caller checked PID is ours.
 fx_signal_pid() {
-  local pid=$1 work=$2 i
-  if ! fx_pid_is_ours "$pid" "$work"; then
-    echo "$fx_name: PID $pid no longer runs this fixture; not signalled" >&2
-    return 0
-  fi
+  local pid=$1 i
   kill -TERM "$pid" 2>/dev/null || return 0
   for ((i = 0; i < ${MORVIK_FIXTURE_STOP_TICKS:-300}; i++)); do # 50 ms ticks: 15 s
     fx_pid_running "$pid" || return 0
@@ -164,18 +168,31 @@ fx_stop_recorded() {
   return $status
 }
 
+# A start interrupted (e.g. by a CTest time-out) ends the daemon it launched.
+fx_abort() {
+  trap - INT TERM HUP
+  if [ -n "${fx_pid:-}" ] && fx_pid_running "$fx_pid"; then fx_signal_pid "$fx_pid" || true; fi
+  fx_remove_work_dir "${fx_work:-}"
+  rm -f -- "$fx_env_file"
+  echo "$fx_name: start interrupted" >&2
+  exit 1
+}
+
 # fx_start ATTEMPT_FUNCTION: runs the daemon-specific attempt (which makes its work folder,
 # config and process and waits for readiness) up to twice: a port picked as free can, rarely,
 # be taken by someone else before the daemon binds it.
 fx_start() {
   local attempt
   fx_stop_recorded || true
+  fx_pid="" fx_work=""
+  trap fx_abort INT TERM HUP
   for attempt in 1 2; do
     fx_new_work_dir
     if "$1"; then
+      trap - INT TERM HUP
       return 0
     fi
-    if fx_pid_running "$fx_pid"; then fx_signal_pid "$fx_pid" "$fx_work" || true; fi
+    if fx_pid_running "$fx_pid"; then fx_signal_pid "$fx_pid" || true; fi
     wait "$fx_pid" 2>/dev/null || true # our own child here: reap it
     fx_remove_work_dir "$fx_work"
     [ "$attempt" = 2 ] || echo "$fx_name: start attempt $attempt failed; retrying" >&2
