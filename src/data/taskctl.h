@@ -51,6 +51,28 @@ class TaskCtlProvider : public QObject {
   /// Tells every listener that the state changed.
   void notifyListeners() { emit changed(); }
 
+  // Settings setters: each sets one value as given, notifies, then sends the settings to the
+  // workers and stores them (SaveConf::configSave). Values are not checked here; where a value
+  // is used it is held to a safe range (Refresh::safeDuration and the like).
+  /// None follows the system's language.
+  void setLanguage(std::optional<UserLang> lang);
+  Q_INVOKABLE void setThemeColor(qint64 index);
+  Q_INVOKABLE void setTimeout(qint64 seconds);
+  Q_INVOKABLE void setRefreshInterval(qint64 seconds, bool isDetailView = false);
+  Q_INVOKABLE void setFileThreshold(qint64 value, bool fileThresholdRatio = false);
+  Q_INVOKABLE void setAllowShowCategories(bool on);
+  Q_INVOKABLE void setAllowShowTags(bool on);
+  Q_INVOKABLE void setAllowShowTracker(bool on);
+  /// Shows or hides the feed page; moves pageIndex so that the same page stays selected.
+  Q_INVOKABLE void changeRssViewEnable(bool on);
+
+  // Tracker aliases. Positions outside the list change nothing.
+  /// Appends `alias`, or replaces the alias at `index`; notifies; stores.
+  void addTrackerAlias(const TrackerAlias& alias, std::optional<qsizetype> index = {});
+  Q_INVOKABLE void removeTrackerAlias(qsizetype index);
+  /// Writes "trackerAlias".
+  void flushTrackerAlias();
+
   // Presentation constants screens may use; hint texts are grey.
   QEasingCurve curve() const { return QEasingCurve(QEasingCurve::InOutCubic); }
   int spaceSmall() const { return 16; }
@@ -95,6 +117,9 @@ class TaskCtlProvider : public QObject {
   QHash<QString, QString> clearTextEntries;
   /// Stored entries that could not be read; written back unchanged.
   QStringList unreadableNasEntries;
+  /// Deleted servers whose secrets the credential store still holds; the next server-list save
+  /// removes them (again, when the store refused).
+  QSet<QString> credentialRemovals;
   /// Server-list saves run one at a time (SaveConf::nasSave).
   struct NasSaveQueue {
     bool running = false;

@@ -61,7 +61,7 @@ void migrateLegacyServers(TaskCtlProvider& ctl, std::function<void()> next) {
 
   ctl.nasList += migrated;
   // Until the credential store confirms, the migrated secrets stay in clear, as they were.
-  for (const NasModel& nas : migrated) ctl.clearTextEntries.insert(nas.uuid, QString());
+  for (const NasModel& nas : migrated) ctl.clearTextEntries.insert(nas.uuid, nas.toRawJson());
   QPointer<TaskCtlProvider> guard(&ctl);
   SaveConf::nasSave(ctl, [guard, next](QStringList) {
     if (guard) guard->services.preferences->remove(PrefKey::configureList);

@@ -16,13 +16,20 @@ struct SaveRun {
   QList<NasSaveDone> done;
 };
 
+// The entry of a server whose secrets are still stored in clear and not yet confirmed by the
+// credential store. The clear text is kept as long as it holds exactly the secrets the server
+// has now; secrets that were never in clear (a changed password) are not written out in clear.
 QString clearEntryText(const TaskCtlProvider& ctl, const NasModel& nas) {
   const QString raw = ctl.clearTextEntries.value(nas.uuid);
   try {
-    if (!raw.isEmpty() && NasModel::fromRawJson(raw).toJson() == nas.toJson()) return raw;
+    if (!raw.isEmpty()) {
+      const Json stored = jsonio::parseObject(raw);
+      if (NasModel::fromJson(stored).toJson() == nas.toJson()) return raw;
+      if (NasCredentials::readFrom(stored) == NasCredentials::of(nas)) return nas.toRawJson();
+    }
   } catch (const JsonReadError&) {
   }
-  return nas.toRawJson();
+  return jsonio::dump(nasStoredForm(nas));
 }
 
 void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done);
@@ -65,14 +72,34 @@ void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
   run->done = std::move(done);
 
   QList<std::pair<QString, NasCredentials>> writes;
+  QSet<QString> listed;
   for (const NasModel& nas : run->servers) {
+    listed.insert(nas.uuid);
     const NasCredentials creds = NasCredentials::of(nas);
     const auto stored = ctl.storedCredentials.constFind(nas.uuid);
     if (stored == ctl.storedCredentials.cend() || *stored != creds) writes.append({nas.uuid, creds});
   }
-  if (writes.isEmpty()) return finishRun(run);
+  QStringList removals;
+  for (const QString& uuid : std::as_const(ctl.credentialRemovals)) {
+    if (!listed.contains(uuid)) removals.append(uuid);
+  }
+  if (writes.isEmpty() && removals.isEmpty()) return finishRun(run);
 
-  run->pendingWrites = int(writes.size());
+  run->pendingWrites = int(writes.size() + removals.size());
+  for (const QString& uuid : removals) {
+    ctl.services.credentials->remove(uuid, [run, uuid](QString error) {
+      if (TaskCtlProvider* c = run->ctl) {
+        if (error.isEmpty()) {
+          c->storedCredentials.remove(uuid);
+          c->credentialRemovals.remove(uuid);
+        } else {
+          qCDebug(logState) << "credential store kept the secrets of deleted server" << uuid << ":"
+                            << error;
+        }
+      }
+      if (--run->pendingWrites == 0) finishRun(run);
+    });
+  }
   for (const auto& [uuid, creds] : writes) {
     ctl.services.credentials->write(uuid, creds.toSecret(), [run, uuid, creds](QString error) {
       if (TaskCtlProvider* c = run->ctl) {

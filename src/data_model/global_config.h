@@ -23,6 +23,9 @@ struct HttpConf {
   qint64 timeout = 10;
   qint64 maxLoginRetry = 3;
 
+  /// The time-out to use, in seconds: a stored value below 1 would fail every request at once.
+  qint64 safeTimeout() const { return timeout < 1 ? 1 : timeout; }
+
   Json toJson() const;
   static HttpConf fromJson(const Json& json);
   bool operator==(const HttpConf&) const = default;
@@ -35,6 +38,15 @@ struct Refresh {
   qint64 durationInTaskDetail = 2;
   qint64 fileThreshold = 200;
   qint64 fileThresholdRatio = 1000;
+
+  // The values to use: the stored ones may lie outside what the settings screens offer, and a
+  // wait below 1 s would poll in a tight loop, a ratio of 0 or less would divide by zero or
+  // shorten the wait. The stored values are left as they are.
+  qint64 safeDuration() const { return duration < 1 ? 1 : duration; }
+  qint64 safeDurationInTaskDetail() const {
+    return durationInTaskDetail < 1 ? 1 : durationInTaskDetail;
+  }
+  qint64 safeFileThresholdRatio() const { return fileThresholdRatio < 1 ? 1 : fileThresholdRatio; }
 
   /// Writes "fileThresholdRatio" before "fileThreshold".
   Json toJson() const;
