@@ -1,6 +1,6 @@
 #include "data/taskctl_globalfuncs.h"
 
-#include "data/pending_texts.h"
+#include "generated/l10n.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr qint64 year = 31536000;
 namespace GlobalFuncs {
 
 QString getEtaTimeText(qint64 seconds) {
-  const PendingTexts& s = PendingTexts::current();
+  const S& s = S::current();
   const qint64 days = seconds / day;
   const qint64 totalHours = seconds / hour;
   const qint64 totalMinutes = seconds / minute;
@@ -40,7 +40,7 @@ QString getEtaTimeText(qint64 seconds) {
 }
 
 QString getYearDayHourTextFromSeconds(qint64 seconds) {
-  const PendingTexts& s = PendingTexts::current();
+  const S& s = S::current();
   if (seconds > year) {
     const qint64 r = remainder(seconds, year);
     return s.sortYear(seconds / year) + s.sortMonth(r / month) +
@@ -57,7 +57,7 @@ QString getYearDayHourTextFromSeconds(qint64 seconds) {
 }  // namespace GlobalFuncs
 
 void TaskStatus::setStatus(TorrentStatus status) {
-  const PendingTexts& s = PendingTexts::current();
+  const S& s = S::current();
   switch (status) {
     case TorrentStatus::downloading:
     case TorrentStatus::metaDL:

@@ -1,4 +1,5 @@
 #include "data/taskctl_globalfuncs.h"
+#include "generated/l10n.h"
 
 #include <QtTest>
 
@@ -62,6 +63,16 @@ class TestGlobalFuncs : public QObject {
     QCOMPARE(shown.color, color);
     QCOMPARE(shown.icon, icon);
     QCOMPARE(shown.label, label);
+  }
+
+  void textsFollowTheInterfaceLanguage() {
+    S::setCurrent(S::load(QStringLiteral("zh_CN")));
+    const QString eta = GlobalFuncs::getEtaTimeText(86400 + 3600 + 61);
+    TaskStatus shown;
+    shown.setStatus(TorrentStatus::stalledDL);
+    S::setCurrent(S());
+    QCOMPARE(eta, QStringLiteral("-1天1时1分1秒"));
+    QCOMPARE(shown.label, QStringLiteral("下载中"));
   }
 };
 
