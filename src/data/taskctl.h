@@ -6,6 +6,7 @@
 #include "data/worker_model.h"
 #include "data_model/global_config.h"
 #include "data_model/rss.h"
+#include "data_model/selected_task.h"
 #include "data_model/tmdb_task.h"
 #include "data_model/tracker_alias.h"
 #include "model/nas_credentials.h"
@@ -73,6 +74,20 @@ class TaskCtlProvider : public QObject {
   /// Writes "trackerAlias".
   void flushTrackerAlias();
 
+  // The shown task list (taskctl_shownlist.cpp).
+  /// Merges the enabled servers' lists, fills the status buckets, filters, sets the title, sorts,
+  /// attaches movie matches and notifies.
+  void buildTaskList();
+  /// Stores the lower-cased search text, computes its results and notifies.
+  void searchTasks(const QString& text);
+  /// Toggles edit mode with an empty selection and no search, and notifies. Ending edit mode asks
+  /// every server whose list was dropped meanwhile for a full reload.
+  void setEditMode();
+  /// Selects or deselects `tasks`; with `all`, selects every task or clears the selection.
+  void editModeSelect(const QList<SelectedTask>& tasks, bool all = false);
+  /// Stores a new filter, notifies and saves the settings; the list is not rebuilt.
+  void changeFilterConf(const Filter& filter);
+
   // Presentation constants screens may use; hint texts are grey.
   QEasingCurve curve() const { return QEasingCurve(QEasingCurve::InOutCubic); }
   int spaceSmall() const { return 16; }
@@ -108,6 +123,12 @@ class TaskCtlProvider : public QObject {
   GlobalConfig globalConfig;
   QList<TMDBTask> tmdbList;
   QList<TrackerAlias> trackerAliases;
+
+  /// Asks the worker of a server for an immediate task-list poll, a full one with `fullUpdate`.
+  /// Set by the worker bridge; unset, nothing is asked.
+  std::function<void(const QString& nasUuid, bool fullUpdate)> reloadTaskListHook;
+  /// Servers whose task lists were dropped while edit mode was on.
+  QSet<QString> listsDroppedInEditMode;
 
   // Bookkeeping of the stored server list.
   /// What the credential store holds per server uuid, as far as this session knows.

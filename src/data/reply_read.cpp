@@ -1,0 +1,98 @@
+#include "data/reply_read.h"
+
+#include <charconv>
+#include <string>
+
+namespace replyread {
+
+void fail(std::string_view what, std::string_view problem) {
+  throw ReplyReadError(std::string(what) + ": " + std::string(problem));
+}
+
+std::string_view rawText(Element e, std::string_view what) {
+  std::string_view s;
+  if (e.get(s)) fail(what, "not a text");
+  return s;
+}
+
+QString text(Element e, std::string_view what) { return qtext(rawText(e, what)); }
+
+qint64 integer(Element e, std::string_view what) {
+  int64_t v = 0;
+  if (e.get(v)) fail(what, "not an integer");
+  return v;
+}
+
+double real(Element e, std::string_view what) {
+  switch (e.type()) {
+    case simdjson::dom::element_type::DOUBLE:
+      return double(e.get_double().value_unsafe());
+    case simdjson::dom::element_type::INT64:
+      return double(e.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+      return double(e.get_uint64().value_unsafe());
+    default:
+      fail(what, "not a number");
+  }
+}
+
+bool boolean(Element e, std::string_view what) {
+  bool v = false;
+  if (e.get(v)) fail(what, "not true or false");
+  return v;
+}
+
+Object object(Element e, std::string_view what) {
+  Object o;
+  if (e.get(o)) fail(what, "not an object");
+  return o;
+}
+
+Array array(Element e, std::string_view what) {
+  Array a;
+  if (e.get(a)) fail(what, "not a list");
+  return a;
+}
+
+QStringList textList(Element e, std::string_view what) {
+  const Array a = array(e, what);
+  QStringList out;
+  out.reserve(qsizetype(a.size()));
+  for (Element item : a) out.append(text(item, what));
+  return out;
+}
+
+std::optional<qint64> decimal(std::string_view s) {
+  auto first = s.data();
+  const auto last = s.data() + s.size();
+  if (first != last && *first == '+') ++first;
+  if (first == last || *first == '+') return std::nullopt;
+  qint64 v = 0;
+  const auto [end, ec] = std::from_chars(first, last, v, 10);
+  if (ec != std::errc() || end != last) return std::nullopt;
+  return v;
+}
+
+FieldTable::FieldTable(std::initializer_list<std::string_view> names) : names_(names) {
+  for (int i = 0; i < int(names_.size()); ++i) buckets_[bucket(names_[std::size_t(i)])].push_back(i);
+}
+
+int FieldTable::id(std::string_view key) const {
+  if (key.empty()) return unknown;
+  for (int i : buckets_[bucket(key)]) {
+    if (names_[std::size_t(i)] == key) return i;
+  }
+  return unknown;
+}
+
+void Seen::require(const FieldTable& table, std::uint64_t required, std::string_view what) const {
+  const std::uint64_t missing = required & ~bits_;
+  if (!missing) return;
+  for (int i = 0; i < table.size(); ++i) {
+    if (missing & (std::uint64_t(1) << i)) {
+      fail(what, std::string("required member \"") + std::string(table.name(i)) + "\" is absent");
+    }
+  }
+}
+
+}  // namespace replyread

@@ -1,0 +1,91 @@
+#pragma once
+// Reading server replies (simdjson DOM) into records. Every reader throws ReplyReadError when a
+// value has another type than expected, so a conversion can be abandoned as a whole.
+
+#include <simdjson.h>
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+class ReplyReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace replyread {
+
+using Element = simdjson::dom::element;
+using Object = simdjson::dom::object;
+using Array = simdjson::dom::array;
+
+[[noreturn]] void fail(std::string_view what, std::string_view problem);
+
+inline QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QString text(Element e, std::string_view what);
+std::string_view rawText(Element e, std::string_view what);
+/// An integer; a real or an out-of-range value fails.
+qint64 integer(Element e, std::string_view what);
+/// A real; an integer is taken as a real.
+double real(Element e, std::string_view what);
+bool boolean(Element e, std::string_view what);
+Object object(Element e, std::string_view what);
+Array array(Element e, std::string_view what);
+QStringList textList(Element e, std::string_view what);
+
+/// A decimal integer text, as aria2 sends its numbers; none when the text is not an integer.
+std::optional<qint64> decimal(std::string_view text);
+
+/// Maps member names to small ids with one bucket look-up and one compare, so that an object's
+/// members can be dispatched while iterating it once.
+class FieldTable {
+ public:
+  static constexpr int unknown = -1;
+  /// The names get the ids 0, 1, 2, ... in the given order (at most 64).
+  FieldTable(std::initializer_list<std::string_view> names);
+  int id(std::string_view key) const;
+  std::string_view name(int id) const { return names_[std::size_t(id)]; }
+  int size() const { return int(names_.size()); }
+
+ private:
+  static std::size_t bucket(std::string_view key) {
+    return (key.size() * 31u + std::uint8_t(key.front()) * 7u + std::uint8_t(key.back())) & 255u;
+  }
+  std::vector<std::string_view> names_;
+  std::array<std::vector<int>, 256> buckets_;
+};
+
+/// Which fields of a table an object carried.
+class Seen {
+ public:
+  void set(int id) { bits_ |= std::uint64_t(1) << id; }
+  bool has(int id) const { return bits_ & (std::uint64_t(1) << id); }
+  /// Fails for the first id of `required` that was not seen.
+  void require(const FieldTable& table, std::uint64_t required, std::string_view what) const;
+
+ private:
+  std::uint64_t bits_ = 0;
+};
+
+constexpr std::uint64_t bits(std::initializer_list<int> ids) {
+  std::uint64_t b = 0;
+  for (int id : ids) b |= std::uint64_t(1) << id;
+  return b;
+}
+
+/// Progress from a done and a total amount, always finite: an empty total gives 1 when `complete`,
+/// otherwise 0.
+inline double progressOf(double done, double total, bool complete) {
+  if (total == 0) return complete ? 1.0 : 0.0;
+  const double p = done / total;
+  return p == p ? p : 0.0;
+}
+
+}  // namespace replyread

@@ -1,0 +1,315 @@
+// The shown task list: merge, status buckets, filters, title, sort and movie matches; the search
+// and the edit-mode selection.
+#include "data/taskctl.h"
+#include "data/taskctl_filterext.h"
+#include "data/taskctl_saveconf.h"
+
+#include <QUrl>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Until the message catalog is in, the English texts.
+QString shownListTitle(bool filtered) {
+  return filtered ? QStringLiteral("Filtered Tasks") : QStringLiteral("All Tasks");
+}
+
+enum Bucket { paused, queued, checking, downloading, seeding, noBucket };
+
+/// The one of the first five buckets each status belongs to.
+const std::array<Bucket, 22>& bucketOfStatus() {
+  static const std::array<Bucket, 22> table = [] {
+    std::array<Bucket, 22> t{};
+    for (int i = 0; i < torrentStatusNames.count(); ++i) {
+      const std::string_view name = torrentStatusNames.names[std::size_t(i)];
+      Bucket b = noBucket;
+      if (name.starts_with("pause")) b = paused;
+      else if (name.starts_with("queue")) b = queued;
+      else if (name.starts_with("checking")) b = checking;
+      else if (TorrentStatus(i) == TorrentStatus::downloading) b = downloading;
+      else if (TorrentStatus(i) == TorrentStatus::stalledUP) b = seeding;
+      t[std::size_t(i)] = b;
+    }
+    return t;
+  }();
+  return table;
+}
+
+struct TaskIdentity {
+  QString nasUuid;
+  TaskId uuid;
+  bool operator==(const TaskIdentity&) const = default;
+};
+
+size_t qHash(const TaskIdentity& k, size_t seed = 0) {
+  const size_t id = std::holds_alternative<qint64>(k.uuid)
+                        ? ::qHash(std::get<qint64>(k.uuid), seed)
+                        : ::qHash(std::get<QString>(k.uuid), seed);
+  return qHashMulti(seed, k.nasUuid, id);
+}
+
+/// Tracker display names, each announce text parsed once per rebuild.
+class TrackerNames {
+ public:
+  explicit TrackerNames(const QList<TrackerAlias>& aliases) : aliases_(aliases) {}
+  /// The display name, or a null text when the announce text does not parse.
+  const QString& of(const QString& announce) {
+    auto it = names_.find(announce);
+    if (it == names_.end()) {
+      const QUrl url(announce, QUrl::TolerantMode);
+      it = names_.insert(announce, url.isValid() ? trackerAliasOf(aliases_, url.host()) : QString());
+    }
+    return *it;
+  }
+
+ private:
+  const QList<TrackerAlias>& aliases_;
+  QHash<QString, QString> names_;
+};
+
+class ListFilter {
+ public:
+  ListFilter(const Filter& f, const QList<TrackerAlias>& aliases)
+      : tags_(f.tags.cbegin(), f.tags.cend()),
+        categories_(f.categories.cbegin(), f.categories.cend()),
+        paths_(f.paths.cbegin(), f.paths.cend()),
+        trackers_(f.trackers.cbegin(), f.trackers.cend()),
+        untagged_(tags_.contains(FilterExt::noTag)),
+        uncategorised_(categories_.contains(FilterExt::noCategory)),
+        names_(aliases) {}
+
+  bool active() const {
+    return !tags_.isEmpty() || !categories_.isEmpty() || !paths_.isEmpty() || !trackers_.isEmpty();
+  }
+
+  bool keeps(const TaskModel& t) {
+    if (!tags_.isEmpty() && !(untagged_ && t.tags.isEmpty()) &&
+        std::none_of(t.tags.cbegin(), t.tags.cend(),
+                     [&](const QString& tag) { return tags_.contains(tag); })) {
+      return false;
+    }
+    if (!categories_.isEmpty() && !(uncategorised_ && t.category.isEmpty()) &&
+        !categories_.contains(t.category)) {
+      return false;
+    }
+    if (!paths_.isEmpty() && !paths_.contains(t.fileModel.savePath)) return false;
+    if (!trackers_.isEmpty()) {
+      return std::any_of(t.trackers.cbegin(), t.trackers.cend(), [&](const TrackerModel& tr) {
+        const QString& name = names_.of(tr.announce);
+        return !name.isNull() && trackers_.contains(name);
+      });
+    }
+    return true;
+  }
+
+ private:
+  QSet<QString> tags_, categories_, paths_, trackers_;
+  bool untagged_, uncategorised_;
+  TrackerNames names_;
+};
+
+double finiteKey(double v) { return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v; }
+
+template <typename Key>
+void sortByKey(QList<TaskPtr>& list, Key key) {
+  using K = decltype(key(*list.first()));
+  std::vector<std::pair<K, TaskPtr>> keyed;
+  keyed.reserve(std::size_t(list.size()));
+  for (TaskPtr& t : list) keyed.emplace_back(key(*t), std::move(t));
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (qsizetype i = 0; i < list.size(); ++i) list[i] = std::move(keyed[std::size_t(i)].second);
+}
+
+void sortShown(QList<TaskPtr>& list, std::optional<SortStatus> by) {
+  if (list.isEmpty()) return;
+  if (!by) return sortByKey(list, [](const TaskModel& t) { return t.dateModel.add; });
+  switch (*by) {
+    case SortStatus::title:
+      std::stable_sort(list.begin(), list.end(), [](const TaskPtr& a, const TaskPtr& b) {
+        return QtPrivate::compareStrings(a->title, b->title, Qt::CaseSensitive) < 0;
+      });
+      return;
+    case SortStatus::size: return sortByKey(list, [](const TaskModel& t) { return t.sizeModel.total; });
+    case SortStatus::uploaded:
+      return sortByKey(list, [](const TaskModel& t) { return t.sizeModel.uploaded; });
+    case SortStatus::ratio:
+      return sortByKey(list, [](const TaskModel& t) { return finiteKey(t.ratioModel.current); });
+    case SortStatus::upspeed: return sortByKey(list, [](const TaskModel& t) { return t.speedModel.up; });
+    case SortStatus::dlSpeed: return sortByKey(list, [](const TaskModel& t) { return t.speedModel.dl; });
+    case SortStatus::percentage:
+      return sortByKey(list, [](const TaskModel& t) { return finiteKey(t.sizeModel.progress); });
+  }
+}
+
+}  // namespace
+
+void TaskCtlProvider::buildTaskList() {
+  // Merge.
+  allTasks.clear();
+  for (const NasModel& nas : std::as_const(nasList)) {
+    if (!nas.enabled) continue;
+    const auto it = tasksByNas.constFind(nas.uuid);
+    if (it != tasksByNas.cend()) allTasks.append(*it);
+  }
+
+  // Buckets.
+  std::array<QList<TaskPtr>*, 5> firstFive{&pausedTasks, &queuedTasks, &checkingTasks,
+                                           &downloadingTasks, &seedingTasks};
+  for (QList<TaskPtr>* b : firstFive) b->clear();
+  activeTasks.clear();
+  errorTasks.clear();
+  crossSeedTasks.clear();
+  const auto& bucketOf = bucketOfStatus();
+  for (const TaskPtr& t : std::as_const(allTasks)) {
+    const Bucket b = bucketOf[std::size_t(t->status)];
+    if (b != noBucket) firstFive[b]->append(t);
+    if (t->speedModel.dl != 0 || t->speedModel.up != 0) activeTasks.append(t);
+    if (!t->msgModel.err.isEmpty()) errorTasks.append(t);
+    if (t->isFuZhong) crossSeedTasks.append(t);
+  }
+
+  // Status filter.
+  const Filter& filter = globalConfig.filter;
+  QList<TaskPtr> shown;
+  if (filter.seletedStatus.isEmpty()) {
+    shown = allTasks;
+  } else {
+    const auto chosen = [&](FilterStatus s) { return filter.seletedStatus.contains(s); };
+    constexpr std::array<FilterStatus, 5> wholeBuckets{FilterStatus::paused, FilterStatus::queued,
+                                                       FilterStatus::checking,
+                                                       FilterStatus::downloading,
+                                                       FilterStatus::seeding};
+    for (std::size_t i = 0; i < wholeBuckets.size(); ++i) {
+      if (chosen(wholeBuckets[i])) shown.append(*firstFive[i]);
+    }
+    const std::array<std::pair<FilterStatus, const QList<TaskPtr>*>, 3> extraBuckets{
+        {{FilterStatus::active, &activeTasks},
+         {FilterStatus::inError, &errorTasks},
+         {FilterStatus::inFuZhong, &crossSeedTasks}}};
+    QSet<TaskIdentity> present;
+    bool indexed = false;
+    for (const auto& [status, bucket] : extraBuckets) {
+      if (!chosen(status)) continue;
+      if (!indexed) {
+        present.reserve(shown.size() + bucket->size());
+        for (const TaskPtr& t : std::as_const(shown)) present.insert({t->nasUUID, t->uuid});
+        indexed = true;
+      }
+      for (const TaskPtr& t : *bucket) {
+        TaskIdentity id{t->nasUUID, t->uuid};
+        if (present.contains(id)) continue;
+        present.insert(std::move(id));
+        shown.append(t);
+      }
+    }
+  }
+
+  // Tag, category, save-path and tracker filters.
+  ListFilter keep(filter, trackerAliases);
+  if (keep.active()) shown.removeIf([&](const TaskPtr& t) { return !keep.keeps(*t); });
+
+  listTitle = shownListTitle(shown.size() < allTasks.size()) + QStringLiteral(" (") +
+              QString::number(shown.size()) + u')';
+
+  sortShown(shown, filter.sortStatus);
+  if (!filter.descSort) std::reverse(shown.begin(), shown.end());
+
+  // Movie matches.
+  if (!tmdbList.isEmpty() && !shown.isEmpty()) {
+    QHash<QString, qsizetype> byName;
+    byName.reserve(tmdbList.size());
+    for (qsizetype i = 0; i < tmdbList.size(); ++i) byName.insert(tmdbList[i].name, i);
+    std::vector<std::shared_ptr<const TMDBTask>> matches(std::size_t(tmdbList.size()));
+    for (const TaskPtr& t : std::as_const(shown)) {
+      const auto it = byName.constFind(t->title);
+      if (it == byName.cend()) continue;
+      auto& match = matches[std::size_t(*it)];
+      if (!match) match = std::make_shared<const TMDBTask>(tmdbList[*it]);
+      t->tmdb = match;
+    }
+  }
+
+  shownTasks = std::move(shown);
+  notifyListeners();
+}
+
+void TaskCtlProvider::searchTasks(const QString& text) {
+  searchKeyword = text.toLower();
+  searchResults.clear();
+  for (const TaskPtr& t : std::as_const(allTasks)) {
+    if (t->title.toLower().contains(searchKeyword) ||
+        t->fileModel.savePath.toLower().contains(searchKeyword) ||
+        (t->tmdb && t->tmdb->title.toLower().contains(searchKeyword))) {
+      searchResults.append(t);
+    }
+  }
+  notifyListeners();
+}
+
+void TaskCtlProvider::setEditMode() {
+  editMode = !editMode;
+  selection.clear();
+  searchResults.clear();
+  searchKeyword.clear();
+  if (!editMode) {
+    // The lists dropped meanwhile are lost, qBittorrent increments included: reload them whole.
+    const QSet<QString> dropped = std::exchange(listsDroppedInEditMode, {});
+    if (reloadTaskListHook) {
+      for (const NasModel& nas : std::as_const(nasList)) {
+        if (dropped.contains(nas.uuid)) reloadTaskListHook(nas.uuid, true);
+      }
+    }
+  }
+  notifyListeners();
+}
+
+void TaskCtlProvider::editModeSelect(const QList<SelectedTask>& tasks, bool all) {
+  if (all) {
+    qsizetype count = 0;
+    for (const auto& [uuid, hashes] : selection) count += hashes.size();
+    if (count == shownTasks.size()) {
+      selection.clear();
+    } else {
+      // Servers in list order, so that batch actions visit them in that order.
+      QStringList uuids;
+      for (const NasModel& nas : std::as_const(nasList)) {
+        if (tasksByNas.contains(nas.uuid) && !uuids.contains(nas.uuid)) uuids.append(nas.uuid);
+      }
+      for (auto it = tasksByNas.keyBegin(); it != tasksByNas.keyEnd(); ++it) {
+        if (!uuids.contains(*it)) uuids.append(*it);
+      }
+      for (const QString& uuid : uuids) {
+        QStringList hashes;
+        const QList<TaskPtr>& list = *tasksByNas.constFind(uuid);
+        hashes.reserve(list.size());
+        for (const TaskPtr& t : list) hashes.append(t->hash);
+        selection.insert(uuid, hashes);
+      }
+    }
+  } else {
+    const bool allSelected = std::all_of(tasks.cbegin(), tasks.cend(), [&](const SelectedTask& s) {
+      const QStringList* hashes = selection.find(s.nasUuid);
+      return hashes && hashes->contains(s.hash);
+    });
+    for (const SelectedTask& s : tasks) {
+      if (allSelected) {
+        if (QStringList* hashes = selection.find(s.nasUuid)) hashes->removeAll(s.hash);
+      } else {
+        QStringList& hashes = selection[s.nasUuid];
+        if (!hashes.contains(s.hash)) hashes.append(s.hash);
+      }
+    }
+  }
+  notifyListeners();
+}
+
+void TaskCtlProvider::changeFilterConf(const Filter& filter) {
+  globalConfig.filter = filter;
+  notifyListeners();
+  SaveConf::configSave(*this);
+}

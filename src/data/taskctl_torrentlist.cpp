@@ -1,0 +1,64 @@
+#include "data/taskctl_torrentlist.h"
+
+#include "data/taskctl.h"
+#include "data/taskctl_torrentlist_convert.h"
+#include "platform/log.h"
+
+namespace TorrentList {
+
+std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const ListSource& source,
+                                             const QList<TaskPtr>& previous, const TmpModel& tmp,
+                                             QString* error) {
+  try {
+    switch (source.type) {
+      case NasType::tr: return convertTr(reply, source, previous);
+      case NasType::qb: return convertQb(reply, source, previous, tmp);
+      case NasType::aria2: return convertAria2(reply, source, previous);
+    }
+    replyread::fail("server", "unknown kind");
+  } catch (const ReplyReadError& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+  }
+  return std::nullopt;
+}
+
+void applyListUpdate(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate update) {
+  ctl.tasksByNas.insert(nas.uuid, std::move(update.tasks));
+  auto write = [&](TmpModel& tmp) {
+    if (update.trackerMap) tmp.trackerMap = *update.trackerMap;
+    if (update.categories) tmp.categories = *update.categories;
+    if (update.tags) tmp.tags = *update.tags;
+  };
+  write(*nas.tmp);
+  for (NasModel& entry : ctl.nasList) {
+    if (entry.uuid != nas.uuid) continue;
+    if (entry.tmp != nas.tmp) write(*entry.tmp);
+    break;
+  }
+}
+
+bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasModel& nas) {
+  if (std::holds_alternative<std::monostate>(data)) return false;
+  if (ctl.editMode) {
+    ctl.listsDroppedInEditMode.insert(nas.uuid);
+    return false;
+  }
+  const auto* doc = std::get_if<ReplyDocumentPtr>(&data);
+  if (!doc || !*doc) {
+    qCDebug(logState) << "Task list of" << nas.title << "dropped: the reply is not JSON.";
+    return false;
+  }
+  QString error;
+  const QList<TaskPtr> previous = ctl.tasksByNas.value(nas.uuid);
+  auto update = convertTorrentList((*doc)->root(), ListSource{nas.type, nas.uuid}, previous,
+                                   *nas.tmp, &error);
+  if (!update) {
+    qCDebug(logState) << "Task list of" << nas.title << "dropped:" << error;
+    return false;
+  }
+  applyListUpdate(ctl, nas, std::move(*update));
+  ctl.buildTaskList();
+  return true;
+}
+
+}  // namespace TorrentList

@@ -1,0 +1,179 @@
+// aria2 list multicall replies to task records.
+#include "data/taskctl_torrentlist_convert.h"
+
+#include <QUrl>
+
+using namespace replyread;
+
+namespace TorrentList {
+
+namespace {
+
+TorrentStatus aria2Status(std::string_view s) {
+  if (s == "active") return TorrentStatus::downloading;
+  if (s == "waiting") return TorrentStatus::queuedDL;
+  if (s == "paused") return TorrentStatus::paused;
+  if (s == "error") return TorrentStatus::error;
+  if (s == "complete") return TorrentStatus::stalledUP;
+  if (s == "removed") return TorrentStatus::removed;
+  return TorrentStatus::unknown;
+}
+
+enum Aria2Field {
+  fGid, fInfoHash, fStatus, fSeeder, fTotalLength, fCompletedLength, fUploadLength,
+  fDownloadSpeed, fUploadSpeed, fDir, fErrorMessage, fFiles, fBittorrent,
+};
+
+const FieldTable& aria2Fields() {
+  static const FieldTable table{"gid", "infoHash", "status", "seeder", "totalLength",
+                                "completedLength", "uploadLength", "downloadSpeed",
+                                "uploadSpeed", "dir", "errorMessage", "files", "bittorrent"};
+  return table;
+}
+
+constexpr std::uint64_t aria2Required = bits({fGid, fTotalLength, fCompletedLength, fUploadLength,
+                                              fDownloadSpeed, fUploadSpeed, fDir});
+
+qint64 number(Element v, std::string_view what, qint64 fallback) {
+  return decimal(rawText(v, what)).value_or(fallback);
+}
+
+QList<TrackerModel> aria2Trackers(Element announceList) {
+  QList<TrackerModel> out;
+  qint64 index = 0;
+  for (Element tier : array(announceList, "announceList")) {
+    const Array urls = array(tier, "announceList tier");
+    if (urls.size() == 0) fail("announceList", "a tier holds no URL");
+    TrackerModel t;
+    t.announce = text(urls.at(0).value_unsafe(), "announceList URL");
+    t.announceState = -1;
+    t.lastAnnounceSucceeded = true;
+    const QUrl url(t.announce, QUrl::StrictMode);
+    if (url.isValid()) t.host = url.host();
+    t.id = index++;
+    out.append(std::move(t));
+  }
+  return out;
+}
+
+struct Bittorrent {
+  std::optional<QString> name;
+  qint64 creationDate = 0;
+  QString comment;
+  QList<TrackerModel> trackers;
+};
+
+Bittorrent bittorrentOf(Element e) {
+  Bittorrent b;
+  for (auto [key, v] : object(e, "bittorrent")) {
+    if (key == "announceList") {
+      b.trackers = aria2Trackers(v);
+    } else if (key == "info") {
+      for (auto [k, iv] : object(v, "bittorrent info")) {
+        if (k == "name") b.name = text(iv, "bittorrent info name");
+      }
+    } else if (key == "creationDate") {
+      b.creationDate = integer(v, "creationDate");
+    } else if (key == "comment") {
+      b.comment = text(v, "comment");
+    }
+  }
+  return b;
+}
+
+std::optional<QString> firstFileName(Element files) {
+  const Array list = array(files, "files");
+  if (list.size() == 0) return std::nullopt;
+  for (auto [key, v] : object(list.at(0).value_unsafe(), "files")) {
+    if (key == "path") {
+      const QString path = text(v, "files path");
+      return path.mid(path.lastIndexOf(u'/') + 1);
+    }
+  }
+  fail("files", "required member \"path\" is absent");
+}
+
+TaskPtr aria2Task(Element status, const ListSource& source) {
+  const FieldTable& table = aria2Fields();
+  auto t = std::make_shared<TaskModel>();
+  Seen seen;
+  std::string_view state;
+  bool seeder = false;
+  qint64 total = 1, completed = 0, uploaded = 0, dl = 0, up = 0;
+  std::optional<Element> files;
+  Bittorrent bt;
+  for (auto [key, v] : object(status, "status")) {
+    const int id = table.id(key);
+    if (id == FieldTable::unknown) continue;
+    seen.set(id);
+    switch (Aria2Field(id)) {
+      case fGid: t->gid = text(v, "gid"); break;
+      case fInfoHash: t->hash = text(v, "infoHash"); break;
+      case fStatus: state = rawText(v, "status"); break;
+      case fSeeder: seeder = rawText(v, "seeder") == "true"; break;
+      case fTotalLength: total = number(v, "totalLength", 1); break;
+      case fCompletedLength: completed = number(v, "completedLength", 0); break;
+      case fUploadLength: uploaded = number(v, "uploadLength", 0); break;
+      case fDownloadSpeed: dl = number(v, "downloadSpeed", 0); break;
+      case fUploadSpeed: up = number(v, "uploadSpeed", 0); break;
+      case fDir: t->fileModel.savePath = text(v, "dir"); break;
+      case fErrorMessage: t->msgModel.err = text(v, "errorMessage"); break;
+      case fFiles: files = v; break;
+      case fBittorrent: bt = bittorrentOf(v); break;
+    }
+  }
+  seen.require(table, aria2Required | (seeder ? 0 : bits({fStatus})), "status");
+  if (!seen.has(fInfoHash)) t->hash = QStringLiteral("noHash");
+  t->uuid = t->gid;
+  t->id = -1;
+  t->nasUUID = source.nasUuid;
+  if (bt.name) {
+    t->title = *bt.name;
+  } else if (auto name = files ? firstFileName(*files) : std::nullopt) {
+    t->title = *name;
+  } else {
+    fail("status", "no name and no files");
+  }
+  t->status = seeder ? TorrentStatus::uploading : aria2Status(state);
+  t->priority = 0;
+  t->sizeModel.total = total;
+  t->sizeModel.selected = total;
+  t->sizeModel.downloaded = completed;
+  t->sizeModel.uploaded = uploaded;
+  t->sizeModel.amountLeft = total - completed;
+  t->sizeModel.progress =
+      progressOf(double(completed), double(total), seeder || state == "complete");
+  t->sizeModel.used = -1;
+  t->sizeModel.free = 0;
+  t->trackers = std::move(bt.trackers);
+  t->dateModel.create = bt.creationDate;
+  t->dateModel.eta = dl != 0 ? (total - completed) / dl : 0;
+  t->speedModel.up = up;
+  t->speedModel.dl = dl;
+  t->msgModel.comment = bt.comment;
+  return t;
+}
+
+}  // namespace
+
+ListUpdate convertAria2(Element reply, const ListSource& source, const QList<TaskPtr>& previous) {
+  std::optional<Element> result;
+  for (auto [key, value] : object(reply, "reply")) {
+    if (key == "result") result = value;
+  }
+  ListUpdate update;
+  if (!result || !result->is_array()) {
+    update.tasks = previous;
+    return update;
+  }
+  for (Element call : array(*result, "result")) {
+    const Array wrapped = array(call, "result element");
+    if (wrapped.size() == 0) fail("result element", "empty");
+    for (Element status : array(wrapped.at(0).value_unsafe(), "result element")) {
+      update.tasks.append(aria2Task(status, source));
+    }
+  }
+  return update;
+}
+
+}  // namespace TorrentList

@@ -1,0 +1,29 @@
+#pragma once
+// The per-kind conversions behind TorrentList::convertTorrentList. Each throws ReplyReadError
+// when the reply does not have the expected form; none changes its inputs.
+
+#include "data/reply_read.h"
+#include "data/taskctl_torrentlist.h"
+
+namespace TorrentList {
+
+/// A Transmission "torrent-get" reply: a full list, or the recently active torrents with
+/// "removed" merged into `previous`.
+ListUpdate convertTr(replyread::Element reply, const ListSource& source,
+                     const QList<TaskPtr>& previous);
+/// A qBittorrent sync reply: a full update, or an increment merged into `previous` and the
+/// tracker map of `tmp`.
+ListUpdate convertQb(replyread::Element reply, const ListSource& source,
+                     const QList<TaskPtr>& previous, const TmpModel& tmp);
+/// An aria2 multicall of tellStopped, tellWaiting and tellActive. A reply without a "result"
+/// list keeps `previous`.
+ListUpdate convertAria2(replyread::Element reply, const ListSource& source,
+                        const QList<TaskPtr>& previous);
+
+/// One Transmission torrent object as a task; also used for detail replies.
+TaskModel trTask(replyread::Element torrent, const QString& nasUuid);
+/// One element of Transmission's "trackerStats" or "peers"; every key of the record is required.
+TrackerModel trTracker(replyread::Element e);
+PeerModel trPeer(replyread::Element e);
+
+}  // namespace TorrentList

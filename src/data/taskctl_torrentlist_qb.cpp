@@ -1,0 +1,244 @@
+// qBittorrent sync replies to task records: full updates and increments.
+#include "data/taskctl_getqbtrackersfromnas.h"
+#include "data/taskctl_torrentlist_convert.h"
+
+#include <QHash>
+#include <QSet>
+#include <vector>
+
+using namespace replyread;
+using GetQbTrackersFromNas::TrackerIndex;
+
+namespace TorrentList {
+
+namespace {
+
+enum QbField {
+  fName, fState, fPriority, fTotalSize, fSize, fDownloaded, fUploaded, fAmountLeft, fProgress,
+  fContentPath, fSavePath, fTags, fCategory, fAddedOn, fCompletionOn, fEta, fMagnetUri, fRatio,
+  fMaxRatio, fUpspeed, fDlspeed,
+};
+
+const FieldTable& qbFields() {
+  static const FieldTable table{
+      "name", "state", "priority", "total_size", "size", "downloaded", "uploaded", "amount_left",
+      "progress", "content_path", "save_path", "tags", "category", "added_on", "completion_on",
+      "eta", "magnet_uri", "ratio", "max_ratio", "upspeed", "dlspeed"};
+  return table;
+}
+
+constexpr std::uint64_t qbRequired =
+    bits({fName, fState, fTotalSize, fSize, fDownloaded, fUploaded, fAmountLeft, fProgress,
+          fSavePath, fTags, fCategory, fAddedOn, fCompletionOn, fEta, fRatio, fMaxRatio, fUpspeed,
+          fDlspeed});
+
+TorrentStatus qbStatus(std::string_view state) {
+  for (int i = 0; i < torrentStatusNames.count(); ++i) {
+    if (state == torrentStatusNames.names[std::size_t(i)]) return TorrentStatus(i);
+  }
+  return TorrentStatus::unknown;
+}
+
+QStringList qbTags(const QString& text) {
+  QStringList out;
+  if (text.isEmpty()) return out;
+  for (QStringView part : QStringView(text).split(u',')) out.append(part.trimmed().toString());
+  return out;
+}
+
+/// Writes every field the torrent object carries into `t`; returns which it carried.
+Seen readQbTorrent(Element torrent, TaskModel& t) {
+  const FieldTable& table = qbFields();
+  Seen seen;
+  for (auto [key, v] : object(torrent, "torrent")) {
+    const int id = table.id(key);
+    if (id == FieldTable::unknown) continue;
+    seen.set(id);
+    switch (QbField(id)) {
+      case fName: t.title = text(v, "name"); break;
+      case fState: t.status = qbStatus(rawText(v, "state")); break;
+      case fPriority: t.priority = integer(v, "priority"); break;
+      case fTotalSize: t.sizeModel.total = integer(v, "total_size"); break;
+      case fSize: t.sizeModel.selected = integer(v, "size"); break;
+      case fDownloaded: t.sizeModel.downloaded = integer(v, "downloaded"); break;
+      case fUploaded: t.sizeModel.uploaded = integer(v, "uploaded"); break;
+      case fAmountLeft: t.sizeModel.amountLeft = integer(v, "amount_left"); break;
+      case fProgress: t.sizeModel.progress = real(v, "progress"); break;
+      case fContentPath: t.fileModel.path = text(v, "content_path"); break;
+      case fSavePath: t.fileModel.savePath = text(v, "save_path"); break;
+      case fTags: t.tags = qbTags(text(v, "tags")); break;
+      case fCategory: t.category = text(v, "category"); break;
+      case fAddedOn: t.dateModel.add = integer(v, "added_on"); break;
+      case fCompletionOn: t.dateModel.done = integer(v, "completion_on"); break;
+      case fEta: t.dateModel.eta = integer(v, "eta"); break;
+      case fMagnetUri: t.magentUri = text(v, "magnet_uri"); break;
+      case fRatio: t.ratioModel.current = real(v, "ratio"); break;
+      case fMaxRatio: t.ratioModel.limit = real(v, "max_ratio"); break;
+      case fUpspeed: t.speedModel.up = integer(v, "upspeed"); break;
+      case fDlspeed: t.speedModel.dl = integer(v, "dlspeed"); break;
+    }
+  }
+  return seen;
+}
+
+TaskPtr newQbTask(const QString& hash, Element torrent, const ListSource& source,
+                  const TrackerIndex& trackers, bool pathRequired) {
+  auto t = std::make_shared<TaskModel>();
+  t->uuid = hash;
+  t->hash = hash;
+  t->id = -1;
+  t->gid = QStringLiteral("nogid");
+  t->nasUUID = source.nasUuid;
+  const Seen seen = readQbTorrent(torrent, *t);
+  seen.require(qbFields(), qbRequired | (pathRequired ? bits({fContentPath}) : 0), "torrent");
+  t->sizeModel.used = -1;
+  t->sizeModel.free = 0;
+  t->trackers = trackers.trackersOf(hash);
+  t->isFuZhong = t->sizeModel.downloaded == 0 && t->sizeModel.progress == 1;
+  return t;
+}
+
+TaskPtr changedQbTask(const TaskModel& before, Element torrent, const TrackerIndex& trackers) {
+  auto t = std::make_shared<TaskModel>(before);
+  t->tmdb.reset();
+  readQbTorrent(torrent, *t);
+  t->sizeModel.used = -1;
+  t->trackers = trackers.trackersOf(t->hash);
+  return t;
+}
+
+struct QbReply {
+  std::optional<Element> torrents, torrentsRemoved, trackers, trackersRemoved, categories, tags;
+  bool fullUpdate = false;
+};
+
+QbReply membersOf(Element reply) {
+  QbReply r;
+  for (auto [key, value] : object(reply, "reply")) {
+    if (key == "torrents") r.torrents = value;
+    else if (key == "torrents_removed") r.torrentsRemoved = value;
+    else if (key == "trackers") r.trackers = value;
+    else if (key == "trackers_removed") r.trackersRemoved = value;
+    else if (key == "categories") r.categories = value;
+    else if (key == "tags") r.tags = value;
+    else if (key == "full_update") r.fullUpdate = boolean(value, "full_update");
+  }
+  return r;
+}
+
+void putTrackers(OrderedMap<QString, QStringList>& map, std::optional<Element> trackers) {
+  if (!trackers) return;
+  for (auto [url, hashes] : object(*trackers, "trackers")) {
+    map.insert(qtext(url), textList(hashes, "trackers"));
+  }
+}
+
+ListUpdate fullQb(const QbReply& r, const ListSource& source) {
+  ListUpdate update;
+  OrderedMap<QString, QStringList> map;
+  putTrackers(map, r.trackers);
+  QList<Category> categories;
+  if (r.categories) {
+    for (auto [name, value] : object(*r.categories, "categories")) {
+      Category c;
+      bool hasName = false, hasPath = false;
+      for (auto [k, v] : object(value, "category")) {
+        if (k == "name") c.name = text(v, "category name"), hasName = true;
+        else if (k == "savePath") c.savePath = text(v, "category savePath"), hasPath = true;
+      }
+      if (!hasName || !hasPath) fail("category", "\"name\" or \"savePath\" is absent");
+      categories.append(std::move(c));
+    }
+  }
+  update.tags = r.tags ? textList(*r.tags, "tags") : QStringList();
+  const TrackerIndex trackers(map);
+  if (r.torrents) {
+    const Object torrents = object(*r.torrents, "torrents");
+    update.tasks.reserve(qsizetype(torrents.size()));
+    for (auto [hash, torrent] : torrents) {
+      update.tasks.append(newQbTask(qtext(hash), torrent, source, trackers, false));
+    }
+  }
+  update.trackerMap = std::move(map);
+  update.categories = std::move(categories);
+  return update;
+}
+
+ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<TaskPtr>& previous,
+                       const TmpModel& tmp) {
+  ListUpdate update;
+  OrderedMap<QString, QStringList> map = tmp.trackerMap;
+  putTrackers(map, r.trackers);
+  if (r.trackersRemoved) {
+    for (const QString& url : textList(*r.trackersRemoved, "trackers_removed")) map.remove(url);
+  }
+
+  // The named torrents, in reply order, and where each first stands in the previous list.
+  std::vector<std::pair<QString, Element>> named;
+  QHash<QString, qsizetype> wanted;
+  if (r.torrents) {
+    const Object torrents = object(*r.torrents, "torrents");
+    named.reserve(torrents.size());
+    for (auto [hash, torrent] : torrents) {
+      named.emplace_back(qtext(hash), torrent);
+      wanted.insert(named.back().first, -1);
+    }
+  }
+  std::vector<bool> taken(std::size_t(previous.size()), false);
+  if (!wanted.isEmpty()) {
+    qsizetype pending = wanted.size();
+    for (qsizetype i = 0; i < previous.size() && pending; ++i) {
+      auto it = wanted.find(previous[i]->hash);
+      if (it != wanted.end() && *it < 0) {
+        *it = i;
+        taken[std::size_t(i)] = true;
+        --pending;
+      }
+    }
+  }
+
+  const QSet<QString> keys(wanted.keyBegin(), wanted.keyEnd());
+  const TrackerIndex trackers(map, &keys);
+  // Each task goes to the front in turn: the last one named ends up first.
+  QList<TaskPtr> front;
+  QHash<QString, TaskPtr> merged;
+  for (const auto& [hash, torrent] : named) {
+    TaskPtr task;
+    if (const auto again = merged.constFind(hash); again != merged.cend()) {
+      task = changedQbTask(**again, torrent, trackers);
+      front.removeOne(*again);
+    } else if (const qsizetype at = wanted.value(hash); at >= 0) {
+      task = changedQbTask(*previous[at], torrent, trackers);
+    } else {
+      task = newQbTask(hash, torrent, source, trackers, true);
+    }
+    merged.insert(hash, task);
+    front.append(task);
+  }
+
+  QSet<QString> removed;
+  if (r.torrentsRemoved) {
+    for (const QString& hash : textList(*r.torrentsRemoved, "torrents_removed")) removed.insert(hash);
+  }
+  update.tasks.reserve(previous.size() + front.size());
+  for (qsizetype i = front.size() - 1; i >= 0; --i) {
+    if (!removed.contains(front[i]->hash)) update.tasks.append(front[i]);
+  }
+  for (qsizetype i = 0; i < previous.size(); ++i) {
+    if (taken[std::size_t(i)]) continue;
+    if (!removed.isEmpty() && removed.contains(previous[i]->hash)) continue;
+    update.tasks.append(previous[i]);
+  }
+  update.trackerMap = std::move(map);
+  return update;
+}
+
+}  // namespace
+
+ListUpdate convertQb(Element reply, const ListSource& source, const QList<TaskPtr>& previous,
+                     const TmpModel& tmp) {
+  const QbReply r = membersOf(reply);
+  return r.fullUpdate ? fullQb(r, source) : incrementQb(r, source, previous, tmp);
+}
+
+}  // namespace TorrentList

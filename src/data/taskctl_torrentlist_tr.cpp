@@ -1,0 +1,234 @@
+// Transmission "torrent-get" replies to task records.
+#include "data/taskctl_getfilesfromtorrent.h"
+#include "data/taskctl_torrentlist_convert.h"
+
+#include <QSet>
+
+using namespace replyread;
+
+namespace TorrentList {
+
+namespace {
+
+enum TrField {
+  fHashString, fId, fBandwidthPriority, fName, fStatus, fDownloadDir, fLabels, fGroup, fAddedDate,
+  fDateCreated, fEta, fDoneDate, fMagnetLink, fUploadRatio, fRateUpload, fRateDownload,
+  fTotalSize, fLeftUntilDone, fSizeWhenDone, fDownloadedEver, fUploadedEver, fPercentDone,
+  fRecheckProgress, fComment, fErrorString, fTrackerStats, fFiles, fFileStats, fPeers,
+};
+
+const FieldTable& trFields() {
+  static const FieldTable table{
+      "hashString", "id", "bandwidthPriority", "name", "status", "downloadDir", "labels", "group",
+      "addedDate", "dateCreated", "eta", "doneDate", "magnetLink", "uploadRatio", "rateUpload",
+      "rateDownload", "totalSize", "leftUntilDone", "sizeWhenDone", "downloadedEver",
+      "uploadedEver", "percentDone", "recheckProgress", "comment", "errorString", "trackerStats",
+      "files", "fileStats", "peers"};
+  return table;
+}
+
+constexpr std::uint64_t trRequired =
+    bits({fHashString, fId, fBandwidthPriority, fName, fStatus, fDownloadDir, fAddedDate,
+          fDateCreated, fEta, fDoneDate, fUploadRatio, fRateUpload, fRateDownload, fTotalSize,
+          fLeftUntilDone, fSizeWhenDone, fDownloadedEver, fUploadedEver, fPercentDone});
+
+TorrentStatus trStatus(qint64 status) {
+  switch (status) {
+    case 0: return TorrentStatus::paused;
+    case 1: return TorrentStatus::queuedDL;
+    case 2: return TorrentStatus::checkingDL;
+    case 3: return TorrentStatus::queuedDL;
+    case 4: return TorrentStatus::downloading;
+    case 5: return TorrentStatus::queuedUP;
+    case 6: return TorrentStatus::stalledUP;
+    case 7: return TorrentStatus::uploading;
+    case 8: return TorrentStatus::error;
+    default: return TorrentStatus::unknown;
+  }
+}
+
+template <typename Item, typename Read>
+QList<Item> listOf(Element e, std::string_view what, Read read) {
+  const Array a = array(e, what);
+  QList<Item> out;
+  out.reserve(qsizetype(a.size()));
+  for (Element item : a) out.append(read(item));
+  return out;
+}
+
+}  // namespace
+
+TaskModel trTask(Element torrent, const QString& nasUuid) {
+  const FieldTable& table = trFields();
+  TaskModel t;
+  Seen seen;
+  qint64 status = 0;
+  double percentDone = 0;
+  std::optional<double> recheck;
+  std::optional<Element> files;
+  std::optional<Element> fileStats;
+  for (auto [key, v] : object(torrent, "torrent")) {
+    const int id = table.id(key);
+    if (id == FieldTable::unknown) continue;
+    seen.set(id);
+    switch (TrField(id)) {
+      case fHashString: t.hash = text(v, "hashString"); break;
+      case fId: t.id = integer(v, "id"); break;
+      case fBandwidthPriority: t.priority = integer(v, "bandwidthPriority"); break;
+      case fName: t.title = text(v, "name"); break;
+      case fStatus: status = integer(v, "status"); break;
+      case fDownloadDir: t.fileModel.savePath = text(v, "downloadDir"); break;
+      case fLabels: t.tags = textList(v, "labels"); break;
+      case fGroup: if (v.is_string()) t.category = text(v, "group"); break;
+      case fAddedDate: t.dateModel.add = integer(v, "addedDate"); break;
+      case fDateCreated: t.dateModel.create = integer(v, "dateCreated"); break;
+      case fEta: t.dateModel.eta = integer(v, "eta"); break;
+      case fDoneDate: t.dateModel.done = integer(v, "doneDate"); break;
+      case fMagnetLink: t.magentUri = text(v, "magnetLink"); break;
+      case fUploadRatio: t.ratioModel.current = real(v, "uploadRatio"); break;
+      case fRateUpload: t.speedModel.up = integer(v, "rateUpload"); break;
+      case fRateDownload: t.speedModel.dl = integer(v, "rateDownload"); break;
+      case fTotalSize: t.sizeModel.total = integer(v, "totalSize"); break;
+      case fLeftUntilDone: t.sizeModel.amountLeft = integer(v, "leftUntilDone"); break;
+      case fSizeWhenDone: t.sizeModel.selected = integer(v, "sizeWhenDone"); break;
+      case fDownloadedEver: t.sizeModel.downloaded = integer(v, "downloadedEver"); break;
+      case fUploadedEver: t.sizeModel.uploaded = integer(v, "uploadedEver"); break;
+      case fPercentDone: percentDone = real(v, "percentDone"); break;
+      case fRecheckProgress: recheck = real(v, "recheckProgress"); break;
+      case fComment: t.msgModel.comment = text(v, "comment"); break;
+      case fErrorString: t.msgModel.err = text(v, "errorString"); break;
+      case fTrackerStats: t.trackers = listOf<TrackerModel>(v, "trackerStats", trTracker); break;
+      case fFiles: files = v; break;
+      case fFileStats: fileStats = v; break;
+      case fPeers: t.peers = listOf<PeerModel>(v, "peers", trPeer); break;
+    }
+  }
+  seen.require(table, trRequired, "torrent");
+  if (status == 2 && !recheck) fail("torrent", "required member \"recheckProgress\" is absent");
+  t.uuid = t.id;
+  t.gid = QStringLiteral("nogid");
+  t.nasUUID = nasUuid;
+  t.status = t.msgModel.err.isEmpty() ? trStatus(status) : TorrentStatus::error;
+  t.sizeModel.progress = status == 2 ? *recheck : percentDone;
+  t.sizeModel.used = -1;
+  t.sizeModel.free = 0;
+  t.ratioModel.limit = 0;
+  t.files = GetFilesFromTorrent::filesFrom(files, fileStats);
+  t.isFuZhong = t.sizeModel.downloaded == 0 && t.sizeModel.progress == 1;
+  return t;
+}
+
+TrackerModel trTracker(Element e) {
+  enum { announce, announceState, downloadCount, lastAnnounceSucceeded, host, id,
+         lastAnnouncePeerCount, lastAnnounceResult, leecherCount, seederCount, tier };
+  static const FieldTable table{"announce", "announceState", "downloadCount",
+                                "lastAnnounceSucceeded", "host", "id", "lastAnnouncePeerCount",
+                                "lastAnnounceResult", "leecherCount", "seederCount", "tier"};
+  TrackerModel m;
+  Seen seen;
+  for (auto [key, v] : object(e, "trackerStats")) {
+    const int f = table.id(key);
+    if (f == FieldTable::unknown) continue;
+    seen.set(f);
+    switch (f) {
+      case announce: m.announce = text(v, "announce"); break;
+      case announceState: m.announceState = integer(v, "announceState"); break;
+      case downloadCount: m.downloadCount = integer(v, "downloadCount"); break;
+      case lastAnnounceSucceeded: m.lastAnnounceSucceeded = boolean(v, "lastAnnounceSucceeded"); break;
+      case host: m.host = text(v, "host"); break;
+      case id: m.id = integer(v, "id"); break;
+      case lastAnnouncePeerCount: m.lastAnnouncePeerCount = integer(v, "lastAnnouncePeerCount"); break;
+      case lastAnnounceResult: m.lastAnnounceResult = text(v, "lastAnnounceResult"); break;
+      case leecherCount: m.leecherCount = integer(v, "leecherCount"); break;
+      case seederCount: m.seederCount = integer(v, "seederCount"); break;
+      case tier: m.tier = integer(v, "tier"); break;
+    }
+  }
+  seen.require(table, (std::uint64_t(1) << table.size()) - 1, "trackerStats");
+  return m;
+}
+
+PeerModel trPeer(Element e) {
+  enum { address, clientName, flagStr, isDownloadingFrom, isUTP, isUploadingTo, port, progress,
+         rateToClient, rateToPeer };
+  static const FieldTable table{"address", "clientName", "flagStr", "isDownloadingFrom", "isUTP",
+                                "isUploadingTo", "port", "progress", "rateToClient", "rateToPeer"};
+  PeerModel m;
+  Seen seen;
+  for (auto [key, v] : object(e, "peers")) {
+    const int f = table.id(key);
+    if (f == FieldTable::unknown) continue;
+    seen.set(f);
+    switch (f) {
+      case address: m.address = text(v, "address"); break;
+      case clientName: m.clientName = text(v, "clientName"); break;
+      case flagStr: m.flagStr = text(v, "flagStr"); break;
+      case isDownloadingFrom: m.isDownloadingFrom = boolean(v, "isDownloadingFrom"); break;
+      case isUTP: m.isUTP = boolean(v, "isUTP"); break;
+      case isUploadingTo: m.isUploadingTo = boolean(v, "isUploadingTo"); break;
+      case port: m.port = integer(v, "port"); break;
+      case progress: m.progress = real(v, "progress"); break;
+      case rateToClient: m.rateToClient = integer(v, "rateToClient"); break;
+      case rateToPeer: m.rateToPeer = integer(v, "rateToPeer"); break;
+    }
+  }
+  seen.require(table, (std::uint64_t(1) << table.size()) - 1, "peers");
+  return m;
+}
+
+ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPtr>& previous) {
+  std::optional<Element> torrents;
+  std::optional<Element> removed;
+  bool hasArguments = false;
+  for (auto [key, value] : object(reply, "reply")) {
+    if (key != "arguments") continue;
+    hasArguments = true;
+    for (auto [k, v] : object(value, "arguments")) {
+      if (k == "torrents") torrents = v;
+      else if (k == "removed") removed = v;
+    }
+  }
+  if (!hasArguments) fail("reply", "required member \"arguments\" is absent");
+  if (!torrents) fail("arguments", "required member \"torrents\" is absent");
+
+  const Array list = array(*torrents, "torrents");
+  QList<TaskPtr> converted;
+  converted.reserve(qsizetype(list.size()));
+  for (Element torrent : list) {
+    converted.append(std::make_shared<TaskModel>(trTask(torrent, source.nasUuid)));
+  }
+
+  ListUpdate update;
+  if (!removed) {
+    update.tasks = std::move(converted);
+  } else {
+    QSet<qint64> dropped;
+    dropped.reserve(converted.size());
+    for (const TaskPtr& t : converted) dropped.insert(t->id);
+    const Array removedIds = array(*removed, "removed");
+    QSet<qint64> gone;
+    for (Element id : removedIds) gone.insert(integer(id, "removed"));
+    update.tasks.reserve(converted.size() + previous.size());
+    for (const TaskPtr& t : converted) {
+      if (!gone.contains(t->id)) update.tasks.append(t);
+    }
+    for (const TaskPtr& t : previous) {
+      if (!dropped.contains(t->id) && !gone.contains(t->id)) update.tasks.append(t);
+    }
+  }
+
+  QStringList tags;
+  QSet<QString> known;
+  for (const TaskPtr& t : update.tasks) {
+    for (const QString& tag : t->tags) {
+      if (!known.contains(tag)) {
+        known.insert(tag);
+        tags.append(tag);
+      }
+    }
+  }
+  update.tags = std::move(tags);
+  return update;
+}
+
+}  // namespace TorrentList
