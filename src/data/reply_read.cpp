@@ -15,7 +15,9 @@ std::string_view rawText(Element e, std::string_view what) {
   return s;
 }
 
-QString text(Element e, std::string_view what) { return qtext(rawText(e, what)); }
+QString text(Element e, std::string_view what) {
+  return qtext(rawText(e, what));
+}
 
 qint64 integer(Element e, std::string_view what) {
   int64_t v = 0;
@@ -74,7 +76,8 @@ std::optional<qint64> decimal(std::string_view s) {
 }
 
 FieldTable::FieldTable(std::initializer_list<std::string_view> names) : names_(names) {
-  for (int i = 0; i < int(names_.size()); ++i) buckets_[bucket(names_[std::size_t(i)])].push_back(i);
+  for (int i = 0; i < int(names_.size()); ++i)
+    buckets_[bucket(names_[std::size_t(i)])].push_back(i);
 }
 
 int FieldTable::id(std::string_view key) const {

@@ -27,7 +27,9 @@ using Array = simdjson::dom::array;
 
 [[noreturn]] void fail(std::string_view what, std::string_view problem);
 
-inline QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline QString qtext(std::string_view s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 QString text(Element e, std::string_view what);
 std::string_view rawText(Element e, std::string_view what);

@@ -11,8 +11,10 @@ Priority priorityOf(std::optional<Element> stat) {
   std::optional<qint64> priority;
   if (stat) {
     for (auto [key, value] : object(*stat, "fileStats")) {
-      if (key == "wanted") wanted = boolean(value, "fileStats wanted");
-      else if (key == "priority") priority = integer(value, "fileStats priority");
+      if (key == "wanted")
+        wanted = boolean(value, "fileStats wanted");
+      else if (key == "priority")
+        priority = integer(value, "fileStats priority");
     }
   }
   if (!wanted) return Priority::unSelected;
@@ -73,8 +75,10 @@ QList<FileStatModel> getFilesFromTrTorrent(Element torrent) {
   std::optional<Element> files;
   std::optional<Element> fileStats;
   for (auto [key, value] : object(torrent, "torrent")) {
-    if (key == "files") files = value;
-    else if (key == "fileStats") fileStats = value;
+    if (key == "files")
+      files = value;
+    else if (key == "fileStats")
+      fileStats = value;
   }
   return filesFrom(files, fileStats);
 }

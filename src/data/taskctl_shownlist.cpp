@@ -27,11 +27,16 @@ const std::array<Bucket, 22>& bucketOfStatus() {
     for (int i = 0; i < torrentStatusNames.count(); ++i) {
       const std::string_view name = torrentStatusNames.names[std::size_t(i)];
       Bucket b = noBucket;
-      if (name.starts_with("pause")) b = paused;
-      else if (name.starts_with("queue")) b = queued;
-      else if (name.starts_with("checking")) b = checking;
-      else if (TorrentStatus(i) == TorrentStatus::downloading) b = downloading;
-      else if (TorrentStatus(i) == TorrentStatus::stalledUP) b = seeding;
+      if (name.starts_with("pause"))
+        b = paused;
+      else if (name.starts_with("queue"))
+        b = queued;
+      else if (name.starts_with("checking"))
+        b = checking;
+      else if (TorrentStatus(i) == TorrentStatus::downloading)
+        b = downloading;
+      else if (TorrentStatus(i) == TorrentStatus::stalledUP)
+        b = seeding;
       t[std::size_t(i)] = b;
     }
     return t;
@@ -61,7 +66,8 @@ class TrackerNames {
     auto it = names_.find(announce);
     if (it == names_.end()) {
       const QUrl url(announce, QUrl::TolerantMode);
-      it = names_.insert(announce, url.isValid() ? trackerAliasOf(aliases_, url.host()) : QString());
+      it =
+          names_.insert(announce, url.isValid() ? trackerAliasOf(aliases_, url.host()) : QString());
     }
     return *it;
   }
@@ -112,7 +118,9 @@ class ListFilter {
   TrackerNames names_;
 };
 
-double finiteKey(double v) { return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v; }
+double finiteKey(double v) {
+  return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
+}
 
 template <typename Key>
 void sortByKey(QList<TaskPtr>& list, Key key) {
@@ -134,13 +142,16 @@ void sortShown(QList<TaskPtr>& list, std::optional<SortStatus> by) {
         return QtPrivate::compareStrings(a->title, b->title, Qt::CaseSensitive) < 0;
       });
       return;
-    case SortStatus::size: return sortByKey(list, [](const TaskModel& t) { return t.sizeModel.total; });
+    case SortStatus::size:
+      return sortByKey(list, [](const TaskModel& t) { return t.sizeModel.total; });
     case SortStatus::uploaded:
       return sortByKey(list, [](const TaskModel& t) { return t.sizeModel.uploaded; });
     case SortStatus::ratio:
       return sortByKey(list, [](const TaskModel& t) { return finiteKey(t.ratioModel.current); });
-    case SortStatus::upspeed: return sortByKey(list, [](const TaskModel& t) { return t.speedModel.up; });
-    case SortStatus::dlSpeed: return sortByKey(list, [](const TaskModel& t) { return t.speedModel.dl; });
+    case SortStatus::upspeed:
+      return sortByKey(list, [](const TaskModel& t) { return t.speedModel.up; });
+    case SortStatus::dlSpeed:
+      return sortByKey(list, [](const TaskModel& t) { return t.speedModel.dl; });
     case SortStatus::percentage:
       return sortByKey(list, [](const TaskModel& t) { return finiteKey(t.sizeModel.progress); });
   }
@@ -180,10 +191,9 @@ void TaskCtlProvider::buildTaskList() {
     shown = allTasks;
   } else {
     const auto chosen = [&](FilterStatus s) { return filter.seletedStatus.contains(s); };
-    constexpr std::array<FilterStatus, 5> wholeBuckets{FilterStatus::paused, FilterStatus::queued,
-                                                       FilterStatus::checking,
-                                                       FilterStatus::downloading,
-                                                       FilterStatus::seeding};
+    constexpr std::array<FilterStatus, 5> wholeBuckets{
+        FilterStatus::paused, FilterStatus::queued, FilterStatus::checking,
+        FilterStatus::downloading, FilterStatus::seeding};
     for (std::size_t i = 0; i < wholeBuckets.size(); ++i) {
       if (chosen(wholeBuckets[i])) shown.append(*firstFive[i]);
     }

@@ -11,9 +11,12 @@ std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const
                                              QString* error) {
   try {
     switch (source.type) {
-      case NasType::tr: return convertTr(reply, source, previous);
-      case NasType::qb: return convertQb(reply, source, previous, tmp);
-      case NasType::aria2: return convertAria2(reply, source, previous);
+      case NasType::tr:
+        return convertTr(reply, source, previous);
+      case NasType::qb:
+        return convertQb(reply, source, previous, tmp);
+      case NasType::aria2:
+        return convertAria2(reply, source, previous);
     }
     replyread::fail("server", "unknown kind");
   } catch (const ReplyReadError& e) {

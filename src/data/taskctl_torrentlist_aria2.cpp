@@ -20,19 +20,31 @@ TorrentStatus aria2Status(std::string_view s) {
 }
 
 enum Aria2Field {
-  fGid, fInfoHash, fStatus, fSeeder, fTotalLength, fCompletedLength, fUploadLength,
-  fDownloadSpeed, fUploadSpeed, fDir, fErrorMessage, fFiles, fBittorrent,
+  fGid,
+  fInfoHash,
+  fStatus,
+  fSeeder,
+  fTotalLength,
+  fCompletedLength,
+  fUploadLength,
+  fDownloadSpeed,
+  fUploadSpeed,
+  fDir,
+  fErrorMessage,
+  fFiles,
+  fBittorrent,
 };
 
 const FieldTable& aria2Fields() {
-  static const FieldTable table{"gid", "infoHash", "status", "seeder", "totalLength",
-                                "completedLength", "uploadLength", "downloadSpeed",
-                                "uploadSpeed", "dir", "errorMessage", "files", "bittorrent"};
+  static const FieldTable table{
+      "gid",          "infoHash",      "status",      "seeder", "totalLength",  "completedLength",
+      "uploadLength", "downloadSpeed", "uploadSpeed", "dir",    "errorMessage", "files",
+      "bittorrent"};
   return table;
 }
 
-constexpr std::uint64_t aria2Required = bits({fGid, fTotalLength, fCompletedLength, fUploadLength,
-                                              fDownloadSpeed, fUploadSpeed, fDir});
+constexpr std::uint64_t aria2Required =
+    bits({fGid, fTotalLength, fCompletedLength, fUploadLength, fDownloadSpeed, fUploadSpeed, fDir});
 
 qint64 number(Element v, std::string_view what, qint64 fallback) {
   return decimal(rawText(v, what)).value_or(fallback);
@@ -107,19 +119,45 @@ TaskPtr aria2Task(Element status, const ListSource& source) {
     if (id == FieldTable::unknown) continue;
     seen.set(id);
     switch (Aria2Field(id)) {
-      case fGid: t->gid = text(v, "gid"); break;
-      case fInfoHash: t->hash = text(v, "infoHash"); break;
-      case fStatus: state = rawText(v, "status"); break;
-      case fSeeder: seeder = rawText(v, "seeder") == "true"; break;
-      case fTotalLength: total = number(v, "totalLength", 1); break;
-      case fCompletedLength: completed = number(v, "completedLength", 0); break;
-      case fUploadLength: uploaded = number(v, "uploadLength", 0); break;
-      case fDownloadSpeed: dl = number(v, "downloadSpeed", 0); break;
-      case fUploadSpeed: up = number(v, "uploadSpeed", 0); break;
-      case fDir: t->fileModel.savePath = text(v, "dir"); break;
-      case fErrorMessage: t->msgModel.err = text(v, "errorMessage"); break;
-      case fFiles: files = v; break;
-      case fBittorrent: bt = bittorrentOf(v); break;
+      case fGid:
+        t->gid = text(v, "gid");
+        break;
+      case fInfoHash:
+        t->hash = text(v, "infoHash");
+        break;
+      case fStatus:
+        state = rawText(v, "status");
+        break;
+      case fSeeder:
+        seeder = rawText(v, "seeder") == "true";
+        break;
+      case fTotalLength:
+        total = number(v, "totalLength", 1);
+        break;
+      case fCompletedLength:
+        completed = number(v, "completedLength", 0);
+        break;
+      case fUploadLength:
+        uploaded = number(v, "uploadLength", 0);
+        break;
+      case fDownloadSpeed:
+        dl = number(v, "downloadSpeed", 0);
+        break;
+      case fUploadSpeed:
+        up = number(v, "uploadSpeed", 0);
+        break;
+      case fDir:
+        t->fileModel.savePath = text(v, "dir");
+        break;
+      case fErrorMessage:
+        t->msgModel.err = text(v, "errorMessage");
+        break;
+      case fFiles:
+        files = v;
+        break;
+      case fBittorrent:
+        bt = bittorrentOf(v);
+        break;
     }
   }
   seen.require(table, aria2Required | (seeder ? 0 : bits({fStatus})), "status");

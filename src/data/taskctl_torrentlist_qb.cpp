@@ -14,23 +14,41 @@ namespace TorrentList {
 namespace {
 
 enum QbField {
-  fName, fState, fPriority, fTotalSize, fSize, fDownloaded, fUploaded, fAmountLeft, fProgress,
-  fContentPath, fSavePath, fTags, fCategory, fAddedOn, fCompletionOn, fEta, fMagnetUri, fRatio,
-  fMaxRatio, fUpspeed, fDlspeed,
+  fName,
+  fState,
+  fPriority,
+  fTotalSize,
+  fSize,
+  fDownloaded,
+  fUploaded,
+  fAmountLeft,
+  fProgress,
+  fContentPath,
+  fSavePath,
+  fTags,
+  fCategory,
+  fAddedOn,
+  fCompletionOn,
+  fEta,
+  fMagnetUri,
+  fRatio,
+  fMaxRatio,
+  fUpspeed,
+  fDlspeed,
 };
 
 const FieldTable& qbFields() {
   static const FieldTable table{
-      "name", "state", "priority", "total_size", "size", "downloaded", "uploaded", "amount_left",
-      "progress", "content_path", "save_path", "tags", "category", "added_on", "completion_on",
-      "eta", "magnet_uri", "ratio", "max_ratio", "upspeed", "dlspeed"};
+      "name",      "state",       "priority",      "total_size",   "size",       "downloaded",
+      "uploaded",  "amount_left", "progress",      "content_path", "save_path",  "tags",
+      "category",  "added_on",    "completion_on", "eta",          "magnet_uri", "ratio",
+      "max_ratio", "upspeed",     "dlspeed"};
   return table;
 }
 
-constexpr std::uint64_t qbRequired =
-    bits({fName, fState, fTotalSize, fSize, fDownloaded, fUploaded, fAmountLeft, fProgress,
-          fSavePath, fTags, fCategory, fAddedOn, fCompletionOn, fEta, fRatio, fMaxRatio, fUpspeed,
-          fDlspeed});
+constexpr std::uint64_t qbRequired = bits(
+    {fName, fState, fTotalSize, fSize, fDownloaded, fUploaded, fAmountLeft, fProgress, fSavePath,
+     fTags, fCategory, fAddedOn, fCompletionOn, fEta, fRatio, fMaxRatio, fUpspeed, fDlspeed});
 
 TorrentStatus qbStatus(std::string_view state) {
   for (int i = 0; i < torrentStatusNames.count(); ++i) {
@@ -55,27 +73,69 @@ Seen readQbTorrent(Element torrent, TaskModel& t) {
     if (id == FieldTable::unknown) continue;
     seen.set(id);
     switch (QbField(id)) {
-      case fName: t.title = text(v, "name"); break;
-      case fState: t.status = qbStatus(rawText(v, "state")); break;
-      case fPriority: t.priority = integer(v, "priority"); break;
-      case fTotalSize: t.sizeModel.total = integer(v, "total_size"); break;
-      case fSize: t.sizeModel.selected = integer(v, "size"); break;
-      case fDownloaded: t.sizeModel.downloaded = integer(v, "downloaded"); break;
-      case fUploaded: t.sizeModel.uploaded = integer(v, "uploaded"); break;
-      case fAmountLeft: t.sizeModel.amountLeft = integer(v, "amount_left"); break;
-      case fProgress: t.sizeModel.progress = real(v, "progress"); break;
-      case fContentPath: t.fileModel.path = text(v, "content_path"); break;
-      case fSavePath: t.fileModel.savePath = text(v, "save_path"); break;
-      case fTags: t.tags = qbTags(text(v, "tags")); break;
-      case fCategory: t.category = text(v, "category"); break;
-      case fAddedOn: t.dateModel.add = integer(v, "added_on"); break;
-      case fCompletionOn: t.dateModel.done = integer(v, "completion_on"); break;
-      case fEta: t.dateModel.eta = integer(v, "eta"); break;
-      case fMagnetUri: t.magentUri = text(v, "magnet_uri"); break;
-      case fRatio: t.ratioModel.current = real(v, "ratio"); break;
-      case fMaxRatio: t.ratioModel.limit = real(v, "max_ratio"); break;
-      case fUpspeed: t.speedModel.up = integer(v, "upspeed"); break;
-      case fDlspeed: t.speedModel.dl = integer(v, "dlspeed"); break;
+      case fName:
+        t.title = text(v, "name");
+        break;
+      case fState:
+        t.status = qbStatus(rawText(v, "state"));
+        break;
+      case fPriority:
+        t.priority = integer(v, "priority");
+        break;
+      case fTotalSize:
+        t.sizeModel.total = integer(v, "total_size");
+        break;
+      case fSize:
+        t.sizeModel.selected = integer(v, "size");
+        break;
+      case fDownloaded:
+        t.sizeModel.downloaded = integer(v, "downloaded");
+        break;
+      case fUploaded:
+        t.sizeModel.uploaded = integer(v, "uploaded");
+        break;
+      case fAmountLeft:
+        t.sizeModel.amountLeft = integer(v, "amount_left");
+        break;
+      case fProgress:
+        t.sizeModel.progress = real(v, "progress");
+        break;
+      case fContentPath:
+        t.fileModel.path = text(v, "content_path");
+        break;
+      case fSavePath:
+        t.fileModel.savePath = text(v, "save_path");
+        break;
+      case fTags:
+        t.tags = qbTags(text(v, "tags"));
+        break;
+      case fCategory:
+        t.category = text(v, "category");
+        break;
+      case fAddedOn:
+        t.dateModel.add = integer(v, "added_on");
+        break;
+      case fCompletionOn:
+        t.dateModel.done = integer(v, "completion_on");
+        break;
+      case fEta:
+        t.dateModel.eta = integer(v, "eta");
+        break;
+      case fMagnetUri:
+        t.magentUri = text(v, "magnet_uri");
+        break;
+      case fRatio:
+        t.ratioModel.current = real(v, "ratio");
+        break;
+      case fMaxRatio:
+        t.ratioModel.limit = real(v, "max_ratio");
+        break;
+      case fUpspeed:
+        t.speedModel.up = integer(v, "upspeed");
+        break;
+      case fDlspeed:
+        t.speedModel.dl = integer(v, "dlspeed");
+        break;
     }
   }
   return seen;
@@ -115,13 +175,20 @@ struct QbReply {
 QbReply membersOf(Element reply) {
   QbReply r;
   for (auto [key, value] : object(reply, "reply")) {
-    if (key == "torrents") r.torrents = value;
-    else if (key == "torrents_removed") r.torrentsRemoved = value;
-    else if (key == "trackers") r.trackers = value;
-    else if (key == "trackers_removed") r.trackersRemoved = value;
-    else if (key == "categories") r.categories = value;
-    else if (key == "tags") r.tags = value;
-    else if (key == "full_update") r.fullUpdate = boolean(value, "full_update");
+    if (key == "torrents")
+      r.torrents = value;
+    else if (key == "torrents_removed")
+      r.torrentsRemoved = value;
+    else if (key == "trackers")
+      r.trackers = value;
+    else if (key == "trackers_removed")
+      r.trackersRemoved = value;
+    else if (key == "categories")
+      r.categories = value;
+    else if (key == "tags")
+      r.tags = value;
+    else if (key == "full_update")
+      r.fullUpdate = boolean(value, "full_update");
   }
   return r;
 }
@@ -143,8 +210,10 @@ ListUpdate fullQb(const QbReply& r, const ListSource& source) {
       Category c;
       bool hasName = false, hasPath = false;
       for (auto [k, v] : object(value, "category")) {
-        if (k == "name") c.name = text(v, "category name"), hasName = true;
-        else if (k == "savePath") c.savePath = text(v, "category savePath"), hasPath = true;
+        if (k == "name")
+          c.name = text(v, "category name"), hasName = true;
+        else if (k == "savePath")
+          c.savePath = text(v, "category savePath"), hasPath = true;
       }
       if (!hasName || !hasPath) fail("category", "\"name\" or \"savePath\" is absent");
       categories.append(std::move(c));
@@ -218,7 +287,8 @@ ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<T
 
   QSet<QString> removed;
   if (r.torrentsRemoved) {
-    for (const QString& hash : textList(*r.torrentsRemoved, "torrents_removed")) removed.insert(hash);
+    for (const QString& hash : textList(*r.torrentsRemoved, "torrents_removed"))
+      removed.insert(hash);
   }
   update.tasks.reserve(previous.size() + front.size());
   for (qsizetype i = front.size() - 1; i >= 0; --i) {

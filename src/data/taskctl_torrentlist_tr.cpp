@@ -11,19 +11,67 @@ namespace TorrentList {
 namespace {
 
 enum TrField {
-  fHashString, fId, fBandwidthPriority, fName, fStatus, fDownloadDir, fLabels, fGroup, fAddedDate,
-  fDateCreated, fEta, fDoneDate, fMagnetLink, fUploadRatio, fRateUpload, fRateDownload,
-  fTotalSize, fLeftUntilDone, fSizeWhenDone, fDownloadedEver, fUploadedEver, fPercentDone,
-  fRecheckProgress, fComment, fErrorString, fTrackerStats, fFiles, fFileStats, fPeers,
+  fHashString,
+  fId,
+  fBandwidthPriority,
+  fName,
+  fStatus,
+  fDownloadDir,
+  fLabels,
+  fGroup,
+  fAddedDate,
+  fDateCreated,
+  fEta,
+  fDoneDate,
+  fMagnetLink,
+  fUploadRatio,
+  fRateUpload,
+  fRateDownload,
+  fTotalSize,
+  fLeftUntilDone,
+  fSizeWhenDone,
+  fDownloadedEver,
+  fUploadedEver,
+  fPercentDone,
+  fRecheckProgress,
+  fComment,
+  fErrorString,
+  fTrackerStats,
+  fFiles,
+  fFileStats,
+  fPeers,
 };
 
 const FieldTable& trFields() {
-  static const FieldTable table{
-      "hashString", "id", "bandwidthPriority", "name", "status", "downloadDir", "labels", "group",
-      "addedDate", "dateCreated", "eta", "doneDate", "magnetLink", "uploadRatio", "rateUpload",
-      "rateDownload", "totalSize", "leftUntilDone", "sizeWhenDone", "downloadedEver",
-      "uploadedEver", "percentDone", "recheckProgress", "comment", "errorString", "trackerStats",
-      "files", "fileStats", "peers"};
+  static const FieldTable table{"hashString",
+                                "id",
+                                "bandwidthPriority",
+                                "name",
+                                "status",
+                                "downloadDir",
+                                "labels",
+                                "group",
+                                "addedDate",
+                                "dateCreated",
+                                "eta",
+                                "doneDate",
+                                "magnetLink",
+                                "uploadRatio",
+                                "rateUpload",
+                                "rateDownload",
+                                "totalSize",
+                                "leftUntilDone",
+                                "sizeWhenDone",
+                                "downloadedEver",
+                                "uploadedEver",
+                                "percentDone",
+                                "recheckProgress",
+                                "comment",
+                                "errorString",
+                                "trackerStats",
+                                "files",
+                                "fileStats",
+                                "peers"};
   return table;
 }
 
@@ -34,16 +82,26 @@ constexpr std::uint64_t trRequired =
 
 TorrentStatus trStatus(qint64 status) {
   switch (status) {
-    case 0: return TorrentStatus::paused;
-    case 1: return TorrentStatus::queuedDL;
-    case 2: return TorrentStatus::checkingDL;
-    case 3: return TorrentStatus::queuedDL;
-    case 4: return TorrentStatus::downloading;
-    case 5: return TorrentStatus::queuedUP;
-    case 6: return TorrentStatus::stalledUP;
-    case 7: return TorrentStatus::uploading;
-    case 8: return TorrentStatus::error;
-    default: return TorrentStatus::unknown;
+    case 0:
+      return TorrentStatus::paused;
+    case 1:
+      return TorrentStatus::queuedDL;
+    case 2:
+      return TorrentStatus::checkingDL;
+    case 3:
+      return TorrentStatus::queuedDL;
+    case 4:
+      return TorrentStatus::downloading;
+    case 5:
+      return TorrentStatus::queuedUP;
+    case 6:
+      return TorrentStatus::stalledUP;
+    case 7:
+      return TorrentStatus::uploading;
+    case 8:
+      return TorrentStatus::error;
+    default:
+      return TorrentStatus::unknown;
   }
 }
 
@@ -72,35 +130,93 @@ TaskModel trTask(Element torrent, const QString& nasUuid) {
     if (id == FieldTable::unknown) continue;
     seen.set(id);
     switch (TrField(id)) {
-      case fHashString: t.hash = text(v, "hashString"); break;
-      case fId: t.id = integer(v, "id"); break;
-      case fBandwidthPriority: t.priority = integer(v, "bandwidthPriority"); break;
-      case fName: t.title = text(v, "name"); break;
-      case fStatus: status = integer(v, "status"); break;
-      case fDownloadDir: t.fileModel.savePath = text(v, "downloadDir"); break;
-      case fLabels: t.tags = textList(v, "labels"); break;
-      case fGroup: if (v.is_string()) t.category = text(v, "group"); break;
-      case fAddedDate: t.dateModel.add = integer(v, "addedDate"); break;
-      case fDateCreated: t.dateModel.create = integer(v, "dateCreated"); break;
-      case fEta: t.dateModel.eta = integer(v, "eta"); break;
-      case fDoneDate: t.dateModel.done = integer(v, "doneDate"); break;
-      case fMagnetLink: t.magentUri = text(v, "magnetLink"); break;
-      case fUploadRatio: t.ratioModel.current = real(v, "uploadRatio"); break;
-      case fRateUpload: t.speedModel.up = integer(v, "rateUpload"); break;
-      case fRateDownload: t.speedModel.dl = integer(v, "rateDownload"); break;
-      case fTotalSize: t.sizeModel.total = integer(v, "totalSize"); break;
-      case fLeftUntilDone: t.sizeModel.amountLeft = integer(v, "leftUntilDone"); break;
-      case fSizeWhenDone: t.sizeModel.selected = integer(v, "sizeWhenDone"); break;
-      case fDownloadedEver: t.sizeModel.downloaded = integer(v, "downloadedEver"); break;
-      case fUploadedEver: t.sizeModel.uploaded = integer(v, "uploadedEver"); break;
-      case fPercentDone: percentDone = real(v, "percentDone"); break;
-      case fRecheckProgress: recheck = real(v, "recheckProgress"); break;
-      case fComment: t.msgModel.comment = text(v, "comment"); break;
-      case fErrorString: t.msgModel.err = text(v, "errorString"); break;
-      case fTrackerStats: t.trackers = listOf<TrackerModel>(v, "trackerStats", trTracker); break;
-      case fFiles: files = v; break;
-      case fFileStats: fileStats = v; break;
-      case fPeers: t.peers = listOf<PeerModel>(v, "peers", trPeer); break;
+      case fHashString:
+        t.hash = text(v, "hashString");
+        break;
+      case fId:
+        t.id = integer(v, "id");
+        break;
+      case fBandwidthPriority:
+        t.priority = integer(v, "bandwidthPriority");
+        break;
+      case fName:
+        t.title = text(v, "name");
+        break;
+      case fStatus:
+        status = integer(v, "status");
+        break;
+      case fDownloadDir:
+        t.fileModel.savePath = text(v, "downloadDir");
+        break;
+      case fLabels:
+        t.tags = textList(v, "labels");
+        break;
+      case fGroup:
+        if (v.is_string()) t.category = text(v, "group");
+        break;
+      case fAddedDate:
+        t.dateModel.add = integer(v, "addedDate");
+        break;
+      case fDateCreated:
+        t.dateModel.create = integer(v, "dateCreated");
+        break;
+      case fEta:
+        t.dateModel.eta = integer(v, "eta");
+        break;
+      case fDoneDate:
+        t.dateModel.done = integer(v, "doneDate");
+        break;
+      case fMagnetLink:
+        t.magentUri = text(v, "magnetLink");
+        break;
+      case fUploadRatio:
+        t.ratioModel.current = real(v, "uploadRatio");
+        break;
+      case fRateUpload:
+        t.speedModel.up = integer(v, "rateUpload");
+        break;
+      case fRateDownload:
+        t.speedModel.dl = integer(v, "rateDownload");
+        break;
+      case fTotalSize:
+        t.sizeModel.total = integer(v, "totalSize");
+        break;
+      case fLeftUntilDone:
+        t.sizeModel.amountLeft = integer(v, "leftUntilDone");
+        break;
+      case fSizeWhenDone:
+        t.sizeModel.selected = integer(v, "sizeWhenDone");
+        break;
+      case fDownloadedEver:
+        t.sizeModel.downloaded = integer(v, "downloadedEver");
+        break;
+      case fUploadedEver:
+        t.sizeModel.uploaded = integer(v, "uploadedEver");
+        break;
+      case fPercentDone:
+        percentDone = real(v, "percentDone");
+        break;
+      case fRecheckProgress:
+        recheck = real(v, "recheckProgress");
+        break;
+      case fComment:
+        t.msgModel.comment = text(v, "comment");
+        break;
+      case fErrorString:
+        t.msgModel.err = text(v, "errorString");
+        break;
+      case fTrackerStats:
+        t.trackers = listOf<TrackerModel>(v, "trackerStats", trTracker);
+        break;
+      case fFiles:
+        files = v;
+        break;
+      case fFileStats:
+        fileStats = v;
+        break;
+      case fPeers:
+        t.peers = listOf<PeerModel>(v, "peers", trPeer);
+        break;
     }
   }
   seen.require(table, trRequired, "torrent");
@@ -119,11 +235,30 @@ TaskModel trTask(Element torrent, const QString& nasUuid) {
 }
 
 TrackerModel trTracker(Element e) {
-  enum { announce, announceState, downloadCount, lastAnnounceSucceeded, host, id,
-         lastAnnouncePeerCount, lastAnnounceResult, leecherCount, seederCount, tier };
-  static const FieldTable table{"announce", "announceState", "downloadCount",
-                                "lastAnnounceSucceeded", "host", "id", "lastAnnouncePeerCount",
-                                "lastAnnounceResult", "leecherCount", "seederCount", "tier"};
+  enum {
+    announce,
+    announceState,
+    downloadCount,
+    lastAnnounceSucceeded,
+    host,
+    id,
+    lastAnnouncePeerCount,
+    lastAnnounceResult,
+    leecherCount,
+    seederCount,
+    tier
+  };
+  static const FieldTable table{"announce",
+                                "announceState",
+                                "downloadCount",
+                                "lastAnnounceSucceeded",
+                                "host",
+                                "id",
+                                "lastAnnouncePeerCount",
+                                "lastAnnounceResult",
+                                "leecherCount",
+                                "seederCount",
+                                "tier"};
   TrackerModel m;
   Seen seen;
   for (auto [key, v] : object(e, "trackerStats")) {
@@ -131,17 +266,39 @@ TrackerModel trTracker(Element e) {
     if (f == FieldTable::unknown) continue;
     seen.set(f);
     switch (f) {
-      case announce: m.announce = text(v, "announce"); break;
-      case announceState: m.announceState = integer(v, "announceState"); break;
-      case downloadCount: m.downloadCount = integer(v, "downloadCount"); break;
-      case lastAnnounceSucceeded: m.lastAnnounceSucceeded = boolean(v, "lastAnnounceSucceeded"); break;
-      case host: m.host = text(v, "host"); break;
-      case id: m.id = integer(v, "id"); break;
-      case lastAnnouncePeerCount: m.lastAnnouncePeerCount = integer(v, "lastAnnouncePeerCount"); break;
-      case lastAnnounceResult: m.lastAnnounceResult = text(v, "lastAnnounceResult"); break;
-      case leecherCount: m.leecherCount = integer(v, "leecherCount"); break;
-      case seederCount: m.seederCount = integer(v, "seederCount"); break;
-      case tier: m.tier = integer(v, "tier"); break;
+      case announce:
+        m.announce = text(v, "announce");
+        break;
+      case announceState:
+        m.announceState = integer(v, "announceState");
+        break;
+      case downloadCount:
+        m.downloadCount = integer(v, "downloadCount");
+        break;
+      case lastAnnounceSucceeded:
+        m.lastAnnounceSucceeded = boolean(v, "lastAnnounceSucceeded");
+        break;
+      case host:
+        m.host = text(v, "host");
+        break;
+      case id:
+        m.id = integer(v, "id");
+        break;
+      case lastAnnouncePeerCount:
+        m.lastAnnouncePeerCount = integer(v, "lastAnnouncePeerCount");
+        break;
+      case lastAnnounceResult:
+        m.lastAnnounceResult = text(v, "lastAnnounceResult");
+        break;
+      case leecherCount:
+        m.leecherCount = integer(v, "leecherCount");
+        break;
+      case seederCount:
+        m.seederCount = integer(v, "seederCount");
+        break;
+      case tier:
+        m.tier = integer(v, "tier");
+        break;
     }
   }
   seen.require(table, (std::uint64_t(1) << table.size()) - 1, "trackerStats");
@@ -149,10 +306,21 @@ TrackerModel trTracker(Element e) {
 }
 
 PeerModel trPeer(Element e) {
-  enum { address, clientName, flagStr, isDownloadingFrom, isUTP, isUploadingTo, port, progress,
-         rateToClient, rateToPeer };
-  static const FieldTable table{"address", "clientName", "flagStr", "isDownloadingFrom", "isUTP",
-                                "isUploadingTo", "port", "progress", "rateToClient", "rateToPeer"};
+  enum {
+    address,
+    clientName,
+    flagStr,
+    isDownloadingFrom,
+    isUTP,
+    isUploadingTo,
+    port,
+    progress,
+    rateToClient,
+    rateToPeer
+  };
+  static const FieldTable table{"address",      "clientName",    "flagStr", "isDownloadingFrom",
+                                "isUTP",        "isUploadingTo", "port",    "progress",
+                                "rateToClient", "rateToPeer"};
   PeerModel m;
   Seen seen;
   for (auto [key, v] : object(e, "peers")) {
@@ -160,16 +328,36 @@ PeerModel trPeer(Element e) {
     if (f == FieldTable::unknown) continue;
     seen.set(f);
     switch (f) {
-      case address: m.address = text(v, "address"); break;
-      case clientName: m.clientName = text(v, "clientName"); break;
-      case flagStr: m.flagStr = text(v, "flagStr"); break;
-      case isDownloadingFrom: m.isDownloadingFrom = boolean(v, "isDownloadingFrom"); break;
-      case isUTP: m.isUTP = boolean(v, "isUTP"); break;
-      case isUploadingTo: m.isUploadingTo = boolean(v, "isUploadingTo"); break;
-      case port: m.port = integer(v, "port"); break;
-      case progress: m.progress = real(v, "progress"); break;
-      case rateToClient: m.rateToClient = integer(v, "rateToClient"); break;
-      case rateToPeer: m.rateToPeer = integer(v, "rateToPeer"); break;
+      case address:
+        m.address = text(v, "address");
+        break;
+      case clientName:
+        m.clientName = text(v, "clientName");
+        break;
+      case flagStr:
+        m.flagStr = text(v, "flagStr");
+        break;
+      case isDownloadingFrom:
+        m.isDownloadingFrom = boolean(v, "isDownloadingFrom");
+        break;
+      case isUTP:
+        m.isUTP = boolean(v, "isUTP");
+        break;
+      case isUploadingTo:
+        m.isUploadingTo = boolean(v, "isUploadingTo");
+        break;
+      case port:
+        m.port = integer(v, "port");
+        break;
+      case progress:
+        m.progress = real(v, "progress");
+        break;
+      case rateToClient:
+        m.rateToClient = integer(v, "rateToClient");
+        break;
+      case rateToPeer:
+        m.rateToPeer = integer(v, "rateToPeer");
+        break;
     }
   }
   seen.require(table, (std::uint64_t(1) << table.size()) - 1, "peers");
@@ -184,8 +372,10 @@ ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPt
     if (key != "arguments") continue;
     hasArguments = true;
     for (auto [k, v] : object(value, "arguments")) {
-      if (k == "torrents") torrents = v;
-      else if (k == "removed") removed = v;
+      if (k == "torrents")
+        torrents = v;
+      else if (k == "removed")
+        removed = v;
     }
   }
   if (!hasArguments) fail("reply", "required member \"arguments\" is absent");
