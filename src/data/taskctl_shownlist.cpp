@@ -3,6 +3,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_filterext.h"
 #include "data/taskctl_saveconf.h"
+#include "generated/l10n.h"
 
 #include <QUrl>
 #include <algorithm>
@@ -13,9 +14,8 @@
 
 namespace {
 
-// Until the message catalog is in, the English texts.
 QString shownListTitle(bool filtered) {
-  return filtered ? QStringLiteral("Filtered Tasks") : QStringLiteral("All Tasks");
+  return filtered ? S::current().filteredTasks() : S::current().alltasks();
 }
 
 enum Bucket { paused, queued, checking, downloading, seeding, noBucket };
