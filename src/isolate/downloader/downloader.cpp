@@ -1,5 +1,6 @@
 #include "isolate/downloader/downloader.h"
 
+#include "isolate/downloader/aria2.h"
 #include "isolate/downloader/transmission.h"
 
 std::unique_ptr<Downloader> Downloader::setType(const NasModel& nas) {
@@ -9,7 +10,7 @@ std::unique_ptr<Downloader> Downloader::setType(const NasModel& nas) {
     case NasType::qb:
       break;
     case NasType::aria2:
-      break;
+      return std::make_unique<Aria2>();
   }
   return nullptr;
 }

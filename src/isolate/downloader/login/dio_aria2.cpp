@@ -1,0 +1,124 @@
+#include "isolate/downloader/login/dio_aria2.h"
+
+#include "isolate/downloader/aria2.h"
+#include "platform/log.h"
+
+namespace Login {
+
+namespace {
+
+QString textOf(std::string_view s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+/// The "message" of the "error" of an answer object, when it has one.
+std::optional<QString> errorMessage(simdjson::dom::element answer) {
+  simdjson::dom::element error;
+  if (answer["error"].get(error) || error.is_null()) return std::nullopt;
+  std::string_view message;
+  if (error["message"].get_string().get(message))
+    return QString::fromStdString(simdjson::minify(error));
+  return textOf(message);
+}
+
+DownloaderMsg readBatch(const HttpResponse& response, std::size_t calls) {
+  DownloaderMsg msg;
+  msg.statusCode = response.statusCode;
+  ReplyDocumentPtr doc = response.jsonDocument();
+  simdjson::dom::array answers;
+  if (!doc || doc->root().get_array().get(answers)) {
+    msg.err = response.body.isEmpty() ? QStringLiteral("Empty response.") : response.bodyText();
+    return msg;
+  }
+  msg.data = doc;
+  qCDebug(logHttp) << "aria2 batch answer:" << doc->toText().left(2000);
+  QStringList messages;
+  for (simdjson::dom::element answer : answers) {
+    if (auto m = errorMessage(answer)) messages.append(*m);
+  }
+  if (messages.isEmpty()) return msg;
+  const QString list = jsonio::joinArrayText(messages);
+  if (std::size_t(messages.size()) >= calls) {
+    msg.err = list;
+  } else {
+    msg.ok = QString::fromUtf8(kPartialFailureNote) + list;
+  }
+  return msg;
+}
+
+DownloaderMsg readSingle(const HttpResponse& response) {
+  DownloaderMsg msg;
+  msg.statusCode = response.statusCode;
+  ReplyDocumentPtr doc = response.jsonDocument();
+  if (!doc) {
+    // Nothing that says the call was carried out: a failure, never a silent success.
+    msg.err = response.body.isEmpty() ? QStringLiteral("Empty response.") : response.bodyText();
+    return msg;
+  }
+  simdjson::dom::element result;
+  if (!doc->root()["result"].get(result)) {
+    msg.data = doc;
+    return msg;
+  }
+  msg.err = errorMessage(doc->root()).value_or(doc->toText());
+  return msg;
+}
+
+DownloaderMsg readFailure(const HttpResult& r) {
+  if (r.response.body.isEmpty()) return failureMsg(r);
+  DownloaderMsg msg;
+  msg.statusCode = r.response.statusCode;
+  ReplyDocumentPtr doc = r.response.jsonDocument();
+  std::optional<QString> message = doc ? errorMessage(doc->root()) : std::nullopt;
+  msg.err = message.value_or(r.response.bodyText());
+  return msg;
+}
+
+}  // namespace
+
+Json callObject(const QString& id, const QString& method, Json params) {
+  return Json{{"jsonrpc", "2.0"},
+              {"id", id.toStdString()},
+              {"method", method.toStdString()},
+              {"params", std::move(params)}};
+}
+
+void dioAria2(Aria2& client, const Json& map, const QString& method, Downloader::Done done,
+              std::optional<Json> batch) {
+  if (!client.httpClient) {
+    done(DownloaderMsg::error(QStringLiteral("Not logged in.")));
+    return;
+  }
+  Json params = Json::array();
+  QString id = QStringLiteral("noid");
+  if (map.is_object()) {
+    if (auto it = map.find("params"); it != map.end() && it->is_array()) params = *it;
+    if (auto it = map.find("id"); it != map.end() && it->is_string()) {
+      id = QString::fromStdString(it->get<std::string>());
+    }
+  }
+  Json body;
+  std::size_t calls = 0;
+  if (batch) {
+    body = *batch;
+    calls = body.size();
+  } else if (method == QLatin1String("system.multicall")) {
+    body = callObject(id, method, params);
+  } else {
+    params.insert(params.begin(), client.secretParam());
+    body = callObject(id, method, params);
+  }
+  const bool isBatch = batch.has_value();
+  client.httpClient->postJson(QStringLiteral("/jsonrpc"), body,
+                              [isBatch, calls, done = std::move(done)](HttpResult r) {
+                                if (r.failed()) {
+                                  done(readFailure(r));
+                                } else if (isBatch) {
+                                  done(readBatch(r.response, calls));
+                                } else {
+                                  done(readSingle(r.response));
+                                }
+                              });
+}
+
+}  // namespace Login
