@@ -73,6 +73,17 @@ class TestInit : public QObject {
     QCOMPARE(again->nasList[0].auth->account.passwd, QStringLiteral("qpw"));
   }
 
+  void legacyPasswordsSurviveARefusingStore() {
+    Env env;
+    env.prefs.values.insert("configureList", QStringList{t(kLegacyQb)});
+    env.creds.writeError = QStringLiteral("locked");
+    env.start();
+    QVERIFY(!env.prefs.contains("configureList"));
+    auto again = env.start();
+    QCOMPARE(again->nasList.size(), 1);
+    QCOMPARE(again->nasList[0].auth->account.passwd, QStringLiteral("qpw"));
+  }
+
   void legacyListIgnoredWhenServersStored() {
     Env env;
     env.prefs.values.insert("nasList", QStringList{t(kStoredServer)});
