@@ -1,0 +1,359 @@
+// Task-list replies of the three kinds of server, recorded from the daemons and hand-made, into
+// the per-server lists and runtime records.
+#include "data/taskctl.h"
+#include "data/taskctl_getfilesfromtorrent.h"
+#include "data/taskctl_getqbtrackersfromnas.h"
+#include "data/taskctl_torrentlist.h"
+#include "list_replies.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct Setup {
+  MemoryPreferences prefs;
+  MemoryCredentialStore store;
+  TaskCtlProvider ctl{TaskCtlServices{&prefs, &store, {}, {}}};
+  NasModel nas;
+
+  explicit Setup(NasType type) {
+    nas.uuid = QStringLiteral("n1");
+    nas.title = QStringLiteral("Box");
+    nas.type = type;
+    ctl.nasList.append(nas);
+  }
+  bool update(const ReplyDocumentPtr& doc) { return TorrentList::updateTorrentList(ctl, doc, nas); }
+  const QList<TaskPtr>& list() { return ctl.tasksByNas[nas.uuid]; }
+  QStringList titles() {
+    QStringList out;
+    for (const TaskPtr& t : list()) out << t->title;
+    return out;
+  }
+  const TaskModel& task(const QString& title) {
+    for (const TaskPtr& t : list()) {
+      if (t->title == title) return *t;
+    }
+    qFatal("no task %s", qPrintable(title));
+  }
+};
+
+QStringList hostsOf(const TaskModel& t) {
+  QStringList out;
+  for (const TrackerModel& tr : t.trackers) out << tr.host;
+  return out;
+}
+
+}  // namespace
+
+class TestTorrentList : public QObject {
+  Q_OBJECT
+ private slots:
+  void qbFullThenIncrement() {
+    Setup s(NasType::qb);
+    QVERIFY(s.update(fixture("qbittorrent-4.5.2-maindata-rid0.json")));
+    QCOMPARE(s.titles(), (QStringList{"Missing.Gamma.iso", "Seed.Alpha.2023.mkv", "missing delta",
+                                      "seed beta"}));
+    const TmpModel& tmp = *s.ctl.nasList[0].tmp;
+    QCOMPARE(tmp.categories.size(), 2);
+    QCOMPARE(tmp.categories[0].name, QStringLiteral("linux"));
+    QCOMPARE(tmp.tags, (QStringList{" new", "hd"}));
+    QCOMPARE(tmp.trackerMap.size(), 3);
+    const TaskModel& beta = s.task("seed beta");
+    QCOMPARE(hostsOf(beta), (QStringList{"https://127.0.0.1:443", "udp://127.0.0.1:6969"}));
+    QCOMPARE(hostsOf(s.task("Missing.Gamma.iso")), QStringList{"http://127.0.0.1:9"});
+    QCOMPARE(beta.status, TorrentStatus::stalledUP);
+    QVERIFY(beta.isFuZhong);
+    QCOMPARE(beta.uuid, TaskId(beta.hash));
+    QCOMPARE(s.task("Seed.Alpha.2023.mkv").tags, (QStringList{"new", "hd"}));
+    QCOMPARE(s.task("Seed.Alpha.2023.mkv").category, QStringLiteral("movies"));
+    const TaskModel gammaBefore = s.task("Missing.Gamma.iso");
+    const TaskPtr alpha = s.list()[1];
+
+    // Gamma paused and given a second tracker, beta's seeding time changed, delta removed.
+    QVERIFY(s.update(fixture("qbittorrent-4.5.2-maindata-increment.json")));
+    QCOMPARE(s.titles(), (QStringList{"seed beta", "Missing.Gamma.iso", "Seed.Alpha.2023.mkv"}));
+    QCOMPARE(s.list()[2], alpha);  // untouched tasks stay the same objects
+    const TaskModel& gamma = s.task("Missing.Gamma.iso");
+    QCOMPARE(gamma.status, TorrentStatus::pausedDL);
+    QCOMPARE(hostsOf(gamma), (QStringList{"http://127.0.0.1:9", "http://127.0.0.1:10"}));
+    QCOMPARE(gamma.sizeModel, gammaBefore.sizeModel);
+    QCOMPARE(gamma.fileModel, gammaBefore.fileModel);
+    QCOMPARE(gamma.dateModel, gammaBefore.dateModel);
+    QCOMPARE(gamma.category, gammaBefore.category);
+    QCOMPARE(gamma.isFuZhong, gammaBefore.isFuZhong);
+    QVERIFY(gamma.magentUri->contains("127.0.0.1%3a10"));
+    // Tags and categories follow full updates only.
+    QCOMPARE(tmp.tags, (QStringList{" new", "hd"}));
+    QCOMPARE(tmp.categories.size(), 2);
+  }
+
+  void qbIncrementMerges() {
+    Setup s(NasType::qb);
+    QVERIFY(s.update(replyOf(kQbBase + QByteArray(R"("h1":)") + qbTorrent("one") + R"(,"h2":)" +
+                             qbTorrent("two", R"(,"downloaded":0,"progress":1)") + "}}")));
+    QCOMPARE(s.titles(), (QStringList{"one", "two"}));
+    // The unparsable URL stays in the map but gives no tracker; http without port ends in :80.
+    QCOMPARE(hostsOf(s.task("one")), QStringList{"http://t.example:80"});
+    QCOMPARE(hostsOf(s.task("two")), (QStringList{"http://t.example:80", "udp://u.example:6969"}));
+    QCOMPARE(s.task("one").tags, (QStringList{"a", "b"}));
+    QVERIFY(s.task("two").isFuZhong);
+    QCOMPARE(s.nas.tmp->trackerMap.size(), 3);
+
+    // Changed dlspeed of one, then a new task; the udp tracker removed.
+    QVERIFY(s.update(replyOf(
+        QByteArray(
+            R"({"trackers_removed":["udp://u.example:6969/a"],"tags":["y"],)"
+            R"("categories":{"z":{"name":"z","savePath":""}},"torrents":{"h2":{"dlspeed":99,"downloaded":5},"h3":)") +
+        qbTorrent("three", R"(,"tags":"")") + "}}")));
+    QCOMPARE(s.titles(), (QStringList{"three", "two", "one"}));
+    const TaskModel& two = s.task("two");
+    QCOMPARE(two.speedModel.dl, qint64(99));
+    QCOMPARE(two.speedModel.up, qint64(1));
+    QVERIFY(two.isFuZhong);  // not recomputed
+    QCOMPARE(hostsOf(two), QStringList{"http://t.example:80"});
+    QVERIFY(s.task("three").tags.isEmpty());
+    QCOMPARE(s.nas.tmp->tags, QStringList{"x"});
+    QCOMPARE(s.nas.tmp->categories.size(), 1);
+
+    QVERIFY(s.update(replyOf(R"({"torrents_removed":["h1","nope"],"trackers_removed":["gone"]})")));
+    QCOMPARE(s.titles(), (QStringList{"three", "two"}));
+  }
+
+  void malformedReplyChangesNothing_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray h9 = QByteArray(R"({"torrents":{"h9":)");
+    QTest::newRow("qb new task without content_path in an increment")
+        << int(NasType::qb)
+        << h9 + qbTorrent("nine").replace(R"("content_path":"/d/x",)", "") + "}}";
+    QTest::newRow("qb text where an integer belongs")
+        << int(NasType::qb) << QByteArray(R"({"torrents":{"h1":{"dlspeed":"fast"}}})");
+    QTest::newRow("qb tracker list of numbers")
+        << int(NasType::qb) << QByteArray(R"({"trackers":{"u":[1]},"torrents":{}})");
+    QTest::newRow("qb full update with a bad category")
+        << int(NasType::qb)
+        << QByteArray(R"({"full_update":true,"categories":{"c":{"name":"c"}}})");
+    QTest::newRow("tr without torrents") << int(NasType::tr) << QByteArray(R"({"arguments":{}})");
+    QTest::newRow("tr required field absent")
+        << int(NasType::tr)
+        << R"({"arguments":{"torrents":[)" + trTorrent(1).replace(R"("name":"T1",)", "") + "]}}";
+    QTest::newRow("tr fileStats shorter than files")
+        << int(NasType::tr)
+        << R"({"arguments":{"torrents":[)" +
+               trTorrent(
+                   1, R"(,"files":[{"name":"f","length":1,"bytesCompleted":0}],"fileStats":[])") +
+               "]}}";
+    QTest::newRow("aria2 failed call in the multicall")
+        << int(NasType::aria2) << QByteArray(R"({"result":[[[]],{"code":1,"message":"x"},[[]]]})");
+    QTest::newRow("aria2 number where a text belongs")
+        << int(NasType::aria2)
+        << R"({"result":[[[)" +
+               aria2Status("g", "1", "0", "0").replace(R"("dir":"/a")", R"("dir":5)") + "]]]}";
+    QTest::newRow("aria2 no name and no files")
+        << int(NasType::aria2)
+        << R"({"result":[[[)" +
+               aria2Status("g", "1", "0", "0")
+                   .replace(R"(,"files":[{"path":"/a/sub/file.bin"}])", "") +
+               "]]]}";
+  }
+  void malformedReplyChangesNothing() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, reply);
+    Setup s{NasType(kind)};
+    const char* base = kind == int(NasType::qb)   ? nullptr
+                       : kind == int(NasType::tr) ? "transmission-3.00-torrent-get-full.json"
+                                                  : "aria2-1.36.0-multicall.json";
+    QVERIFY(s.update(base ? fixture(base) : fixture("qbittorrent-4.5.2-maindata-rid0.json")));
+    const QList<TaskPtr> before = s.list();
+    const TmpModel tmpBefore = *s.nas.tmp;
+    QSignalSpy changed(&s.ctl, &TaskCtlProvider::changed);
+    QVERIFY(!s.update(replyOf(reply)));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(s.list(), before);
+    QVERIFY(s.nas.tmp->trackerMap == tmpBefore.trackerMap);
+    QCOMPARE(s.nas.tmp->tags, tmpBefore.tags);
+    QCOMPARE(s.nas.tmp->categories, tmpBefore.categories);
+  }
+
+  void droppedWithoutDataOrInEditMode() {
+    Setup s(NasType::tr);
+    QList<std::pair<QString, bool>> reloads;
+    s.ctl.reloadTaskListHook = [&](const QString& uuid, bool full) {
+      reloads.append({uuid, full});
+    };
+    QVERIFY(!TorrentList::updateTorrentList(s.ctl, ReplyData{}, s.nas));
+    QVERIFY(!s.ctl.tasksByNas.contains("n1"));
+    s.ctl.setEditMode();
+    QVERIFY(!s.update(fixture("transmission-3.00-torrent-get-full.json")));
+    QVERIFY(!s.ctl.tasksByNas.contains("n1"));
+    QVERIFY(reloads.isEmpty());
+    s.ctl.setEditMode();
+    QCOMPARE(reloads, (QList<std::pair<QString, bool>>{{"n1", true}}));
+    s.ctl.setEditMode();
+    s.ctl.setEditMode();
+    QCOMPARE(reloads.size(), 1);  // nothing dropped the second time
+  }
+
+  void transmissionFullThenRecentlyActive() {
+    Setup s(NasType::tr);
+    QVERIFY(s.update(fixture("transmission-3.00-torrent-get-full.json")));
+    QCOMPARE(s.titles(), (QStringList{"Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso",
+                                      "missing delta"}));
+    QCOMPARE(s.ctl.nasList[0].tmp->tags, (QStringList{"movie", "hd", "pack"}));
+    const TaskModel& beta = s.task("seed beta");
+    QCOMPARE(beta.uuid, TaskId(qint64(2)));
+    QCOMPARE(beta.status, TorrentStatus::stalledUP);
+    QVERIFY(beta.isFuZhong);
+    QCOMPARE(beta.category, QString());  // Transmission 3 sends "group": 0
+    QCOMPARE(hostsOf(beta), (QStringList{"udp://127.0.0.1:6969", "https://127.0.0.1:443"}));
+    QCOMPARE(s.task("missing delta").status, TorrentStatus::downloading);
+    QVERIFY(!s.task("missing delta").isFuZhong);
+    QCOMPARE(s.task("missing delta").dateModel.eta, qint64(-1));
+
+    // Torrent 3 stopped, torrent 4 removed.
+    QVERIFY(s.update(fixture("transmission-3.00-torrent-get-recently-active.json")));
+    QCOMPARE(s.titles(), (QStringList{"Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso"}));
+    QCOMPARE(s.task("Missing.Gamma.iso").status, TorrentStatus::paused);
+  }
+
+  void transmissionIncrementKeepsOthers() {
+    Setup s(NasType::tr);
+    QByteArray full = R"({"arguments":{"torrents":[)";
+    for (int id = 1; id <= 7; ++id) full += (id > 1 ? "," : "") + trTorrent(id);
+    QVERIFY(s.update(replyOf(full + "]}}")));
+    const TaskPtr one = s.list()[0];
+    QVERIFY(s.update(replyOf(
+        R"({"arguments":{"torrents":[)" + trTorrent(7, R"(,"errorString":"gone","labels":["x"])") +
+        "," + trTorrent(3, R"(,"status":2,"errorString":"")") + R"(],"removed":[5]}})")));
+    QCOMPARE(s.titles(), (QStringList{"T7", "T3", "T1", "T2", "T4", "T6"}));
+    QCOMPARE(s.list()[2], one);
+    QCOMPARE(s.task("T7").status, TorrentStatus::error);
+    QCOMPARE(s.task("T7").msgModel.err, QStringLiteral("gone"));
+    QCOMPARE(s.task("T3").status, TorrentStatus::checkingDL);
+    QCOMPARE(s.task("T3").sizeModel.progress, 0.5);
+    QCOMPARE(s.task("T1").sizeModel.progress, 0.1);
+    QCOMPARE(s.nas.tmp->tags, (QStringList{"x", "l3", "l1", "l2", "l4", "l6"}));
+    QVERIFY(s.update(replyOf(R"({"arguments":{"torrents":[],"removed":[]}})")));
+    QCOMPARE(s.list().size(), 6);
+  }
+
+  void transmissionFiles() {
+    const auto doc = fixture("transmission-3.00-torrent-get-files.json");
+    const auto torrent = doc->root()["arguments"]["torrents"].at(0).value();
+    const QList<FileStatModel> files = GetFilesFromTorrent::getFilesFromTrTorrent(torrent);
+    QCOMPARE(files.size(), 2);
+    for (const FileStatModel& f : files) {
+      QCOMPARE(f.progress, 1.0);
+      QCOMPARE(f.priority, Priority::normal);
+    }
+    QVERIFY(files[0].name.startsWith("seed beta/"));
+
+    const auto hand = replyOf(
+        R"({"files":[{"name":"a","length":10,"bytesCompleted":5},{"name":"b","length":0,"bytesCompleted":0},)"
+        R"({"name":"c","length":4,"bytesCompleted":0},{"name":"d","length":4,"bytesCompleted":0}],)"
+        R"("fileStats":[{"wanted":true,"priority":1},{"wanted":true,"priority":-1},{"wanted":false,"priority":1},{"priority":0}]})");
+    const auto mapped = GetFilesFromTorrent::getFilesFromTrTorrent(hand->root());
+    QCOMPARE(mapped[0].priority, Priority::high);
+    QCOMPARE(mapped[0].progress, 0.5);
+    QCOMPARE(mapped[1].priority, Priority::low);
+    QCOMPARE(mapped[1].progress, 1.0);
+    QCOMPARE(mapped[2].priority, Priority::unSelected);
+    QCOMPARE(mapped[3].priority, Priority::unSelected);
+    QVERIFY(GetFilesFromTorrent::getFilesFromTrTorrent(replyOf("{}")->root()).isEmpty());
+  }
+
+  void aria2OrderAndFields() {
+    Setup s(NasType::aria2);
+    QVERIFY(s.update(fixture("aria2-1.36.0-multicall.json")));
+    // Stopped (a failed HTTP download, its name still unknown) first, then the active ones.
+    QCOMPARE(s.titles(), (QStringList{"", "Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso",
+                                      "http-file.bin"}));
+    const TaskModel& failed = *s.list()[0];
+    QCOMPARE(failed.status, TorrentStatus::error);
+    QCOMPARE(failed.sizeModel.progress, 0.0);  // "totalLength" "0"
+    QCOMPARE(failed.msgModel.err, QStringLiteral("Resource not found"));
+    const TaskModel& http = s.task("http-file.bin");
+    QCOMPARE(http.hash, QStringLiteral("noHash"));
+    QVERIFY(http.trackers.isEmpty());
+    QVERIFY(http.speedModel.dl > 0);
+    QCOMPARE(http.dateModel.eta, http.sizeModel.amountLeft / http.speedModel.dl);
+    QCOMPARE(s.task("seed beta").status, TorrentStatus::uploading);
+    QCOMPARE(s.task("seed beta").sizeModel.progress, 1.0);
+    QCOMPARE(s.task("Missing.Gamma.iso").status, TorrentStatus::downloading);
+    QCOMPARE(s.task("Missing.Gamma.iso").trackers[0].host, QStringLiteral("127.0.0.1"));
+    QVERIFY(!s.task("seed beta").isFuZhong);
+  }
+
+  void aria2Numbers_data() {
+    QTest::addColumn<QByteArray>("total");
+    QTest::addColumn<QByteArray>("done");
+    QTest::addColumn<QByteArray>("speed");
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<qint64>("eta");
+    QTest::newRow("6 s") << QByteArray("1000") << QByteArray("400") << QByteArray("100") << 0.4
+                         << qint64(6);
+    QTest::newRow("idle") << QByteArray("1000") << QByteArray("400") << QByteArray("0") << 0.4
+                          << qint64(0);
+    QTest::newRow("2 s") << QByteArray("1000") << QByteArray("400") << QByteArray("300") << 0.4
+                         << qint64(2);
+    QTest::newRow("under 1 s") << QByteArray("1000") << QByteArray("400") << QByteArray("700")
+                               << 0.4 << qint64(0);
+    QTest::newRow("empty total") << QByteArray("0") << QByteArray("0") << QByteArray("5") << 0.0
+                                 << qint64(0);
+    QTest::newRow("not a number") << QByteArray("x") << QByteArray("y") << QByteArray("z") << 0.0
+                                  << qint64(0);
+  }
+  void aria2Numbers() {
+    QFETCH(QByteArray, total);
+    QFETCH(QByteArray, done);
+    QFETCH(QByteArray, speed);
+    QFETCH(double, progress);
+    QFETCH(qint64, eta);
+    Setup s(NasType::aria2);
+    QVERIFY(s.update(
+        replyOf(R"({"result":[[[]],[[]],[[)" + aria2Status("g", total, done, speed) + "]]]}")));
+    const TaskModel& t = *s.list()[0];
+    QCOMPARE(t.sizeModel.progress, progress);
+    QCOMPARE(t.dateModel.eta, eta);
+    QCOMPARE(t.title, QStringLiteral("file.bin"));
+    QCOMPARE(t.uuid, TaskId(QStringLiteral("g")));
+  }
+
+  void aria2Trackers() {
+    Setup s(NasType::aria2);
+    QVERIFY(s.update(
+        replyOf(R"({"result":[[[)" + aria2Status("g", "1", "1", "0", kAria2Tiers) + "]]]}")));
+    const TaskModel& t = *s.list()[0];
+    QCOMPARE(t.title, QStringLiteral("BT"));
+    QCOMPARE(t.hash, QStringLiteral("ih"));
+    QCOMPARE(t.status, TorrentStatus::downloading);  // "True" is not "true"
+    QCOMPARE(t.trackers.size(), 3);
+    QCOMPARE(hostsOf(t), (QStringList{"a.example", "b.example", "c.example"}));
+    QCOMPARE(t.trackers[2].id, qint64(2));
+    QCOMPARE(t.trackers[1].announce, QStringLiteral("udp://b.example:6969"));
+    QCOMPARE(t.dateModel.create, qint64(42));
+    QCOMPARE(t.msgModel.comment, QStringLiteral("hi"));
+    // An error reply without a result list keeps the list.
+    QVERIFY(s.update(replyOf(R"({"error":{"code":1,"message":"Unauthorized"}})")));
+    QCOMPARE(s.list().size(), 1);
+  }
+
+  void qbTrackersFromServer() {
+    NasModel nas;
+    nas.tmp->trackerMap.insert("https://h.example/a", {"x"});
+    nas.tmp->trackerMap.insert("http://[broken", {"x"});
+    nas.tmp->trackerMap.insert("udp://u.example:6969", {"y", "x"});
+    const auto trackers = GetQbTrackersFromNas::getQbTrackersFromNas(nas, "x");
+    QCOMPARE(trackers.size(), 2);
+    QCOMPARE(trackers[0].host, QStringLiteral("https://h.example:443"));
+    QCOMPARE(trackers[1].host, QStringLiteral("udp://u.example:6969"));
+    QCOMPARE(trackers[1].lastAnnounceResult, QStringLiteral("lastAnnounceResult"));
+    QCOMPARE(trackers[1].id, qint64(-1));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTorrentList)
+#include "tst_torrentlist.moc"

@@ -1,0 +1,108 @@
+// Server totals: each message sets the values it carries and keeps the others.
+#include "data/taskctl_updatenasdata.h"
+#include "list_replies.h"
+
+#include <QTest>
+
+namespace {
+
+NasModel server(NasType type) {
+  NasModel nas;
+  nas.uuid = QStringLiteral("n1");
+  nas.type = type;
+  return nas;
+}
+
+bool applyTotals(NasModel& nas, const ReplyDocumentPtr& doc) {
+  const auto result = UpdateNasData::updateNasData(doc, nas);
+  return result && result->tmp == nas.tmp;
+}
+
+}  // namespace
+
+class TestUpdateNasData : public QObject {
+  Q_OBJECT
+ private slots:
+  void transmissionSessionThenStats() {
+    NasModel nas = server(NasType::tr);
+    QVERIFY(applyTotals(nas, fixture("transmission-3.00-session-get.json")));
+    const TmpModel& t = *nas.tmp;
+    QVERIFY(t.defaultSavePath->endsWith("/transmission/dl"));
+    QVERIFY(t.size.free > 0);
+    QCOMPARE(t.limit.upSpeed, qint64(100));
+    QCOMPARE(t.limit.altDlSpeed, qint64(50));
+    QVERIFY(!t.limit.uploadLimited);
+    const TmpModel afterSession = t;
+    QVERIFY(applyTotals(
+        nas, replyOf(R"({"arguments":{"downloadSpeed":7,"uploadSpeed":8},"result":"success"})")));
+    QCOMPARE(t.speed.dl, qint64(7));
+    QCOMPARE(t.speed.up, qint64(8));
+    QCOMPARE(t.defaultSavePath, afterSession.defaultSavePath);
+    QCOMPARE(t.size.free, afterSession.size.free);
+    QCOMPARE(t.limit, afterSession.limit);
+    QVERIFY(applyTotals(nas, fixture("transmission-3.00-session-stats.json")));
+    QCOMPARE(t.speed.dl, qint64(0));
+    QCOMPARE(t.defaultSavePath, afterSession.defaultSavePath);
+  }
+
+  void qbSyncAndPreferences() {
+    NasModel nas = server(NasType::qb);
+    const TmpModel& t = *nas.tmp;
+    QVERIFY(applyTotals(nas, fixture("qbittorrent-4.5.2-maindata-rid0.json")));
+    QVERIFY(t.size.free > 0);
+    QVERIFY(!t.defaultSavePath);
+    QVERIFY(applyTotals(nas, replyOf(R"({"rid":3,"server_state":{"dl_info_speed":55}})")));
+    QCOMPARE(t.speed.dl, qint64(55));
+    QCOMPARE(t.speed.up, qint64(0));
+    const qint64 free = t.size.free;
+    QVERIFY(applyTotals(nas, fixture("qbittorrent-4.5.2-preferences.json")));
+    QVERIFY(t.defaultSavePath->endsWith("/qbittorrent/dl"));
+    QCOMPARE(t.limit.altUpSpeed, qint64(10240));
+    QCOMPARE(t.limit.upSpeed, qint64(0));
+    QCOMPARE(t.speed.dl, qint64(55));
+    QCOMPARE(t.size.free, free);
+  }
+
+  void aria2OptionsAndStat() {
+    NasModel nas = server(NasType::aria2);
+    const TmpModel& t = *nas.tmp;
+    QVERIFY(applyTotals(nas, fixture("aria2-1.36.0-getGlobalOption.json")));
+    QCOMPARE(t.size.free, qint64(-1));
+    QVERIFY(t.defaultSavePath->endsWith("/aria2/dl"));
+    QCOMPARE(t.limit.dlSpeed, qint64(0));
+    QVERIFY(applyTotals(nas, fixture("aria2-1.36.0-getGlobalStat.json")));
+    QCOMPARE(t.speed.dl, qint64(4105));
+    QVERIFY(applyTotals(nas, replyOf(R"({"result":{"downloadSpeed":"abc","uploadSpeed":"3"}})")));
+    QCOMPARE(t.speed.dl, qint64(4105));
+    QCOMPARE(t.speed.up, qint64(3));
+    QVERIFY(!t.limit.altSpeedEnabled);
+  }
+
+  void failedOrEmptyMessageChangesNothing_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("tr text for an integer")
+        << int(NasType::tr) << QByteArray(R"({"arguments":{"downloadSpeed":1,"uploadSpeed":"x"}})");
+    QTest::newRow("qb text for an integer")
+        << int(NasType::qb)
+        << QByteArray(R"({"server_state":{"dl_info_speed":1,"up_info_speed":"x"}})");
+    QTest::newRow("aria2 number for a text")
+        << int(NasType::aria2) << QByteArray(R"({"result":{"downloadSpeed":"1","uploadSpeed":2}})");
+  }
+  void failedOrEmptyMessageChangesNothing() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, reply);
+    NasModel nas = server(NasType(kind));
+    nas.tmp->speed = {5, 6};
+    nas.tmp->size.free = 9;
+    QVERIFY(!UpdateNasData::updateNasData(replyOf(reply), nas));
+    QCOMPARE(nas.tmp->speed, (SpeedModel{5, 6}));
+    QCOMPARE(nas.tmp->size.free, qint64(9));
+    const auto same = UpdateNasData::updateNasData(ReplyData{}, nas);
+    QVERIFY(same && same->tmp == nas.tmp);
+    QCOMPARE(nas.tmp->size.free, qint64(9));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestUpdateNasData)
+#include "tst_updatenasdata.moc"
