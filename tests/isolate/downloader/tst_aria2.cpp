@@ -21,7 +21,9 @@ NasModel server(const QString& url, const QString& secret) {
   return nas;
 }
 
-Json bodyOf(const ScriptedRequest& r) { return Json::parse(r.body.toStdString()); }
+Json bodyOf(const ScriptedRequest& r) {
+  return Json::parse(r.body.toStdString());
+}
 
 }  // namespace
 
@@ -67,11 +69,14 @@ class TestAria2 : public QObject {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("err");
     QTest::newRow("wrong secret")
-        << 400 << QByteArray(R"({"id":"login","jsonrpc":"2.0","error":{"code":1,"message":"Unauthorized"}})")
+        << 400
+        << QByteArray(
+               R"({"id":"login","jsonrpc":"2.0","error":{"code":1,"message":"Unauthorized"}})")
         << "Unauthorized";
     QTest::newRow("text body") << 500 << QByteArray("broken") << "broken";
     QTest::newRow("no result")
-        << 200 << QByteArray(R"({"id":"login","jsonrpc":"2.0","error":{"code":2,"message":"nope"}})")
+        << 200
+        << QByteArray(R"({"id":"login","jsonrpc":"2.0","error":{"code":2,"message":"nope"}})")
         << "nope";
   }
   void loginFailures() {
@@ -115,21 +120,29 @@ class TestAria2 : public QObject {
     const Json detail = bodyOf(http->requests.last());
     QCOMPARE(detail["id"], "noid");
     QCOMPARE(detail["params"][0].size(), 5u);
-    QCOMPARE(detail["params"][0][4], Json::parse(R"({"methodName":"aria2.getOption","params":["token:","abc"]})"));
+    QCOMPARE(detail["params"][0][4],
+             Json::parse(R"({"methodName":"aria2.getOption","params":["token:","abc"]})"));
   }
 
   void batches_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("err");
     QTest::addColumn<QString>("ok");
-    QTest::newRow("all pass") << QByteArray(R"([{"id":"a","result":"a"},{"id":"b","result":"b"},{"id":"c","result":"c"}])")
-                              << "" << "";
+    QTest::newRow("all pass")
+        << QByteArray(
+               R"([{"id":"a","result":"a"},{"id":"b","result":"b"},{"id":"c","result":"c"}])")
+        << ""
+        << "";
     QTest::newRow("one of three fails")
-        << QByteArray(R"([{"id":"a","result":"a"},{"id":"b","error":{"code":1,"message":"GID b is not found"}},{"id":"c","result":"c"}])")
-        << "" << "任务完成，但有部分失败：[GID b is not found]";
+        << QByteArray(
+               R"([{"id":"a","result":"a"},{"id":"b","error":{"code":1,"message":"GID b is not found"}},{"id":"c","result":"c"}])")
+        << ""
+        << "任务完成，但有部分失败：[GID b is not found]";
     QTest::newRow("all fail")
-        << QByteArray(R"([{"id":"a","error":{"code":1,"message":"m1"}},{"id":"b","error":{"code":1,"message":"m2"}},{"id":"c","error":{"code":1,"message":"m3"}}])")
-        << "[m1, m2, m3]" << "";
+        << QByteArray(
+               R"([{"id":"a","error":{"code":1,"message":"m1"}},{"id":"b","error":{"code":1,"message":"m2"}},{"id":"c","error":{"code":1,"message":"m3"}}])")
+        << "[m1, m2, m3]"
+        << "";
   }
   void batches() {
     QFETCH(QByteArray, reply);
@@ -147,34 +160,51 @@ class TestAria2 : public QObject {
     QVERIFY(msg.document());
     const Json sent = bodyOf(http->requests.last());
     QCOMPARE(sent.size(), 3u);
-    QCOMPARE(sent[1], Json::parse(R"({"jsonrpc":"2.0","id":"b","method":"aria2.pause","params":["token:s3cret","b"]})"));
+    QCOMPARE(
+        sent[1],
+        Json::parse(
+            R"({"jsonrpc":"2.0","id":"b","method":"aria2.pause","params":["token:s3cret","b"]})"));
   }
 
   void simpleActions_data() {
     QTest::addColumn<MissionType>("type");
     QTest::addColumn<QByteArray>("arguments");
     QTest::addColumn<QByteArray>("sent");
-    QTest::newRow("unpause") << MissionType::pauseAndStart << QByteArray("{}")
-                             << QByteArray(R"([{"jsonrpc":"2.0","id":"g1","method":"aria2.unpause","params":["token:k","g1"]}])");
-    QTest::newRow("remove, empty map") << MissionType::taskRemove << QByteArray("null")
-                                       << QByteArray(R"([{"jsonrpc":"2.0","id":"g1","method":"aria2.remove","params":["token:k","g1"]}])");
-    QTest::newRow("purge") << MissionType::taskRemove << QByteArray(R"({"isPurge":true})")
-                           << QByteArray(R"([{"jsonrpc":"2.0","id":"g1","method":"aria2.removeDownloadResult","params":["token:k","g1"]}])");
-    QTest::newRow("location") << MissionType::changeLocation << QByteArray(R"({"option":{"dir":"/d"}})")
-                              << QByteArray(R"([{"jsonrpc":"2.0","id":"g1","method":"aria2.changeOption","params":["token:k","g1",{"dir":"/d"}]}])");
+    QTest::newRow("unpause")
+        << MissionType::pauseAndStart << QByteArray("{}")
+        << QByteArray(
+               R"([{"jsonrpc":"2.0","id":"g1","method":"aria2.unpause","params":["token:k","g1"]}])");
+    QTest::newRow("remove, empty map")
+        << MissionType::taskRemove << QByteArray("null")
+        << QByteArray(
+               R"([{"jsonrpc":"2.0","id":"g1","method":"aria2.remove","params":["token:k","g1"]}])");
+    QTest::newRow("purge")
+        << MissionType::taskRemove << QByteArray(R"({"isPurge":true})")
+        << QByteArray(
+               R"([{"jsonrpc":"2.0","id":"g1","method":"aria2.removeDownloadResult","params":["token:k","g1"]}])");
+    QTest::newRow("location")
+        << MissionType::changeLocation << QByteArray(R"({"option":{"dir":"/d"}})")
+        << QByteArray(
+               R"([{"jsonrpc":"2.0","id":"g1","method":"aria2.changeOption","params":["token:k","g1",{"dir":"/d"}]}])");
     QTest::newRow("add")
-        << MissionType::addTorrent << QByteArray(R"({"method":"aria2.addUri","params":[["magnet:?xt=urn:btih:aa"],{"dir":"/d"}]})")
-        << QByteArray(R"({"jsonrpc":"2.0","id":"noid","method":"aria2.addUri","params":["token:k",["magnet:?xt=urn:btih:aa"],{"dir":"/d"}]})");
+        << MissionType::addTorrent
+        << QByteArray(
+               R"({"method":"aria2.addUri","params":[["magnet:?xt=urn:btih:aa"],{"dir":"/d"}]})")
+        << QByteArray(
+               R"({"jsonrpc":"2.0","id":"noid","method":"aria2.addUri","params":["token:k",["magnet:?xt=urn:btih:aa"],{"dir":"/d"}]})");
     QTest::newRow("global limits")
-        << MissionType::setGlobalSpeedLimit << QByteArray(R"({"params":{"max-overall-download-limit":"1K"}})")
-        << QByteArray(R"({"jsonrpc":"2.0","id":"noid","method":"aria2.changeGlobalOption","params":["token:k",{"max-overall-download-limit":"1K"}]})");
+        << MissionType::setGlobalSpeedLimit
+        << QByteArray(R"({"params":{"max-overall-download-limit":"1K"}})")
+        << QByteArray(
+               R"({"jsonrpc":"2.0","id":"noid","method":"aria2.changeGlobalOption","params":["token:k",{"max-overall-download-limit":"1K"}]})");
   }
   void simpleActions() {
     QFETCH(MissionType, type);
     QFETCH(QByteArray, arguments);
     QFETCH(QByteArray, sent);
     http->setHandler([](const ScriptedRequest& r) {
-      return rpc(200, r.body.startsWith('[') ? R"([{"id":"g1","result":"OK"}])" : R"({"id":"noid","result":"OK"})");
+      return rpc(200, r.body.startsWith('[') ? R"([{"id":"g1","result":"OK"}])"
+                                             : R"({"id":"noid","result":"OK"})");
     });
     QVERIFY(!login("k").failed());
     const DownloaderMsg msg = awaitMsg([&](auto done) {
@@ -188,8 +218,9 @@ class TestAria2 : public QObject {
   void refusals() {
     http->enqueue(rpc(200, kVersion));
     QVERIFY(!login().failed());
-    for (MissionType t : {MissionType::torrentReannounce, MissionType::taskDetail, MissionType::setFilePrio,
-                          MissionType::setDownloadDir, MissionType::toggleSpeedLimitsMode}) {
+    for (MissionType t :
+         {MissionType::torrentReannounce, MissionType::taskDetail, MissionType::setFilePrio,
+          MissionType::setDownloadDir, MissionType::toggleSpeedLimitsMode}) {
       const DownloaderMsg msg = awaitMsg([&](auto done) {
         client->torrentSimpleActionWithType(t, Json::object(), Json::array({"g"}), done);
       });

@@ -23,7 +23,9 @@ NasModel server(const QString& url) {
   return nas;
 }
 
-Json bodyOf(const ScriptedRequest& r) { return Json::parse(r.body.toStdString()); }
+Json bodyOf(const ScriptedRequest& r) {
+  return Json::parse(r.body.toStdString());
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ class TestTransmission : public QObject {
   std::unique_ptr<Transmission> client;
 
   DownloaderMsg login(const QString& path = "/transmission/") {
-    return awaitMsg([&](auto done) { client->relogin(GlobalConfig{}, server(http->url(path)), done); });
+    return awaitMsg(
+        [&](auto done) { client->relogin(GlobalConfig{}, server(http->url(path)), done); });
   }
 
  private slots:
@@ -61,7 +64,8 @@ class TestTransmission : public QObject {
     QCOMPARE(first.header("Authorization"),
              "Basic " + QString("admin:pässwörd").toUtf8().toBase64());
     QCOMPARE(first.header("Content-Type"), QByteArray("application/json; charset=UTF-8"));
-    QCOMPARE(bodyOf(first), Json({{"method", "session-get"}, {"arguments", Json::object()}, {"tag", ""}}));
+    QCOMPARE(bodyOf(first),
+             Json({{"method", "session-get"}, {"arguments", Json::object()}, {"tag", ""}}));
 
     const DownloaderMsg next = awaitMsg([&](auto done) { client->getNasSpeedData(done); });
     QVERIFY2(!next.failed(), describe(next));
@@ -84,7 +88,8 @@ class TestTransmission : public QObject {
     QFETCH(QString, err);
     http->enqueue(ScriptedResponse::text(401, "<h1>401: Unauthorized</h1>"));
     NasModel nas = server(url.isEmpty() ? http->url("/transmission/") : url);
-    const DownloaderMsg msg = awaitMsg([&](auto done) { client->relogin(GlobalConfig{}, nas, done); });
+    const DownloaderMsg msg =
+        awaitMsg([&](auto done) { client->relogin(GlobalConfig{}, nas, done); });
     QCOMPARE(msg.err, err);
     QCOMPARE(msg.statusCode.value_or(0), status);
     QCOMPARE(http->requests.size(), status ? 1 : 0);
@@ -93,7 +98,8 @@ class TestTransmission : public QObject {
   void loginOfAnotherKind() {
     NasModel nas = server(http->url());
     nas.type = NasType::aria2;
-    const DownloaderMsg msg = awaitMsg([&](auto done) { client->relogin(GlobalConfig{}, nas, done); });
+    const DownloaderMsg msg =
+        awaitMsg([&](auto done) { client->relogin(GlobalConfig{}, nas, done); });
     QCOMPARE(msg.err, QString("not tr"));
     QCOMPARE(http->requests.size(), 0);
   }
@@ -105,7 +111,8 @@ class TestTransmission : public QObject {
     http->enqueue(conflict("sid-2"));
     http->enqueue(ScriptedResponse::json(200, kSuccess));
     const DownloaderMsg msg = awaitMsg([&](auto done) {
-      client->torrentSimpleActionWithType(MissionType::pauseAndStart, Json{{"pause", true}}, Json::array({7}), done);
+      client->torrentSimpleActionWithType(MissionType::pauseAndStart, Json{{"pause", true}},
+                                          Json::array({7}), done);
     });
     QVERIFY2(!msg.failed() && msg.document(), describe(msg));
     QCOMPARE(msg.ok, std::nullopt);
@@ -134,10 +141,12 @@ class TestTransmission : public QObject {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("err");
     QTest::newRow("success") << kSuccess << "";
-    QTest::newRow("daemon refuses") << QByteArray(R"({"arguments":{},"result":"invalid argument"})")
-                                    << "invalid argument";
-    QTest::newRow("no result") << QByteArray(R"({"arguments":{}})") << "The server's reply has no result.";
-    QTest::newRow("not an object") << QByteArray("[1]") << "The server's reply is not a JSON object.";
+    QTest::newRow("daemon refuses")
+        << QByteArray(R"({"arguments":{},"result":"invalid argument"})") << "invalid argument";
+    QTest::newRow("no result") << QByteArray(R"({"arguments":{}})")
+                               << "The server's reply has no result.";
+    QTest::newRow("not an object")
+        << QByteArray("[1]") << "The server's reply is not a JSON object.";
     QTest::newRow("not json") << QByteArray("<html>") << "The server's reply is not a JSON object.";
   }
   void rpcAnswers() {
@@ -184,20 +193,26 @@ class TestTransmission : public QObject {
     QTest::addColumn<QByteArray>("ids");
     QTest::addColumn<QByteArray>("sent");
     QTest::newRow("start sends only ids")
-        << MissionType::pauseAndStart << QByteArray(R"({"pause":false,"x":1})") << QByteArray("[1,2]")
+        << MissionType::pauseAndStart << QByteArray(R"({"pause":false,"x":1})")
+        << QByteArray("[1,2]")
         << QByteArray(R"({"method":"torrent-start","arguments":{"ids":[1,2]},"tag":""})");
     QTest::newRow("remove with data")
-        << MissionType::taskRemove << QByteArray(R"({"delete-local-data":true})") << QByteArray("[3]")
-        << QByteArray(R"({"method":"torrent-remove","arguments":{"ids":[3],"delete-local-data":true},"tag":""})");
+        << MissionType::taskRemove << QByteArray(R"({"delete-local-data":true})")
+        << QByteArray("[3]")
+        << QByteArray(
+               R"({"method":"torrent-remove","arguments":{"ids":[3],"delete-local-data":true},"tag":""})");
     QTest::newRow("map ids replace ids")
-        << MissionType::torrentSet << QByteArray(R"({"ids":[9],"uploadLimit":5})") << QByteArray("[3]")
-        << QByteArray(R"({"method":"torrent-set","arguments":{"ids":[9],"uploadLimit":5},"tag":""})");
+        << MissionType::torrentSet << QByteArray(R"({"ids":[9],"uploadLimit":5})")
+        << QByteArray("[3]")
+        << QByteArray(
+               R"({"method":"torrent-set","arguments":{"ids":[9],"uploadLimit":5},"tag":""})");
     QTest::newRow("no ids, no map")
         << MissionType::setGlobalSpeedLimit << QByteArray("null") << QByteArray("[]")
         << QByteArray(R"({"method":"session-set","arguments":{},"tag":""})");
     QTest::newRow("rename")
         << MissionType::taskRename << QByteArray(R"({"path":"a","name":"b"})") << QByteArray("[4]")
-        << QByteArray(R"({"method":"torrent-rename-path","arguments":{"ids":[4],"path":"a","name":"b"},"tag":""})");
+        << QByteArray(
+               R"({"method":"torrent-rename-path","arguments":{"ids":[4],"path":"a","name":"b"},"tag":""})");
   }
   void simpleActions() {
     QFETCH(MissionType, type);
@@ -208,7 +223,7 @@ class TestTransmission : public QObject {
     QVERIFY(!login().failed());
     const DownloaderMsg msg = awaitMsg([&](auto done) {
       client->torrentSimpleActionWithType(type, Json::parse(arguments.toStdString()),
-                                      Json::parse(ids.toStdString()), done);
+                                          Json::parse(ids.toStdString()), done);
     });
     QVERIFY2(!msg.failed(), describe(msg));
     QCOMPARE(http->requests.last().body, sent);
@@ -216,9 +231,10 @@ class TestTransmission : public QObject {
 
   void refusedActionsSendNothing_data() {
     QTest::addColumn<MissionType>("type");
-    for (MissionType t : {MissionType::taskDetail, MissionType::reloadTaskList, MissionType::setUploadLimit,
-                          MissionType::setShareLimits, MissionType::removeTags, MissionType::addTags,
-                          MissionType::toggleSpeedLimitsMode}) {
+    for (MissionType t :
+         {MissionType::taskDetail, MissionType::reloadTaskList, MissionType::setUploadLimit,
+          MissionType::setShareLimits, MissionType::removeTags, MissionType::addTags,
+          MissionType::toggleSpeedLimitsMode}) {
       QTest::newRow(missionTypeNames.name(t)) << t;
     }
   }
@@ -226,8 +242,9 @@ class TestTransmission : public QObject {
     QFETCH(MissionType, type);
     http->enqueue(ScriptedResponse::json(200, kSuccess));
     QVERIFY(!login().failed());
-    const DownloaderMsg msg = awaitMsg(
-        [&](auto done) { client->torrentSimpleActionWithType(type, Json::object(), Json::array({1}), done); });
+    const DownloaderMsg msg = awaitMsg([&](auto done) {
+      client->torrentSimpleActionWithType(type, Json::object(), Json::array({1}), done);
+    });
     QCOMPARE(msg.err, "Box can't do this action: " + QString(missionTypeNames.name(type)) + ".");
     QCOMPARE(http->requests.size(), 1);
   }
