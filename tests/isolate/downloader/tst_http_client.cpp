@@ -248,6 +248,7 @@ class TestHttpClient : public QObject {
                        .withHeader("X-Transmission-Session-Id", "sid-1"));
     server.enqueue(ScriptedResponse::text(200, "Ok."));
     server.enqueue(ScriptedResponse::text(200, "Ok."));
+    server.enqueue(ScriptedResponse::text(200, "Ok."));
     HttpClient client;
     HttpOptions o = optionsFor(server.url());
     o.headers = {{"Referer", "http://nas"}, {"X-Session", "one"}};
@@ -274,7 +275,16 @@ class TestHttpClient : public QObject {
                     [&](HttpResult r) { third = std::move(r); });
     QTRY_VERIFY(third.has_value());
 
-    QCOMPARE(server.requests.size(), 3);
+    HttpRequest bare;
+    bare.method = "POST";
+    bare.path = "/login";
+    bare.omitHeaders = {"x-session"};
+    const HttpResult fourth = run(client, bare);
+    QVERIFY(!fourth.failed());
+
+    QCOMPARE(server.requests.size(), 4);
+    QVERIFY(!server.requests[3].hasHeader("X-Session"));
+    QCOMPARE(server.requests[3].header("Referer"), QByteArray("http://nas"));
     const ScriptedRequest& get = server.requests[0];
     QCOMPARE(get.method, QByteArray("GET"));
     QCOMPARE(get.query, QByteArray("rid=1%2B2%20%26x"));

@@ -176,7 +176,12 @@ void HttpClient::send(HttpRequest request, Done done) {
   req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   req.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
   req.setTransferTimeout(int(options_.timeout.count()));
-  for (const HttpHeader& h : options_.headers) req.setRawHeader(h.first, h.second);
+  for (const HttpHeader& h : options_.headers) {
+    const bool omitted = std::any_of(
+        request.omitHeaders.begin(), request.omitHeaders.end(),
+        [&](const QByteArray& name) { return name.compare(h.first, Qt::CaseInsensitive) == 0; });
+    if (!omitted) req.setRawHeader(h.first, h.second);
+  }
   for (const HttpHeader& h : request.headers) req.setRawHeader(h.first, h.second);
 
   std::unique_ptr<QHttpMultiPart> multipart;

@@ -128,6 +128,8 @@ struct HttpRequest {
   /// Percent-encoded into the URL ("+" included).
   QList<QPair<QString, QString>> query;
   HttpHeaders headers;
+  /// Default headers this request goes without (for example a login sent without "Cookie").
+  QList<QByteArray> omitHeaders;
   QByteArray body;
   QByteArray contentType;
   /// Sent as multipart/form-data instead of `body` when set.
