@@ -1,6 +1,7 @@
 #include "isolate/downloader/downloader.h"
 
 #include "isolate/downloader/aria2.h"
+#include "isolate/downloader/qbittorrent.h"
 #include "isolate/downloader/transmission.h"
 
 std::unique_ptr<Downloader> Downloader::setType(const NasModel& nas) {
@@ -8,7 +9,7 @@ std::unique_ptr<Downloader> Downloader::setType(const NasModel& nas) {
     case NasType::tr:
       return std::make_unique<Transmission>();
     case NasType::qb:
-      break;
+      return std::make_unique<QBitTorrent>();
     case NasType::aria2:
       return std::make_unique<Aria2>();
   }

@@ -1,0 +1,63 @@
+// The qBittorrent sync request and the detail requests of one task.
+#include "isolate/downloader/qbittorrent.h"
+#include "isolate/downloader/toDio/dio_qb.h"
+#include "isolate/downloader/toDio/qb_reply.h"
+
+namespace {
+
+DownloaderMsg readSync(QBitTorrent& qb, const HttpResult& result) {
+  if (result.failed()) {
+    // A refused session is not logged in again here: a form post of the same poll meets the
+    // same refusal and starts the new login.
+    if (result.response.statusCode == 404) return QbReply::notFound(result);
+    return QbReply::failure(result);
+  }
+  const ReplyDocumentPtr doc = result.response.jsonDocument();
+  int64_t rid = 0;
+  if (!doc || doc->root()["rid"].get_int64().get(rid) != simdjson::SUCCESS) {
+    return DownloaderMsg::error(QStringLiteral("Empty response."), result.response.statusCode);
+  }
+  qb.rid = rid;
+  DownloaderMsg msg;
+  msg.statusCode = result.response.statusCode;
+  msg.data = doc;
+  return msg;
+}
+
+void postHash(QBitTorrent& qb, const char* path, const char* field, const Json& hash,
+              Downloader::Done done) {
+  DioQb::dioQb(qb, Json{{field, hash}}, QString::fromLatin1(path), std::move(done));
+}
+
+}  // namespace
+
+void QBitTorrent::getNasData(Done done) {
+  waitForCookie(
+      [this, done] {
+        httpClient->get(
+            QStringLiteral("/api/v2/sync/maindata"),
+            {{QStringLiteral("rid"), QString::number(rid)}},
+            [this, done](HttpResult result) { done(readSync(*this, result)); }, statusIs200);
+      },
+      done);
+}
+
+void QBitTorrent::getTorrentDetail(const Json& id, Done done) {
+  postHash(*this, "/api/v2/torrents/info", "hashes", id, std::move(done));
+}
+
+void QBitTorrent::getTaskTrackerDetail(const Json& hash, Done done) {
+  postHash(*this, "/api/v2/torrents/trackers", "hash", hash, std::move(done));
+}
+
+void QBitTorrent::getTaskFileDetail(const Json& hash, Done done) {
+  postHash(*this, "/api/v2/torrents/files", "hash", hash, std::move(done));
+}
+
+void QBitTorrent::getTaskPeerDetail(const Json& hash, Done done) {
+  postHash(*this, "/api/v2/sync/torrentPeers", "hash", hash, std::move(done));
+}
+
+void QBitTorrent::getPreferences(Done done) {
+  DioQb::dioQb(*this, Json::object(), QStringLiteral("/api/v2/app/preferences"), std::move(done));
+}

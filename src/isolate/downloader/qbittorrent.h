@@ -1,0 +1,59 @@
+#pragma once
+// The qBittorrent Web API client (paths under "/api/v2/"). It logs in with a form post and keeps
+// the session cookie itself (there is no cookie jar), polls with the incremental sync request,
+// and counts failed logins so that it stops trying past HttpConf.maxLoginRetry.
+
+#include "generated/l10n.h"
+#include "isolate/downloader/downloader.h"
+
+#include <functional>
+#include <memory>
+
+class QBitTorrent : public Downloader {
+  Q_OBJECT
+
+ public:
+  explicit QBitTorrent(QObject* parent = nullptr);
+  ~QBitTorrent() override;
+
+  NasType kind() const override { return NasType::qb; }
+
+  void login(Done done) override;
+  /// The sync request "/api/v2/sync/maindata" with `rid`: server state and task list in one.
+  void getNasData(Done done) override;
+  /// No request: qBittorrent's speeds come with the sync reply.
+  void getNasSpeedData(Done done) override;
+  /// No request: the task list comes with the sync reply.
+  void getTorrentList(Done done) override;
+  void getTorrentDetail(const Json& id, Done done) override;
+  void torrentSimpleActionWithType(MissionType type, const Json& arguments, const Json& ids,
+                                   Done done) override;
+
+  void getTaskTrackerDetail(const Json& hash, Done done);
+  void getTaskFileDetail(const Json& hash, Done done);
+  void getTaskPeerDetail(const Json& hash, Done done);
+  /// The server's preferences ("/api/v2/app/preferences"), read by some polls.
+  void getPreferences(Done done);
+
+  /// Logins that failed other than by a 401 or 403 refusal.
+  qint64 loginErrorCount = 0;
+  /// Logins refused with 401 or 403.
+  qint64 authErrorCount = 0;
+  /// Whether the two counts together are past the limit: no login is sent any more.
+  bool loginBlocked() const;
+  /// Runs `send` once a session cookie is there, logging in first while there is none; ends
+  /// with `done` and the login's result when no cookie can be had.
+  void waitForCookie(std::function<void()> send, Done done);
+
+  /// The texts of the two messages this client composes ("sessionExpired",
+  /// "loginTooManyErrReminder"), in the language that `config` chooses. Loaded in the thread that
+  /// uses the client, so a worker never touches the interface thread's texts.
+  QString sessionExpiredText() const;
+  QString loginTooManyErrText() const;
+
+ private:
+  const S& texts() const;
+
+  mutable S texts_;
+  mutable std::optional<std::optional<UserLang>> textsLanguage_;
+};
