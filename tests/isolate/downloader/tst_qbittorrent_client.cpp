@@ -1,0 +1,170 @@
+// The qBittorrent client against a scripted loopback server, for what a real daemon does not
+// show: the headers of the login, a login without a cookie, the status checks, and when file
+// parts are read.
+#include "isolate/downloader/makeDio/make_dio_qb.h"
+#include "isolate/downloader/toDio/qb_form.h"
+#include "qb_test_support.h"
+#include "scripted_http_server.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qbtest;
+
+namespace {
+
+ScriptedResponse loginOk(QByteArray cookie = "SID=fresh; HttpOnly; path=/; SameSite=Strict") {
+  ScriptedResponse r = ScriptedResponse::text(200, "Ok.");
+  if (!cookie.isEmpty()) r.withHeader("set-cookie", cookie);
+  return r;
+}
+
+bool isLogin(const ScriptedRequest& r) {
+  return r.path == "/api/v2/auth/login";
+}
+
+int logins(const ScriptedHttpServer& server) {
+  int n = 0;
+  for (const ScriptedRequest& r : server.requests) n += isLogin(r);
+  return n;
+}
+
+}  // namespace
+
+class TestQbittorrentClient : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void loginCarriesNoCookie() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest& r) {
+      return isLogin(r) ? loginOk() : ScriptedResponse::json(200, R"({"rid":7})");
+    });
+    auto client = qbClient(qbNas(server.url("/"), "admin", "pw"));
+    client->cookie = QStringLiteral("SID=old");
+    QVERIFY(MakeDio::makeDioQb(*client).isEmpty());
+
+    const DownloaderMsg msg = await([&](auto done) { client->login(done); });
+    QCOMPARE(msg.ok, QStringLiteral("login success"));
+    QCOMPARE(server.requests.size(), 1);
+    const ScriptedRequest& login = server.requests[0];
+    QCOMPARE(login.method, QByteArray("POST"));
+    QVERIFY(!login.hasHeader("Cookie"));
+    QCOMPARE(login.header("Referer"), server.url("/").toUtf8());
+    QVERIFY(login.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    QVERIFY(login.body.contains("name=\"username\"\r\n\r\nadmin\r\n"));
+    QVERIFY(login.body.contains("name=\"password\"\r\n\r\npw\r\n"));
+
+    QCOMPARE(client->cookie, QStringLiteral("SID=fresh; HttpOnly; path=/; SameSite=Strict"));
+    QVERIFY(!await([&](auto done) { client->getNasData(done); }).failed());
+    QCOMPARE(server.requests[1].header("Cookie"),
+             QByteArray("SID=fresh; HttpOnly; path=/; SameSite=Strict"));
+    QCOMPARE(server.requests[1].target, QByteArray("/api/v2/sync/maindata?rid=0"));
+    QCOMPARE(client->rid, 7);
+  }
+
+  // A request without a cookie logs in first and asks for revision 0; a login that succeeds
+  // without handing out a cookie ends the wait with an error instead of logging in forever.
+  void cookieWait() {
+    ScriptedHttpServer server;
+    QByteArray cookie;
+    server.setHandler([&](const ScriptedRequest& r) {
+      return isLogin(r) ? loginOk(cookie) : ScriptedResponse::json(200, R"({"rid":3})");
+    });
+    auto client = qbClient(qbNas(server.url(), "admin", "pw"));
+    const DownloaderMsg none = await([&](auto done) { client->getNasData(done); });
+    QVERIFY(none.failed());
+    QVERIFY2(none.err->contains("no session cookie"), qPrintable(*none.err));
+    settle(1200);
+    QCOMPARE(logins(server), 1);
+    QCOMPARE(server.requests.size(), 1);
+
+    cookie = "SID=abc";
+    const DownloaderMsg msg = await([&](auto done) { client->getNasData(done); });
+    QVERIFY(!msg.failed());
+    QCOMPARE(server.requests.size(), 3);
+    QVERIFY(isLogin(server.requests[1]));
+    QCOMPARE(server.requests[2].target, QByteArray("/api/v2/sync/maindata?rid=0"));
+  }
+
+  // A login that can send nothing fails at once, and the wait does not repeat it.
+  void loginThatSendsNothing_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<NasType>("type");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("scheme") << "ftp://127.0.0.1:1" << NasType::qb
+                            << "Bad URL scheme \"ftp\", must be start with \"http(s)\".";
+    QTest::newRow("other kind") << "" << NasType::tr << "not qbit";
+  }
+  void loginThatSendsNothing() {
+    QFETCH(QString, url);
+    QFETCH(NasType, type);
+    QFETCH(QString, err);
+    ScriptedHttpServer server;
+    NasModel nas = qbNas(url.isEmpty() ? server.url() : url, "admin", "pw");
+    nas.type = type;
+    auto client = qbClient(nas);
+    QCOMPARE(await([&](auto done) { client->getPreferences(done); }, 3000).err, err);
+    QCOMPARE(server.requests.size(), 0);
+    QCOMPARE(client->loginErrorCount + client->authErrorCount, 0);
+  }
+
+  // Only 200 passes a form post; the login takes any 2xx.
+  void statusChecks() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest& r) {
+      return isLogin(r) ? loginOk() : ScriptedResponse::text(204, "");
+    });
+    auto client = qbClient(qbNas(server.url(), "admin", "pw"));
+    const DownloaderMsg post = await([&](auto done) { client->getPreferences(done); });
+    QVERIFY(post.failed());
+    QCOMPARE(post.statusCode, 204);
+
+    server.setHandler([](const ScriptedRequest&) { return ScriptedResponse::text(204, ""); });
+    const DownloaderMsg login = await([&](auto done) { client->login(done); });
+    QCOMPARE(login.statusCode, 204);
+    QCOMPARE(login.err, QString());  // the body, which is not "Ok."
+    QCOMPARE(client->loginErrorCount, 1);
+    QCOMPARE(client->authErrorCount, 0);
+  }
+
+  // A file part crosses as a path and is read when the request goes out: here the file is
+  // written only after the operation was asked for, while it waits for its login.
+  void filePartsAreReadWhenSent() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest& r) {
+      return isLogin(r) ? loginOk() : ScriptedResponse::text(200, "Ok.");
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("late.torrent");
+    auto client = qbClient(qbNas(server.url(), "admin", "pw"));
+    std::optional<DownloaderMsg> result;
+    client->torrentSimpleActionWithType(
+        MissionType::addTorrent, {{"torrents", QbForm::file(path, "shown.torrent")}}, Json::array(),
+        [&](DownloaderMsg msg) { result = std::move(msg); });
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("d4:infod4:name4:latee");
+    file.close();
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+    QVERIFY2(!result->failed(), qPrintable(result->err.value_or("")));
+    const ScriptedRequest& add = server.requests.last();
+    QCOMPARE(add.path, QByteArray("/api/v2/torrents/add"));
+    QVERIFY(add.body.contains("name=\"torrents\"; filename=\"shown.torrent\""));
+    QVERIFY(add.body.contains("d4:infod4:name4:latee"));
+
+    QVERIFY(QFile::remove(path));
+    const qsizetype sent = server.requests.size();
+    const DownloaderMsg gone = await([&](auto done) {
+      client->torrentSimpleActionWithType(MissionType::addTorrent,
+                                          {{"torrents", QbForm::file(path, "shown.torrent")}},
+                                          Json::array(), done);
+    });
+    QVERIFY(gone.failed());
+    QVERIFY(gone.err->contains("shown.torrent"));
+    QCOMPARE(server.requests.size(), sent);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestQbittorrentClient)
+#include "tst_qbittorrent_client.moc"
