@@ -29,7 +29,7 @@ bool QBitTorrent::loginBlocked() const {
 }
 
 void QBitTorrent::waitForCookie(std::function<void()> send, Done done) {
-  if (!cookie.isEmpty()) {
+  if (!cookie.isEmpty() && httpClient) {
     send();
     return;
   }

@@ -59,8 +59,8 @@ void loginQb(QBitTorrent& qb, LoginDone done) {
       FormFields{FormField(QStringLiteral("username"), qb.nas.auth->account.user),
                  FormField(QStringLiteral("password"), qb.nas.auth->account.passwd)};
   // A login that carries a still valid session cookie is answered "Ok." whatever the password:
-  // the login goes without one (a null value removes the default header from this request).
-  request.headers.append({"Cookie", QByteArray()});
+  // the login goes without one.
+  request.omitHeaders = {"Cookie"};
   request.statusCheck = statusIs2xx;
   qb.httpClient->send(std::move(request), [&qb, done = std::move(done)](HttpResult result) {
     readReply(qb, result, done);
