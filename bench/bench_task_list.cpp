@@ -263,7 +263,8 @@ void BM_MemoryPerTask(benchmark::State& st) {
       perTask = double(after - before) / kTasks;
     }
   }
-  st.counters["bytes_per_task"] = perTask;
+  st.counters["bytes_per_task"] =
+      benchmark::Counter(perTask, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 
 const auto kinds = {int64_t(NasType::tr), int64_t(NasType::qb), int64_t(NasType::aria2)};

@@ -75,6 +75,13 @@ std::optional<qint64> decimal(std::string_view s) {
   return v;
 }
 
+const QString& Interner::text(std::string_view s) {
+  const QByteArrayView key(s.data(), qsizetype(s.size()));
+  auto it = texts_.find(key);
+  if (it == texts_.end()) it = texts_.insert(key, qtext(s));
+  return *it;
+}
+
 FieldTable::FieldTable(std::initializer_list<std::string_view> names) : names_(names) {
   for (int i = 0; i < int(names_.size()); ++i)
     buckets_[bucket(names_[std::size_t(i)])].push_back(i);

@@ -4,6 +4,8 @@
 
 #include <simdjson.h>
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -81,6 +83,17 @@ constexpr std::uint64_t bits(std::initializer_list<int> ids) {
   for (int id : ids) b |= std::uint64_t(1) << id;
   return b;
 }
+
+/// Hands out one shared QString per distinct text of a reply, so that the many tasks carrying
+/// the same folder, category or tracker share one copy. Valid while the reply lives.
+class Interner {
+ public:
+  const QString& text(std::string_view s);
+  const QString& text(Element e, std::string_view what) { return text(rawText(e, what)); }
+
+ private:
+  QHash<QByteArrayView, QString> texts_;
+};
 
 /// Progress from a done and a total amount, always finite: an empty total gives 1 when `complete`,
 /// otherwise 0.

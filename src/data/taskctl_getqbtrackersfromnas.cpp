@@ -57,14 +57,18 @@ TrackerIndex::TrackerIndex(const OrderedMap<QString, QStringList>& map, const QS
 }
 
 QList<TrackerModel> TrackerIndex::trackersOf(const QString& hash) const {
-  QList<TrackerModel> out;
   const auto it = byHash_.constFind(hash);
-  if (it == byHash_.cend()) return out;
-  out.reserve(it->size());
-  for (int position : *it) {
-    if (const auto& t = trackers_[std::size_t(position)]) out.append(*t);
+  if (it == byHash_.cend()) return {};
+  auto list = lists_.find(*it);
+  if (list == lists_.end()) {
+    QList<TrackerModel> out;
+    out.reserve(it->size());
+    for (int position : *it) {
+      if (const auto& t = trackers_[std::size_t(position)]) out.append(*t);
+    }
+    list = lists_.insert(*it, out);
   }
-  return out;
+  return *list;
 }
 
 }  // namespace GetQbTrackersFromNas

@@ -30,12 +30,14 @@ class TrackerIndex {
   /// Indexes the hashes of `map`; with `only`, just the hashes in that set.
   explicit TrackerIndex(const OrderedMap<QString, QStringList>& map,
                         const QSet<QString>* only = nullptr);
-  /// Equals getQbTrackersFromNas of a server holding `map`.
+  /// Equals getQbTrackersFromNas of a server holding `map`. Tasks with the same trackers share
+  /// one list.
   QList<TrackerModel> trackersOf(const QString& hash) const;
 
  private:
   std::vector<std::optional<TrackerModel>> trackers_;
   QHash<QString, QList<int>> byHash_;
+  mutable QHash<QList<int>, QList<TrackerModel>> lists_;
 };
 
 }  // namespace GetQbTrackersFromNas

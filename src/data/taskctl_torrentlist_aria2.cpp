@@ -50,18 +50,32 @@ qint64 number(Element v, std::string_view what, qint64 fallback) {
   return decimal(rawText(v, what)).value_or(fallback);
 }
 
-QList<TrackerModel> aria2Trackers(Element announceList) {
+/// Texts and tracker hosts shared by the tasks of one reply.
+struct Aria2Shared {
+  Interner texts;
+  QHash<QString, QString> hosts;
+
+  const QString& hostOf(const QString& announce) {
+    auto it = hosts.find(announce);
+    if (it == hosts.end()) {
+      const QUrl url(announce, QUrl::StrictMode);
+      it = hosts.insert(announce, url.isValid() ? url.host() : QString());
+    }
+    return *it;
+  }
+};
+
+QList<TrackerModel> aria2Trackers(Element announceList, Aria2Shared& shared) {
   QList<TrackerModel> out;
   qint64 index = 0;
   for (Element tier : array(announceList, "announceList")) {
     const Array urls = array(tier, "announceList tier");
     if (urls.size() == 0) fail("announceList", "a tier holds no URL");
     TrackerModel t;
-    t.announce = text(urls.at(0).value_unsafe(), "announceList URL");
+    t.announce = shared.texts.text(urls.at(0).value_unsafe(), "announceList URL");
     t.announceState = -1;
     t.lastAnnounceSucceeded = true;
-    const QUrl url(t.announce, QUrl::StrictMode);
-    if (url.isValid()) t.host = url.host();
+    t.host = shared.hostOf(t.announce);
     t.id = index++;
     out.append(std::move(t));
   }
@@ -75,11 +89,11 @@ struct Bittorrent {
   QList<TrackerModel> trackers;
 };
 
-Bittorrent bittorrentOf(Element e) {
+Bittorrent bittorrentOf(Element e, Aria2Shared& shared) {
   Bittorrent b;
   for (auto [key, v] : object(e, "bittorrent")) {
     if (key == "announceList") {
-      b.trackers = aria2Trackers(v);
+      b.trackers = aria2Trackers(v, shared);
     } else if (key == "info") {
       for (auto [k, iv] : object(v, "bittorrent info")) {
         if (k == "name") b.name = text(iv, "bittorrent info name");
@@ -105,7 +119,7 @@ std::optional<QString> firstFileName(Element files) {
   fail("files", "required member \"path\" is absent");
 }
 
-TaskPtr aria2Task(Element status, const ListSource& source) {
+TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared) {
   const FieldTable& table = aria2Fields();
   auto t = std::make_shared<TaskModel>();
   Seen seen;
@@ -147,7 +161,7 @@ TaskPtr aria2Task(Element status, const ListSource& source) {
         up = number(v, "uploadSpeed", 0);
         break;
       case fDir:
-        t->fileModel.savePath = text(v, "dir");
+        t->fileModel.savePath = shared.texts.text(v, "dir");
         break;
       case fErrorMessage:
         t->msgModel.err = text(v, "errorMessage");
@@ -156,7 +170,7 @@ TaskPtr aria2Task(Element status, const ListSource& source) {
         files = v;
         break;
       case fBittorrent:
-        bt = bittorrentOf(v);
+        bt = bittorrentOf(v, shared);
         break;
     }
   }
@@ -204,11 +218,12 @@ ListUpdate convertAria2(Element reply, const ListSource& source, const QList<Tas
     update.tasks = previous;
     return update;
   }
+  Aria2Shared shared;
   for (Element call : array(*result, "result")) {
     const Array wrapped = array(call, "result element");
     if (wrapped.size() == 0) fail("result element", "empty");
     for (Element status : array(wrapped.at(0).value_unsafe(), "result element")) {
-      update.tasks.append(aria2Task(status, source));
+      update.tasks.append(aria2Task(status, source, shared));
     }
   }
   return update;

@@ -20,10 +20,12 @@ ListUpdate convertQb(replyread::Element reply, const ListSource& source,
 ListUpdate convertAria2(replyread::Element reply, const ListSource& source,
                         const QList<TaskPtr>& previous);
 
-/// One Transmission torrent object as a task; also used for detail replies.
-TaskModel trTask(replyread::Element torrent, const QString& nasUuid);
+/// One Transmission torrent object as a task; also used for detail replies. With `texts`, the
+/// repeated texts of a reply are shared.
+TaskModel trTask(replyread::Element torrent, const QString& nasUuid,
+                 replyread::Interner* texts = nullptr);
 /// One element of Transmission's "trackerStats" or "peers"; every key of the record is required.
-TrackerModel trTracker(replyread::Element e);
+TrackerModel trTracker(replyread::Element e, replyread::Interner* texts = nullptr);
 PeerModel trPeer(replyread::Element e);
 
 }  // namespace TorrentList

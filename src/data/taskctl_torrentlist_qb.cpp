@@ -64,8 +64,21 @@ QStringList qbTags(const QString& text) {
   return out;
 }
 
+/// Texts shared by the tasks of one reply.
+struct QbShared {
+  Interner texts;
+  QHash<QByteArrayView, QStringList> tags;
+
+  QStringList tagsOf(std::string_view raw) {
+    const QByteArrayView key(raw.data(), qsizetype(raw.size()));
+    auto it = tags.find(key);
+    if (it == tags.end()) it = tags.insert(key, qbTags(qtext(raw)));
+    return *it;
+  }
+};
+
 /// Writes every field the torrent object carries into `t`; returns which it carried.
-Seen readQbTorrent(Element torrent, TaskModel& t) {
+Seen readQbTorrent(Element torrent, TaskModel& t, QbShared& shared) {
   const FieldTable& table = qbFields();
   Seen seen;
   for (auto [key, v] : object(torrent, "torrent")) {
@@ -104,13 +117,13 @@ Seen readQbTorrent(Element torrent, TaskModel& t) {
         t.fileModel.path = text(v, "content_path");
         break;
       case fSavePath:
-        t.fileModel.savePath = text(v, "save_path");
+        t.fileModel.savePath = shared.texts.text(v, "save_path");
         break;
       case fTags:
-        t.tags = qbTags(text(v, "tags"));
+        t.tags = shared.tagsOf(rawText(v, "tags"));
         break;
       case fCategory:
-        t.category = text(v, "category");
+        t.category = shared.texts.text(v, "category");
         break;
       case fAddedOn:
         t.dateModel.add = integer(v, "added_on");
@@ -142,14 +155,14 @@ Seen readQbTorrent(Element torrent, TaskModel& t) {
 }
 
 TaskPtr newQbTask(const QString& hash, Element torrent, const ListSource& source,
-                  const TrackerIndex& trackers, bool pathRequired) {
+                  const TrackerIndex& trackers, QbShared& shared, bool pathRequired) {
   auto t = std::make_shared<TaskModel>();
   t->uuid = hash;
   t->hash = hash;
   t->id = -1;
   t->gid = QStringLiteral("nogid");
   t->nasUUID = source.nasUuid;
-  const Seen seen = readQbTorrent(torrent, *t);
+  const Seen seen = readQbTorrent(torrent, *t, shared);
   seen.require(qbFields(), qbRequired | (pathRequired ? bits({fContentPath}) : 0), "torrent");
   t->sizeModel.used = -1;
   t->sizeModel.free = 0;
@@ -158,10 +171,11 @@ TaskPtr newQbTask(const QString& hash, Element torrent, const ListSource& source
   return t;
 }
 
-TaskPtr changedQbTask(const TaskModel& before, Element torrent, const TrackerIndex& trackers) {
+TaskPtr changedQbTask(const TaskModel& before, Element torrent, const TrackerIndex& trackers,
+                      QbShared& shared) {
   auto t = std::make_shared<TaskModel>(before);
   t->tmdb.reset();
-  readQbTorrent(torrent, *t);
+  readQbTorrent(torrent, *t, shared);
   t->sizeModel.used = -1;
   t->trackers = trackers.trackersOf(t->hash);
   return t;
@@ -221,11 +235,12 @@ ListUpdate fullQb(const QbReply& r, const ListSource& source) {
   }
   update.tags = r.tags ? textList(*r.tags, "tags") : QStringList();
   const TrackerIndex trackers(map);
+  QbShared shared;
   if (r.torrents) {
     const Object torrents = object(*r.torrents, "torrents");
     update.tasks.reserve(qsizetype(torrents.size()));
     for (auto [hash, torrent] : torrents) {
-      update.tasks.append(newQbTask(qtext(hash), torrent, source, trackers, false));
+      update.tasks.append(newQbTask(qtext(hash), torrent, source, trackers, shared, false));
     }
   }
   update.trackerMap = std::move(map);
@@ -271,15 +286,16 @@ ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<T
   // Each task goes to the front in turn: the last one named ends up first.
   QList<TaskPtr> front;
   QHash<QString, TaskPtr> merged;
+  QbShared shared;
   for (const auto& [hash, torrent] : named) {
     TaskPtr task;
     if (const auto again = merged.constFind(hash); again != merged.cend()) {
-      task = changedQbTask(**again, torrent, trackers);
+      task = changedQbTask(**again, torrent, trackers, shared);
       front.removeOne(*again);
     } else if (const qsizetype at = wanted.value(hash); at >= 0) {
-      task = changedQbTask(*previous[at], torrent, trackers);
+      task = changedQbTask(*previous[at], torrent, trackers, shared);
     } else {
-      task = newQbTask(hash, torrent, source, trackers, true);
+      task = newQbTask(hash, torrent, source, trackers, shared, true);
     }
     merged.insert(hash, task);
     front.append(task);

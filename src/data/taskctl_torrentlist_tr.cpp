@@ -116,7 +116,10 @@ QList<Item> listOf(Element e, std::string_view what, Read read) {
 
 }  // namespace
 
-TaskModel trTask(Element torrent, const QString& nasUuid) {
+TaskModel trTask(Element torrent, const QString& nasUuid, Interner* texts) {
+  const auto shared = [texts](Element v, std::string_view what) {
+    return texts ? texts->text(v, what) : text(v, what);
+  };
   const FieldTable& table = trFields();
   TaskModel t;
   Seen seen;
@@ -146,7 +149,7 @@ TaskModel trTask(Element torrent, const QString& nasUuid) {
         status = integer(v, "status");
         break;
       case fDownloadDir:
-        t.fileModel.savePath = text(v, "downloadDir");
+        t.fileModel.savePath = shared(v, "downloadDir");
         break;
       case fLabels:
         t.tags = textList(v, "labels");
@@ -206,7 +209,8 @@ TaskModel trTask(Element torrent, const QString& nasUuid) {
         t.msgModel.err = text(v, "errorString");
         break;
       case fTrackerStats:
-        t.trackers = listOf<TrackerModel>(v, "trackerStats", trTracker);
+        t.trackers = listOf<TrackerModel>(v, "trackerStats",
+                                          [texts](Element e) { return trTracker(e, texts); });
         break;
       case fFiles:
         files = v;
@@ -234,7 +238,10 @@ TaskModel trTask(Element torrent, const QString& nasUuid) {
   return t;
 }
 
-TrackerModel trTracker(Element e) {
+TrackerModel trTracker(Element e, Interner* texts) {
+  const auto shared = [texts](Element v, std::string_view what) {
+    return texts ? texts->text(v, what) : text(v, what);
+  };
   enum {
     announce,
     announceState,
@@ -267,7 +274,7 @@ TrackerModel trTracker(Element e) {
     seen.set(f);
     switch (f) {
       case announce:
-        m.announce = text(v, "announce");
+        m.announce = shared(v, "announce");
         break;
       case announceState:
         m.announceState = integer(v, "announceState");
@@ -279,7 +286,7 @@ TrackerModel trTracker(Element e) {
         m.lastAnnounceSucceeded = boolean(v, "lastAnnounceSucceeded");
         break;
       case host:
-        m.host = text(v, "host");
+        m.host = shared(v, "host");
         break;
       case id:
         m.id = integer(v, "id");
@@ -288,7 +295,7 @@ TrackerModel trTracker(Element e) {
         m.lastAnnouncePeerCount = integer(v, "lastAnnouncePeerCount");
         break;
       case lastAnnounceResult:
-        m.lastAnnounceResult = text(v, "lastAnnounceResult");
+        m.lastAnnounceResult = shared(v, "lastAnnounceResult");
         break;
       case leecherCount:
         m.leecherCount = integer(v, "leecherCount");
@@ -384,8 +391,9 @@ ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPt
   const Array list = array(*torrents, "torrents");
   QList<TaskPtr> converted;
   converted.reserve(qsizetype(list.size()));
+  Interner texts;
   for (Element torrent : list) {
-    converted.append(std::make_shared<TaskModel>(trTask(torrent, source.nasUuid)));
+    converted.append(std::make_shared<TaskModel>(trTask(torrent, source.nasUuid, &texts)));
   }
 
   ListUpdate update;
