@@ -44,37 +44,38 @@ const std::array<Bucket, 22>& bucketOfStatus() {
   return table;
 }
 
+/// A task's identity across servers, pointing into the task (which outlives the rebuild).
 struct TaskIdentity {
-  QString nasUuid;
-  TaskId uuid;
-  bool operator==(const TaskIdentity&) const = default;
+  const QString* nasUuid;
+  const TaskId* uuid;
+  bool operator==(const TaskIdentity& o) const {
+    return *nasUuid == *o.nasUuid && *uuid == *o.uuid;
+  }
 };
 
 size_t qHash(const TaskIdentity& k, size_t seed = 0) {
-  const size_t id = std::holds_alternative<qint64>(k.uuid)
-                        ? ::qHash(std::get<qint64>(k.uuid), seed)
-                        : ::qHash(std::get<QString>(k.uuid), seed);
-  return qHashMulti(seed, k.nasUuid, id);
+  return std::holds_alternative<qint64>(*k.uuid) ? ::qHash(std::get<qint64>(*k.uuid), seed)
+                                                 : ::qHash(std::get<QString>(*k.uuid), seed);
 }
 
-/// Tracker display names, each announce text parsed once per rebuild.
-class TrackerNames {
+TaskIdentity identityOf(const TaskModel& t) {
+  return {&t.nasUUID, &t.uuid};
+}
+
+/// Results per shared value: tasks of one reply share their folder, category, tag and tracker
+/// texts and lists, so most look-ups hit on the data pointer alone. Keys stay valid while the
+/// tasks live, which covers the rebuild.
+class Memo {
  public:
-  explicit TrackerNames(const QList<TrackerAlias>& aliases) : aliases_(aliases) {}
-  /// The display name, or a null text when the announce text does not parse.
-  const QString& of(const QString& announce) {
-    auto it = names_.find(announce);
-    if (it == names_.end()) {
-      const QUrl url(announce, QUrl::TolerantMode);
-      it =
-          names_.insert(announce, url.isValid() ? trackerAliasOf(aliases_, url.host()) : QString());
-    }
+  template <typename Compute>
+  bool operator()(const void* key, Compute compute) {
+    auto it = results_.constFind(key);
+    if (it == results_.cend()) it = results_.insert(key, compute());
     return *it;
   }
 
  private:
-  const QList<TrackerAlias>& aliases_;
-  QHash<QString, QString> names_;
+  QHash<const void*, bool> results_;
 };
 
 class ListFilter {
@@ -86,36 +87,59 @@ class ListFilter {
         trackers_(f.trackers.cbegin(), f.trackers.cend()),
         untagged_(tags_.contains(FilterExt::noTag)),
         uncategorised_(categories_.contains(FilterExt::noCategory)),
-        names_(aliases) {}
+        aliases_(aliases) {}
 
   bool active() const {
     return !tags_.isEmpty() || !categories_.isEmpty() || !paths_.isEmpty() || !trackers_.isEmpty();
   }
 
   bool keeps(const TaskModel& t) {
-    if (!tags_.isEmpty() && !(untagged_ && t.tags.isEmpty()) &&
-        std::none_of(t.tags.cbegin(), t.tags.cend(),
-                     [&](const QString& tag) { return tags_.contains(tag); })) {
+    if (!tags_.isEmpty() && !tagMemo_(t.tags.constData(), [&] { return tagsPass(t.tags); })) {
       return false;
     }
-    if (!categories_.isEmpty() && !(uncategorised_ && t.category.isEmpty()) &&
-        !categories_.contains(t.category)) {
+    if (!categories_.isEmpty() &&
+        !categoryMemo_(t.category.constData(), [&] { return categoryPasses(t.category); })) {
       return false;
     }
-    if (!paths_.isEmpty() && !paths_.contains(t.fileModel.savePath)) return false;
+    if (!paths_.isEmpty() && !pathMemo_(t.fileModel.savePath.constData(),
+                                        [&] { return paths_.contains(t.fileModel.savePath); })) {
+      return false;
+    }
     if (!trackers_.isEmpty()) {
-      return std::any_of(t.trackers.cbegin(), t.trackers.cend(), [&](const TrackerModel& tr) {
-        const QString& name = names_.of(tr.announce);
-        return !name.isNull() && trackers_.contains(name);
-      });
+      return trackerListMemo_(t.trackers.constData(), [&] { return trackersPass(t.trackers); });
     }
     return true;
   }
 
  private:
+  bool tagsPass(const QStringList& tags) const {
+    if (untagged_ && tags.isEmpty()) return true;
+    return std::any_of(tags.cbegin(), tags.cend(),
+                       [&](const QString& tag) { return tags_.contains(tag); });
+  }
+  bool categoryPasses(const QString& category) const {
+    return (uncategorised_ && category.isEmpty()) || categories_.contains(category);
+  }
+  bool trackersPass(const QList<TrackerModel>& trackers) {
+    return std::any_of(trackers.cbegin(), trackers.cend(), [&](const TrackerModel& tr) {
+      return announceMemo_(tr.announce.constData(), [&] { return announcePasses(tr.announce); });
+    });
+  }
+  /// Whether the announce text parses and its display name is one of the filter's.
+  bool announcePasses(const QString& announce) {
+    const auto it = names_.constFind(announce);
+    if (it != names_.cend()) return *it;
+    const QUrl url(announce, QUrl::TolerantMode);
+    const bool pass = url.isValid() && trackers_.contains(trackerAliasOf(aliases_, url.host()));
+    names_.insert(announce, pass);
+    return pass;
+  }
+
   QSet<QString> tags_, categories_, paths_, trackers_;
   bool untagged_, uncategorised_;
-  TrackerNames names_;
+  const QList<TrackerAlias>& aliases_;
+  QHash<QString, bool> names_;
+  Memo tagMemo_, categoryMemo_, pathMemo_, trackerListMemo_, announceMemo_;
 };
 
 double finiteKey(double v) {
@@ -207,13 +231,13 @@ void TaskCtlProvider::buildTaskList() {
       if (!chosen(status)) continue;
       if (!indexed) {
         present.reserve(shown.size() + bucket->size());
-        for (const TaskPtr& t : std::as_const(shown)) present.insert({t->nasUUID, t->uuid});
+        for (const TaskPtr& t : std::as_const(shown)) present.insert(identityOf(*t));
         indexed = true;
       }
       for (const TaskPtr& t : *bucket) {
-        TaskIdentity id{t->nasUUID, t->uuid};
+        const TaskIdentity id = identityOf(*t);
         if (present.contains(id)) continue;
-        present.insert(std::move(id));
+        present.insert(id);
         shown.append(t);
       }
     }
