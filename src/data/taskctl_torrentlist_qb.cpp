@@ -207,17 +207,29 @@ QbReply membersOf(Element reply) {
   return r;
 }
 
-void putTrackers(OrderedMap<QString, QStringList>& map, std::optional<Element> trackers) {
+/// Sets the map's entries from a "trackers" member. With `hashes`, each hash text is shared with
+/// the tasks of the same reply.
+void putTrackers(OrderedMap<QString, QStringList>& map, std::optional<Element> trackers,
+                 Interner* hashes = nullptr) {
   if (!trackers) return;
-  for (auto [url, hashes] : object(*trackers, "trackers")) {
-    map.insert(qtext(url), textList(hashes, "trackers"));
+  for (auto [url, list] : object(*trackers, "trackers")) {
+    if (!hashes) {
+      map.insert(qtext(url), textList(list, "trackers"));
+      continue;
+    }
+    const Array a = array(list, "trackers");
+    QStringList out;
+    out.reserve(qsizetype(a.size()));
+    for (Element hash : a) out.append(hashes->text(hash, "trackers"));
+    map.insert(qtext(url), std::move(out));
   }
 }
 
 ListUpdate fullQb(const QbReply& r, const ListSource& source) {
   ListUpdate update;
   OrderedMap<QString, QStringList> map;
-  putTrackers(map, r.trackers);
+  Interner hashes;
+  putTrackers(map, r.trackers, &hashes);
   QList<Category> categories;
   if (r.categories) {
     for (auto [name, value] : object(*r.categories, "categories")) {
@@ -234,13 +246,13 @@ ListUpdate fullQb(const QbReply& r, const ListSource& source) {
     }
   }
   update.tags = r.tags ? textList(*r.tags, "tags") : QStringList();
-  const TrackerIndex trackers(map);
+  const TrackerIndex trackers(map, nullptr, TrackerIndex::Keys::byIdentity);
   QbShared shared;
   if (r.torrents) {
     const Object torrents = object(*r.torrents, "torrents");
     update.tasks.reserve(qsizetype(torrents.size()));
     for (auto [hash, torrent] : torrents) {
-      update.tasks.append(newQbTask(qtext(hash), torrent, source, trackers, shared, false));
+      update.tasks.append(newQbTask(hashes.text(hash), torrent, source, trackers, shared, false));
     }
   }
   update.trackerMap = std::move(map);
