@@ -187,6 +187,32 @@ void BM_InterfaceFullList(benchmark::State& st) {
   }
 }
 
+/// The worker-side conversion of a full list (prepareTorrentList).
+void BM_WorkerPrepare(benchmark::State& st) {
+  const NasType type = NasType(st.range(0));
+  const auto doc = ReplyDocument::parse(body(type));
+  for (auto _ : st) {
+    auto prepared = TorrentList::prepareTorrentList(doc, {type, QStringLiteral("bench")});
+    if (!prepared) st.SkipWithError("not prepared");
+    benchmark::DoNotOptimize(prepared);
+  }
+}
+
+/// The interface side of a full list prepared on the worker: swap in and rebuild.
+void BM_InterfacePreparedList(benchmark::State& st) {
+  State s(NasType(st.range(0)));
+  const auto doc = ReplyDocument::parse(body(s.nas.type));
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto prepared = TorrentList::prepareTorrentList(doc, {s.nas.type, s.nas.uuid});
+    st.ResumeTiming();
+    TorrentList::updateTorrentList(s.ctl, doc, s.nas, prepared);
+    st.PauseTiming();
+    prepared.reset();
+    st.ResumeTiming();
+  }
+}
+
 /// The conversion alone (pure, any thread).
 void BM_ConvertFullList(benchmark::State& st) {
   State s(NasType(st.range(0)));
@@ -273,6 +299,11 @@ const auto kinds = {int64_t(NasType::tr), int64_t(NasType::qb), int64_t(NasType:
 
 BENCHMARK(BM_WorkerParse)->ArgsProduct({kinds})->ArgName("kind")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertFullList)->ArgsProduct({kinds})->ArgName("kind")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerPrepare)->ArgsProduct({kinds})->ArgName("kind")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterfacePreparedList)
+    ->ArgsProduct({kinds})
+    ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InterfaceFullList)
     ->ArgsProduct({kinds})
     ->ArgName("kind")

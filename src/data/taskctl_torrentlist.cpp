@@ -25,6 +25,48 @@ std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const
   return std::nullopt;
 }
 
+namespace {
+
+/// Whether a reply replaces the server's list whole; reads only the top-level members.
+bool replacesWhole(simdjson::dom::element reply, NasType type) {
+  simdjson::dom::object root;
+  if (reply.get(root)) return false;
+  for (auto [key, value] : root) {
+    switch (type) {
+      case NasType::qb:
+        if (key == "full_update") {
+          bool full = false;
+          return !value.get(full) && full;
+        }
+        break;
+      case NasType::tr:
+        if (key == "arguments") {
+          simdjson::dom::object args;
+          if (value.get(args)) return false;
+          for (auto [k, v] : args) {
+            if (k == "removed") return false;
+          }
+          return true;
+        }
+        break;
+      case NasType::aria2:
+        if (key == "result") return value.is_array();
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source) {
+  const auto* doc = std::get_if<ReplyDocumentPtr>(&data);
+  if (!doc || !*doc || !replacesWhole((*doc)->root(), source.type)) return nullptr;
+  auto update = convertTorrentList((*doc)->root(), source, {}, TmpModel(), nullptr);
+  if (!update) return nullptr;
+  return std::make_shared<const ListUpdate>(std::move(*update));
+}
+
 void applyListUpdate(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate update) {
   ctl.tasksByNas.insert(nas.uuid, std::move(update.tasks));
   auto write = [&](TmpModel& tmp) {
@@ -40,7 +82,8 @@ void applyListUpdate(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate updat
   }
 }
 
-bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasModel& nas) {
+bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasModel& nas,
+                       const PreparedList& prepared) {
   if (std::holds_alternative<std::monostate>(data)) return false;
   if (ctl.editMode) {
     ctl.listsDroppedInEditMode.insert(nas.uuid);
@@ -50,6 +93,11 @@ bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasMod
   if (!doc || !*doc) {
     qCDebug(logState) << "Task list of" << nas.title << "dropped: the reply is not JSON.";
     return false;
+  }
+  if (prepared) {
+    applyListUpdate(ctl, nas, *prepared);
+    ctl.buildTaskList();
+    return true;
   }
   QString error;
   const QList<TaskPtr> previous = ctl.tasksByNas.value(nas.uuid);

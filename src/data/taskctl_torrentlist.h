@@ -49,11 +49,23 @@ std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const
 /// `nas.tmp` and into the `nasList` entry with the server's uuid.
 void applyListUpdate(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate update);
 
+/// A list converted ahead, on the worker thread, for a reply that replaces the server's list
+/// whole (a qBittorrent full update, a full Transmission list, an aria2 list). Its tasks are new
+/// objects that nothing else holds until the interface takes them.
+using PreparedList = std::shared_ptr<const ListUpdate>;
+
+/// Worker side, any thread: converts `data` when it replaces the list whole. None for a reply
+/// that merges into the previous list or does not convert: the interface converts those itself.
+PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source);
+
 /// Handles one `torrentList` message of server `nas` on the interface thread. Drops it when it
 /// has no data or edit mode is on (a dropped list is reloaded in full when edit mode ends).
 /// Otherwise converts it, swaps the result in and rebuilds the shown list, which notifies.
 /// A reply that does not convert goes to the debug log and changes nothing.
 /// Returns true when the list was converted and the shown list rebuilt.
-bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasModel& nas);
+/// With `prepared` (from prepareTorrentList of the same data), only the swap and the rebuild run
+/// here; the same rules apply.
+bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasModel& nas,
+                       const PreparedList& prepared = {});
 
 }  // namespace TorrentList

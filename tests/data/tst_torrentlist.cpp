@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -176,6 +177,46 @@ class TestTorrentList : public QObject {
     QVERIFY(s.nas.tmp->trackerMap == tmpBefore.trackerMap);
     QCOMPARE(s.nas.tmp->tags, tmpBefore.tags);
     QCOMPARE(s.nas.tmp->categories, tmpBefore.categories);
+  }
+
+  void preparedOnTheWorkerSide_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("full");
+    QTest::addColumn<QString>("merged");
+    QTest::newRow("qb") << int(NasType::qb) << "qbittorrent-4.5.2-maindata-rid0.json"
+                        << "qbittorrent-4.5.2-maindata-increment.json";
+    QTest::newRow("tr") << int(NasType::tr) << "transmission-3.00-torrent-get-full.json"
+                        << "transmission-3.00-torrent-get-recently-active.json";
+    QTest::newRow("aria2") << int(NasType::aria2) << "aria2-1.36.0-multicall.json" << QString();
+  }
+  void preparedOnTheWorkerSide() {
+    QFETCH(int, kind);
+    QFETCH(QString, full);
+    QFETCH(QString, merged);
+    Setup direct{NasType(kind)}, ahead{NasType(kind)};
+    const auto doc = fixture(qPrintable(full));
+    TorrentList::PreparedList prepared;
+    QThread* worker = QThread::create([&] {
+      prepared = TorrentList::prepareTorrentList(doc, {NasType(kind), "n1"});
+    });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QVERIFY(prepared);
+    QVERIFY(direct.update(doc));
+    QVERIFY(TorrentList::updateTorrentList(ahead.ctl, doc, ahead.nas, prepared));
+    QCOMPARE(ahead.titles(), direct.titles());
+    for (qsizetype i = 0; i < direct.list().size(); ++i) {
+      QVERIFY(ahead.list()[i]->toJson() == direct.list()[i]->toJson());
+    }
+    QCOMPARE(ahead.nas.tmp->tags, direct.nas.tmp->tags);
+    QVERIFY(ahead.nas.tmp->trackerMap == direct.nas.tmp->trackerMap);
+    if (!merged.isEmpty()) {
+      // Increments merge into the interface's list and are never prepared.
+      QVERIFY(!TorrentList::prepareTorrentList(fixture(qPrintable(merged)), {NasType(kind), "n1"}));
+    }
+    ahead.ctl.setEditMode();
+    QVERIFY(!TorrentList::updateTorrentList(ahead.ctl, doc, ahead.nas, prepared));
   }
 
   void droppedWithoutDataOrInEditMode() {
