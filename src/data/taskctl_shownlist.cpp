@@ -146,15 +146,23 @@ double finiteKey(double v) {
   return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
 }
 
+/// Sorts by the key, equal keys in their previous order: small (key, position) pairs are sorted
+/// and the list is put together once.
 template <typename Key>
 void sortByKey(QList<TaskPtr>& list, Key key) {
   using K = decltype(key(*list.first()));
-  std::vector<std::pair<K, TaskPtr>> keyed;
+  std::vector<std::pair<K, qsizetype>> keyed;
   keyed.reserve(std::size_t(list.size()));
-  for (TaskPtr& t : list) keyed.emplace_back(key(*t), std::move(t));
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (qsizetype i = 0; i < list.size(); ++i) list[i] = std::move(keyed[std::size_t(i)].second);
+  for (qsizetype i = 0; i < list.size(); ++i) keyed.emplace_back(key(*list[i]), i);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first < b.first) return true;
+    if (b.first < a.first) return false;
+    return a.second < b.second;
+  });
+  QList<TaskPtr> sorted;
+  sorted.reserve(list.size());
+  for (const auto& [k, i] : keyed) sorted.append(std::move(list[i]));
+  list = std::move(sorted);
 }
 
 void sortShown(QList<TaskPtr>& list, std::optional<SortStatus> by) {
@@ -162,10 +170,8 @@ void sortShown(QList<TaskPtr>& list, std::optional<SortStatus> by) {
   if (!by) return sortByKey(list, [](const TaskModel& t) { return t.dateModel.add; });
   switch (*by) {
     case SortStatus::title:
-      std::stable_sort(list.begin(), list.end(), [](const TaskPtr& a, const TaskPtr& b) {
-        return QtPrivate::compareStrings(a->title, b->title, Qt::CaseSensitive) < 0;
-      });
-      return;
+      // QStringView orders by UTF-16 code units.
+      return sortByKey(list, [](const TaskModel& t) { return QStringView(t.title); });
     case SortStatus::size:
       return sortByKey(list, [](const TaskModel& t) { return t.sizeModel.total; });
     case SortStatus::uploaded:
