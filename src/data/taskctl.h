@@ -2,6 +2,7 @@
 // The one observable application state. Screens read its fields and change them through its
 // operations; each group of operations lives in a taskctl_<concern> file of its own.
 
+#include "data/dialogs.h"
 #include "data/taskctl_services.h"
 #include "data/worker_model.h"
 #include "data_model/global_config.h"
@@ -95,6 +96,8 @@ class TaskCtlProvider : public QObject {
   int hintTextSize() const { return 10; }
 
   TaskCtlServices services;
+  /// The sheets operations ask the user with (batch actions); set by the window layer.
+  Dialogs* dialogs = nullptr;
 
   bool editMode = false;
   QString searchKeyword;
