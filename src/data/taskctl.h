@@ -3,6 +3,7 @@
 // operations; each group of operations lives in a taskctl_<concern> file of its own.
 
 #include "data/dialogs.h"
+#include "data/snack_presenter.h"
 #include "data/taskctl_services.h"
 #include "data/worker_model.h"
 #include "data_model/global_config.h"
@@ -10,10 +11,14 @@
 #include "data_model/selected_task.h"
 #include "data_model/tmdb_task.h"
 #include "data_model/tracker_alias.h"
+#include "isolate/client_factory.h"
+#include "isolate/downloader_msg.h"
+#include "isolate/worker_enums.h"
 #include "model/nas_credentials.h"
 #include "model/nas_model.h"
 #include "model/ordered_map.h"
 #include "model/task_model.h"
+#include "platform/haptics.h"
 
 #include <QEasingCurve>
 #include <QHash>
@@ -49,6 +54,8 @@ class TaskCtlProvider : public QObject {
 
  public:
   explicit TaskCtlProvider(TaskCtlServices services, QObject* parent = nullptr);
+  /// Stops the workers and closes the ports that deliver to this object.
+  ~TaskCtlProvider() override;
 
   /// Tells every listener that the state changed.
   void notifyListeners() { emit changed(); }
@@ -89,6 +96,11 @@ class TaskCtlProvider : public QObject {
   /// Stores a new filter, notifies and saves the settings; the list is not rebuilt.
   void changeFilterConf(const Filter& filter);
 
+  /// Routes the data of a worker's `dioData` by its kind, then notifies.
+  void dioDataReceived(DownloaderAction action, const ReplyData& data, const NasModel& nas);
+  /// Makes the runtime record of `nas` that of the server's entry in nasList, and notifies.
+  void updateNasTmpInfo(const NasModel& nas);
+
   // Presentation constants screens may use; hint texts are grey.
   QEasingCurve curve() const { return QEasingCurve(QEasingCurve::InOutCubic); }
   int spaceSmall() const { return 16; }
@@ -98,6 +110,13 @@ class TaskCtlProvider : public QObject {
   TaskCtlServices services;
   /// The sheets operations ask the user with (batch actions); set by the window layer.
   Dialogs* dialogs = nullptr;
+  // Set by the window layer (and by tests) right after construction.
+  /// Where result messages are shown; none: the debug log only.
+  SnackPresenter* snackPresenter = nullptr;
+  /// The light tick of commands; none: no tick.
+  Haptics* haptics = nullptr;
+  /// The workers' protocol clients, made in their threads; empty: Downloader::setType.
+  ClientFactory makeClient;
 
   bool editMode = false;
   QString searchKeyword;
@@ -106,6 +125,8 @@ class TaskCtlProvider : public QObject {
   QString tmdbApiKey;
   QList<NasModel> nasList;
   QList<WorkerModel> workers;
+  /// Reply ports of commands still waiting for their first answer.
+  QSet<quint64> replyPorts;
   QHash<QString, QList<TaskPtr>> tasksByNas;
   QList<TaskPtr> allTasks;
   QList<TaskPtr> searchResults;

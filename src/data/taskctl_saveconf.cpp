@@ -1,6 +1,7 @@
 #include "data/taskctl_saveconf.h"
 
 #include "data/taskctl.h"
+#include "data/taskctl_worker.h"
 #include "platform/log.h"
 
 #include <QPointer>
@@ -130,6 +131,7 @@ void nasSave(TaskCtlProvider& ctl, NasSaveDone done) {
 }
 
 void configSave(TaskCtlProvider& ctl) {
+  Worker::sendGlobalConf(ctl);
   ctl.services.preferences->setString(PrefKey::globalConf, ctl.globalConfig.toRawJson());
 }
 

@@ -25,3 +25,19 @@ void Downloader::relogin(const GlobalConfig& config_, const NasModel& nas_, Done
 void Downloader::abortAll() {
   if (httpClient) httpClient->abortAll();
 }
+
+void Downloader::getPreferences(Done done) { done(DownloaderMsg()); }
+
+void Downloader::getTaskTrackerDetail(const Json&, Done done) {
+  done(DownloaderMsg::error(QStringLiteral("The downloader can't do this action: taskTrackers.")));
+}
+
+void Downloader::getTaskFileDetail(const Json&, Done done) {
+  done(DownloaderMsg::error(QStringLiteral("The downloader can't do this action: taskFiles.")));
+}
+
+void Downloader::getTaskPeerDetail(const Json&, Done done) {
+  done(DownloaderMsg::error(QStringLiteral("The downloader can't do this action: taskPeers.")));
+}
+
+void Downloader::setTaskCount(QStringView, qint64) {}

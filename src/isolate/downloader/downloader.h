@@ -47,6 +47,25 @@ class Downloader : public QObject {
   /// Aborts every request in flight; their callbacks are never called.
   virtual void abortAll();
 
+  // What only some kinds have. The worker calls these on every client; the defaults suit the
+  // kinds that lack them, so only the kind that has one overrides it.
+
+  /// qBittorrent: the server's preferences (a form post to "/api/v2/app/preferences" with an
+  /// empty body), read by some polls. Default: an empty result, nothing sent.
+  virtual void getPreferences(Done done);
+  /// qBittorrent: a task's trackers, files and peers, asked for beside getTorrentDetail.
+  /// Default: refused with an error, nothing sent.
+  virtual void getTaskTrackerDetail(const Json& id, Done done);
+  virtual void getTaskFileDetail(const Json& id, Done done);
+  virtual void getTaskPeerDetail(const Json& id, Done done);
+  /// qBittorrent: the logins the server refused with 401 or 403 (its authErrorCount). A poll
+  /// ends the polling loop when this exceeds HttpConf.maxLoginRetry. Default: 0.
+  virtual qint64 refusedLoginCount() const { return 0; }
+  /// aria2: one task count of the last "aria2.getGlobalStat" ("numActive", "numStopped",
+  /// "numStoppedTotal", "numWaiting"); the poll sets them, the list request reads them.
+  /// Default: ignored.
+  virtual void setTaskCount(QStringView name, qint64 value);
+
   /// The settings in use: set by relogin, and replaced by the worker at every setGlobalConf.
   GlobalConfig config;
   NasModel nas;

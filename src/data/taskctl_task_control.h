@@ -1,0 +1,28 @@
+#pragma once
+// The one way commands leave the interface for a server.
+
+#include "data_model/json_read.h"
+#include "isolate/worker_enums.h"
+#include "model/task_model.h"
+
+#include <QList>
+#include <QString>
+
+class TaskCtlProvider;
+
+namespace TaskControl {
+
+/// Sends the command to the server's worker and shows its first answer as a snack bar (a success
+/// is followed 500 ms later by a reload of that server's list). Returns at once. Nothing is sent
+/// when `ids` is empty (except for addTorrent, setGlobalSpeedLimit, toggleSpeedLimitsMode and
+/// setDownloadDir), when the server is unknown, or when its worker has no inbox yet. Only the
+/// map of the server's own kind is used by the worker; the others may be empty.
+/// setDownloadDir, setUploadLimit, setDownloadLimit and setShareLimits get no answer and show
+/// nothing.
+void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, MissionType type,
+                                 const QList<TaskId>& ids,
+                                 const Json& additionalTr = Json::object(),
+                                 const Json& additionalQb = Json::object(),
+                                 const Json& additionalAria2 = Json::object());
+
+}  // namespace TaskControl

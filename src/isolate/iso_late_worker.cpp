@@ -1,0 +1,367 @@
+#include "isolate/iso_late_worker.h"
+
+#include "isolate/mission.h"
+#include "isolate/port_hub.h"
+#include "platform/log.h"
+
+#include <QThread>
+#include <algorithm>
+#include <QTimer>
+
+namespace {
+
+const QString noServerText =
+    QStringLiteral("未获取到 Downloader 配置，请尝试在 NAS 列表重启任务。");
+
+void sendResult(PortId port, const DownloaderMsg& result, DownloaderAction action) {
+  WorkerMsg msg;
+  msg.action = action;
+  if (result.err) {
+    msg.type = WorkerMsgType::snackErr;
+    msg.data = *result.err;
+  } else {
+    msg.type = WorkerMsgType::dioData;
+    msg.data = result.data;
+  }
+  PortHub::instance().send(port, std::move(msg));
+}
+
+// aria2 gives its counts as decimal texts; a member that is absent or not an integer leaves its
+// count as it was.
+void takeAria2Counts(Downloader& client, const DownloaderMsg& stat) {
+  const ReplyDocument* doc = stat.document();
+  if (!doc) return;
+  simdjson::dom::object root;
+  if (doc->root().get_object().get(root)) return;
+  simdjson::dom::object result;
+  bool found = false;
+  for (auto field : root) {
+    if (field.key == "result") {
+      found = !field.value.get_object().get(result);
+      break;
+    }
+  }
+  if (!found) return;
+  for (auto field : result) {
+    const QString name = QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
+    if (name != u"numActive" && name != u"numStopped" && name != u"numStoppedTotal" &&
+        name != u"numWaiting") {
+      continue;
+    }
+    std::string_view text;
+    int64_t number = 0;
+    if (!field.value.get_string().get(text)) {
+      bool ok = false;
+      const qint64 value = QString::fromUtf8(text.data(), qsizetype(text.size())).toLongLong(&ok);
+      if (ok) client.setTaskCount(name, value);
+    } else if (!field.value.get_int64().get(number)) {
+      client.setTaskCount(name, number);
+    }
+  }
+}
+
+// One poll; each step waits for its request, and each result is sent the moment it is in.
+class Poll : public std::enable_shared_from_this<Poll> {
+ public:
+  Poll(const GlobalConfig& config, Downloader& client, const NasModel& nas, PortId port,
+       bool fullUpdate, std::function<void(WorkerState)> done)
+      : config_(config),
+        client_(client),
+        title_(nas.title),
+        port_(port),
+        fullUpdate_(fullUpdate),
+        done_(std::move(done)) {}
+
+  void run() {
+    if (fullUpdate_) {
+      qCDebug(logWorker).noquote() << "Requesting a full update: " + title_ + ".";
+      client_.rid = 0;
+    }
+    auto self = shared_from_this();
+    client_.getNasData([self](DownloaderMsg result) { self->serverDataIn(std::move(result)); });
+  }
+
+ private:
+  void serverDataIn(DownloaderMsg result) {
+    sendResult(port_, result, DownloaderAction::nasData);
+    serverData_ = std::move(result);
+    auto self = shared_from_this();
+    if (client_.kind() == NasType::qb && QString::number(client_.rid).endsWith(u'1')) {
+      client_.getPreferences([self](DownloaderMsg prefs) {
+        if (!prefs.err) sendResult(self->port_, prefs, DownloaderAction::nasData);
+        self->speeds();
+      });
+    } else {
+      speeds();
+    }
+  }
+
+  void speeds() {
+    auto self = shared_from_this();
+    client_.getNasSpeedData([self](DownloaderMsg result) {
+      if (self->client_.kind() == NasType::aria2) takeAria2Counts(self->client_, result);
+      sendResult(self->port_, result, DownloaderAction::nasData);
+      self->taskList();
+    });
+  }
+
+  void taskList() {
+    if (client_.kind() == NasType::qb) {
+      // The sync reply of the first step is the task list too.
+      sendResult(port_, serverData_, DownloaderAction::torrentList);
+      return finish();
+    }
+    auto self = shared_from_this();
+    client_.getTorrentList([self](DownloaderMsg result) {
+      if (!result.err) self->client_.rid = 1;
+      sendResult(self->port_, result, DownloaderAction::torrentList);
+      self->finish();
+    });
+  }
+
+  void finish() {
+    const bool refused = client_.kind() == NasType::qb &&
+                         client_.refusedLoginCount() > config_.httpConf.maxLoginRetry;
+    done_(refused ? WorkerState::autherror : WorkerState::working);
+  }
+
+  GlobalConfig config_;
+  Downloader& client_;
+  QString title_;
+  PortId port_;
+  bool fullUpdate_;
+  std::function<void(WorkerState)> done_;
+  DownloaderMsg serverData_;
+};
+
+}  // namespace
+
+IsoLateWorker::IsoLateWorker(PortId interfacePort, ClientFactory makeClient)
+    : port_(interfacePort), makeClient_(std::move(makeClient)) {
+  if (!makeClient_) makeClient_ = &Downloader::setType;
+}
+
+IsoLateWorker::~IsoLateWorker() {
+  if (client_) client_->abortAll();
+  if (inbox_) PortHub::instance().close(inbox_);
+}
+
+void IsoLateWorker::worker() {
+  wait_ = new QTimer(this);
+  wait_->setSingleShot(true);
+  connect(wait_, &QTimer::timeout, this, &IsoLateWorker::waitEnded);
+  inbox_ = PortHub::instance().open(this, [this](PortMessage m) { receive(std::move(m)); });
+  send(WorkerMsg{WorkerMsgType::created, inbox_, std::nullopt});
+  state_ = WorkerState::init;
+}
+
+void IsoLateWorker::shutdown() {
+  if (stopped_) return;
+  stopped_ = true;
+  if (inbox_) PortHub::instance().close(inbox_);
+  inbox_ = 0;
+  if (wait_) wait_->stop();
+  if (client_) {
+    client_->abortAll();
+    client_.reset();
+  }
+  ++generation_;
+  thread()->quit();
+}
+
+void IsoLateWorker::send(WorkerMsg msg) { PortHub::instance().send(port_, std::move(msg)); }
+
+void IsoLateWorker::receive(PortMessage message) {
+  if (stopped_) return;
+  auto* msg = std::get_if<WorkerMsg>(&message);
+  if (!msg) return;
+  qCDebug(logWorker) << "worker received" << workerMsgTypeNames.text(msg->type);
+  switch (msg->type) {
+    case WorkerMsgType::setGlobalConf:
+      if (auto* config = std::get_if<GlobalConfig>(&msg->data)) setGlobalConf(*config);
+      break;
+    case WorkerMsgType::setNasConf: {
+      auto* nas = std::get_if<NasModel>(&msg->data);
+      setNasConf(nas ? std::optional<NasModel>(*nas) : std::nullopt);
+      break;
+    }
+    case WorkerMsgType::start:
+      start();
+      break;
+    case WorkerMsgType::startWork:
+      startWork();
+      break;
+    case WorkerMsgType::reloadNas:
+      if (auto* nas = std::get_if<NasModel>(&msg->data)) reloadNas(*nas);
+      break;
+    case WorkerMsgType::reloadGlobalConf:
+      if (auto* config = std::get_if<GlobalConfig>(&msg->data)) reloadGlobalConf(*config);
+      break;
+    case WorkerMsgType::mission:
+      if (auto* request = std::get_if<MissionDataModel>(&msg->data)) mission(*request);
+      break;
+    case WorkerMsgType::created:
+    case WorkerMsgType::nasErr:
+    case WorkerMsgType::loggedIn:
+    case WorkerMsgType::snackErr:
+    case WorkerMsgType::dioData:
+      break;
+  }
+}
+
+void IsoLateWorker::setGlobalConf(GlobalConfig config) {
+  config_ = std::move(config);
+  // The client reads some settings at each request (time-out, tracker field, login limit).
+  // The client reads its texts' language from them too.
+  if (client_) client_->config = *config_;
+}
+
+void IsoLateWorker::setNasConf(std::optional<NasModel> nas) {
+  if (!nas) {
+    send(WorkerMsg{WorkerMsgType::nasErr, QStringLiteral("Unknow NAS type: null"), std::nullopt});
+    return;
+  }
+  nas_ = std::move(nas);
+  replaceClient(makeClient_(*nas_));
+}
+
+void IsoLateWorker::start() {
+  if (!nas_ || !config_) return;
+  replaceClient(makeClient_(*nas_));
+  relogin();
+}
+
+void IsoLateWorker::relogin() {
+  if (!client_) {
+    send(WorkerMsg{WorkerMsgType::nasErr,
+                   QStringLiteral("Unknow NAS type: ") + QLatin1String(nasTypeNames.name(nas_->type)),
+                   std::nullopt});
+    return;
+  }
+  const quint64 generation = generation_;
+  client_->relogin(*config_, *nas_, [this, generation](DownloaderMsg result) {
+    if (generation != generation_) return;
+    reportLogin(result);
+  });
+}
+
+void IsoLateWorker::reportLogin(const DownloaderMsg& result) {
+  if (result.err) {
+    send(WorkerMsg{WorkerMsgType::nasErr, *result.err, std::nullopt});
+  } else {
+    send(WorkerMsg{WorkerMsgType::loggedIn, result.ok.value_or(QString()), std::nullopt});
+  }
+}
+
+void IsoLateWorker::replaceClient(std::unique_ptr<Downloader> client) {
+  if (client_) {
+    client_->abortAll();
+    client_.release()->deleteLater();
+  }
+  client_ = std::move(client);
+  if (client_ && config_) client_->config = *config_;
+  ++generation_;
+  // A poll of the replaced client never completes: the loop goes on with the new one.
+  if (pollRunning_) {
+    pollRunning_ = false;
+    if (loopPollRunning_) loopDue_ = true;
+    loopPollRunning_ = false;
+    QTimer::singleShot(0, this, &IsoLateWorker::pump);
+  }
+}
+
+void IsoLateWorker::startWork() {
+  state_ = WorkerState::working;
+  if (loopRunning_) return;
+  loopRunning_ = true;
+  loopDue_ = true;
+  pump();
+}
+
+void IsoLateWorker::reloadNas(NasModel nas) {
+  const bool kindChanged = !client_ || client_->kind() != nas.type;
+  nas_ = std::move(nas);
+  if (!config_) return;
+  // A client of another kind could never log in to this server again.
+  if (kindChanged) replaceClient(makeClient_(*nas_));
+  relogin();
+}
+
+void IsoLateWorker::reloadGlobalConf(GlobalConfig config) {
+  setGlobalConf(std::move(config));
+  if (nas_) relogin();
+}
+
+void IsoLateWorker::mission(MissionDataModel request) {
+  if (!nas_ || !client_) {
+    if (request.sendPort) PortHub::instance().send(*request.sendPort, noServerText);
+    return;
+  }
+  if (request.type == MissionType::reloadTaskList) {
+    const Json* args = request.arguments();
+    bool full = false;
+    if (args && args->is_object() && args->contains("fullUpdate") &&
+        (*args)["fullUpdate"].is_boolean()) {
+      full = (*args)["fullUpdate"].get<bool>();
+    }
+    reloadDue_ = true;
+    reloadFull_ = reloadFull_ || full;
+    pump();
+    return;
+  }
+  Mission::doMission(request, *client_, *nas_);
+}
+
+void IsoLateWorker::pump() {
+  if (stopped_ || pollRunning_ || !client_ || !config_ || !nas_) return;
+  if (reloadDue_) {
+    const bool full = reloadFull_;
+    reloadDue_ = false;
+    reloadFull_ = false;
+    runPoll(full, false);
+  } else if (loopDue_) {
+    loopDue_ = false;
+    runPoll(false, true);
+  }
+}
+
+void IsoLateWorker::runPoll(bool fullUpdate, bool fromLoop) {
+  pollRunning_ = true;
+  loopPollRunning_ = fromLoop;
+  const quint64 generation = generation_;
+  workerLoopMission(*config_, *client_, *nas_, port_, fullUpdate,
+                    [this, generation, fromLoop](WorkerState state) {
+                      pollFinished(generation, fromLoop, state);
+                    });
+}
+
+void IsoLateWorker::pollFinished(quint64 generation, bool fromLoop, WorkerState state) {
+  if (generation != generation_ || stopped_) return;
+  pollRunning_ = false;
+  loopPollRunning_ = false;
+  if (fromLoop) {
+    state_ = state;
+    if (state_ == WorkerState::working) {
+      // The interval is read at each wait; a wait already begun is not shortened.
+      wait_->start(int(std::clamp<qint64>(config_->refresh.duration, 0, 24 * 3600) * 1000));
+    } else {
+      loopRunning_ = false;
+    }
+  }
+  pump();
+}
+
+void IsoLateWorker::waitEnded() {
+  if (state_ != WorkerState::working) {
+    loopRunning_ = false;
+    return;
+  }
+  loopDue_ = true;
+  pump();
+}
+
+void IsoLateWorker::workerLoopMission(const GlobalConfig& config, Downloader& client,
+                                      const NasModel& nas, PortId port, bool fullUpdate,
+                                      std::function<void(WorkerState)> done) {
+  std::make_shared<Poll>(config, client, nas, port, fullUpdate, std::move(done))->run();
+}

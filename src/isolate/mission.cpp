@@ -1,0 +1,86 @@
+#include "isolate/mission.h"
+
+#include "isolate/port_hub.h"
+
+namespace Mission {
+namespace {
+
+const Json& member(const Json* args, const char* key, const Json& fallback) {
+  if (!args || !args->is_object()) return fallback;
+  auto it = args->find(key);
+  if (it == args->end() || it->is_null()) return fallback;
+  return *it;
+}
+
+const char* argumentKey(NasType kind) {
+  switch (kind) {
+    case NasType::tr:
+      return "additionalTr";
+    case NasType::qb:
+      return "additionalQb";
+    case NasType::aria2:
+      return "additionalAria2";
+  }
+  return "additionalTr";
+}
+
+Downloader::Done answerOn(std::optional<PortId> port, MissionType type) {
+  return [port, type](DownloaderMsg result) {
+    if (!port) return;
+    PortHub::instance().send(*port, MissionDataModel{std::nullopt, type, std::move(result)});
+  };
+}
+
+}  // namespace
+
+bool answered(MissionType type) {
+  switch (type) {
+    case MissionType::setDownloadDir:
+    case MissionType::setUploadLimit:
+    case MissionType::setDownloadLimit:
+    case MissionType::setShareLimits:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void doMission(const MissionDataModel& request, Downloader& client, const NasModel& nas) {
+  Q_UNUSED(nas);
+  const Json* args = request.arguments();
+  const std::optional<PortId> port = request.sendPort;
+  switch (request.type) {
+    case MissionType::taskDetail: {
+      const Json id = member(args, "uuid", Json());
+      client.getTorrentDetail(id, answerOn(port, MissionType::taskDetail));
+      if (client.kind() == NasType::qb) {
+        // Sent right after, without waiting: answered in the order they complete.
+        client.getTaskTrackerDetail(id, answerOn(port, MissionType::taskTrackers));
+        client.getTaskFileDetail(id, answerOn(port, MissionType::taskFiles));
+        client.getTaskPeerDetail(id, answerOn(port, MissionType::taskPeers));
+      }
+      return;
+    }
+    case MissionType::taskTrackers:
+    case MissionType::taskFiles:
+    case MissionType::taskPeers:
+    case MissionType::reloadTaskList:
+      if (port) {
+        PortHub::instance().send(*port, QStringLiteral("未知的任务类型：") +
+                                            QLatin1String(missionTypeNames.name(request.type)) +
+                                            QStringLiteral("，请上报 Bug 给开发者。"));
+      }
+      return;
+    default:
+      break;
+  }
+  static const Json emptyList = Json::array();
+  static const Json emptyMap = Json::object();
+  const Json& ids = member(args, "uuids", emptyList);
+  const Json& arguments = member(args, argumentKey(client.kind()), emptyMap);
+  const std::optional<PortId> answerPort = answered(request.type) ? port : std::nullopt;
+  client.torrentSimpleActionWithType(request.type, arguments, ids,
+                                     answerOn(answerPort, request.type));
+}
+
+}  // namespace Mission

@@ -1,0 +1,396 @@
+// The worker in its own thread with a fake client: handshake, polling loop, operations, stop.
+#include "fake_downloader.h"
+#include "isolate/worker_handle.h"
+#include "port_probe.h"
+
+#include <QTest>
+
+namespace {
+
+NasModel server(NasType kind, const QString& title = QStringLiteral("Box")) {
+  NasModel nas;
+  nas.uuid = QStringLiteral("uuid-") + title;
+  nas.title = title;
+  nas.type = kind;
+  nas.url = QStringLiteral("http://127.0.0.1:1");
+  return nas;
+}
+
+GlobalConfig settings(qint64 duration = 10) {
+  GlobalConfig c;
+  c.refresh.duration = duration;
+  return c;
+}
+
+void post(PortId inbox, WorkerMsgType type,
+          decltype(WorkerMsg::data) data = std::monostate()) {
+  PortHub::instance().send(inbox, WorkerMsg{type, std::move(data), std::nullopt});
+}
+
+MissionDataModel request(MissionType type, Json args, std::optional<PortId> reply) {
+  return MissionDataModel{reply, type, std::move(args)};
+}
+
+// A worker, its fake clients and the interface's port, as the interface would hold them.
+struct Rig {
+  std::shared_ptr<FakeScript> script = std::make_shared<FakeScript>();
+  PortProbe probe;
+  std::unique_ptr<WorkerHandle> handle;
+  PortId inbox = 0;
+
+  Rig() { handle = std::make_unique<WorkerHandle>(probe.port, fakeClients(script)); }
+  ~Rig() {
+    probe.close();
+    handle->stop();
+    handle->wait(5000);
+  }
+  bool created() {
+    if (!QTest::qWaitFor([&] { return probe.inbox().has_value(); }, 5000)) return false;
+    inbox = *probe.inbox();
+    return true;
+  }
+  /// The interface's side of the handshake up to the first poll.
+  bool working(NasType kind, GlobalConfig config = settings()) {
+    if (!created()) return false;
+    post(inbox, WorkerMsgType::setGlobalConf, config);
+    post(inbox, WorkerMsgType::setNasConf, server(kind));
+    post(inbox, WorkerMsgType::start, config);
+    if (!QTest::qWaitFor([&] { return probe.count(WorkerMsgType::loggedIn) == 1; }, 5000)) {
+      return false;
+    }
+    post(inbox, WorkerMsgType::startWork);
+    return true;
+  }
+  QStringList kinds(WorkerMsgType type) const {
+    QStringList out;
+    for (const WorkerMsg& m : probe.envelopes(type)) {
+      out << QLatin1String(downloaderActionNames.name(*m.action));
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+class TestIsoLateWorker : public QObject {
+  Q_OBJECT
+ private slots:
+  void handshakeLogsInWithTheLastSettingsAndAFreshClient() {
+    Rig rig;
+    QVERIFY(rig.created());
+    QCOMPARE(rig.probe.received.size(), 1);
+    // `start` before any settings: nothing happens.
+    post(rig.inbox, WorkerMsgType::setNasConf, server(NasType::tr));
+    post(rig.inbox, WorkerMsgType::start, settings());
+    QTest::qWait(200);
+    QCOMPARE(rig.script->count("login"), 0);
+    QCOMPARE(rig.probe.received.size(), 1);
+
+    GlobalConfig config = settings();
+    config.httpConf.timeout = 7;
+    post(rig.inbox, WorkerMsgType::setGlobalConf, config);
+    post(rig.inbox, WorkerMsgType::start, settings());
+    QTRY_COMPARE(rig.probe.count(WorkerMsgType::loggedIn), 1);
+    const WorkerMsg loggedIn = rig.probe.envelopes(WorkerMsgType::loggedIn).first();
+    QCOMPARE(std::get<QString>(loggedIn.data), QStringLiteral("login success"));
+    // setNasConf made one client, each start a fresh one; the login ran on the newest.
+    QCOMPARE(rig.script->read(&FakeScript::clientsMade), 2);
+    QCOMPARE(rig.script->count("login"), 1);
+    // No polling before startWork.
+    QTest::qWait(100);
+    QCOMPARE(rig.script->count("getNasData"), 0);
+  }
+
+  void loginFailureAndMissingServerAreReported() {
+    Rig rig;
+    QVERIFY(rig.created());
+    post(rig.inbox, WorkerMsgType::setNasConf);
+    QTRY_COMPARE(rig.probe.count(WorkerMsgType::nasErr), 1);
+    QCOMPARE(std::get<QString>(rig.probe.envelopes(WorkerMsgType::nasErr)[0].data),
+             QStringLiteral("Unknow NAS type: null"));
+
+    rig.script->setReply("login", DownloaderMsg::error(QStringLiteral("401 Unauthorized"), 401));
+    post(rig.inbox, WorkerMsgType::setGlobalConf, settings());
+    post(rig.inbox, WorkerMsgType::setNasConf, server(NasType::qb));
+    post(rig.inbox, WorkerMsgType::start, settings());
+    QTRY_COMPARE(rig.probe.count(WorkerMsgType::nasErr), 2);
+    QCOMPARE(std::get<QString>(rig.probe.envelopes(WorkerMsgType::nasErr)[1].data),
+             QStringLiteral("401 Unauthorized"));
+  }
+
+  void missionBeforeAnyServerGetsItsText() {
+    Rig rig;
+    QVERIFY(rig.created());
+    PortProbe reply;
+    post(rig.inbox, WorkerMsgType::mission,
+         request(MissionType::pauseAndStart, Json{{"uuids", {1}}}, reply.port));
+    // A reload has no reply port and gets nothing.
+    post(rig.inbox, WorkerMsgType::mission,
+         request(MissionType::reloadTaskList, Json{{"fullUpdate", true}}, std::nullopt));
+    QTRY_COMPARE(reply.texts().size(), 1);
+    QCOMPARE(reply.texts()[0],
+             QStringLiteral("未获取到 Downloader 配置，请尝试在 NAS 列表重启任务。"));
+    QTest::qWait(100);
+    QCOMPARE(reply.received.size(), 1);
+    QCOMPARE(rig.script->count("getNasData"), 0);
+  }
+
+  void everyLoginIsFollowedByWorkWithOneLoop() {
+    Rig rig;
+    QVERIFY(rig.working(NasType::tr, settings(1)));
+    // The interface answers every login; a second and third startWork start no second loop.
+    post(rig.inbox, WorkerMsgType::startWork);
+    post(rig.inbox, WorkerMsgType::reloadNas, server(NasType::tr, QStringLiteral("Box2")));
+    QTRY_COMPARE(rig.probe.count(WorkerMsgType::loggedIn), 2);
+    post(rig.inbox, WorkerMsgType::startWork);
+    QTest::qWait(2600);
+    // One poll at once, then one per second: 3 polls, never two at a time.
+    const int polls = rig.script->count("getNasData");
+    QVERIFY2(polls >= 3 && polls <= 4, qPrintable(QString::number(polls)));
+    QCOMPARE(rig.script->read(&FakeScript::maxInFlightPolls), 1);
+    // The relogin ran on the same client, with the edited copy.
+    QCOMPARE(rig.script->read(&FakeScript::clientsMade), 2);
+    QCOMPARE(rig.script->callsOf("login").last().detail, QStringLiteral("Box2"));
+  }
+
+  void onePollPerKind_data() {
+    QTest::addColumn<NasType>("kind");
+    QTest::addColumn<qint64>("qbRevision");
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QStringList>("sent");
+    const QStringList three{"nasData", "nasData", "torrentList"};
+    QTest::newRow("tr") << NasType::tr << qint64(0)
+                        << QStringList{"getNasData", "getNasSpeedData", "getTorrentList"} << three;
+    QTest::newRow("aria2") << NasType::aria2 << qint64(0)
+                           << QStringList{"getNasData", "getNasSpeedData", "getTorrentList"}
+                           << three;
+    QTest::newRow("qb revision 12") << NasType::qb << qint64(12)
+                                    << QStringList{"getNasData", "getNasSpeedData"} << three;
+    QTest::newRow("qb revision 11")
+        << NasType::qb << qint64(11)
+        << QStringList{"getNasData", "getPreferences", "getNasSpeedData"}
+        << QStringList{"nasData", "nasData", "nasData", "torrentList"};
+  }
+  void onePollPerKind() {
+    QFETCH(NasType, kind);
+    QFETCH(qint64, qbRevision);
+    QFETCH(QStringList, ops);
+    QFETCH(QStringList, sent);
+    auto script = std::make_shared<FakeScript>();
+    script->setReply("getNasSpeedData",
+                     fakeJson(R"({"result":{"numActive":"2","numStopped":"5","numWaiting":"x"}})"));
+    auto client = std::make_unique<FakeDownloader>(kind, script);
+    client->nextQbRid = qbRevision;
+    PortProbe probe;
+    std::optional<WorkerState> state;
+    IsoLateWorker::workerLoopMission(settings(), *client, server(kind), probe.port, false,
+                                     [&](WorkerState s) { state = s; });
+    QTRY_VERIFY(state.has_value());
+    QCOMPARE(*state, WorkerState::working);
+    QTRY_COMPARE(probe.received.size(), sent.size());
+    QStringList actions;
+    for (const WorkerMsg& m : probe.envelopes(WorkerMsgType::dioData)) {
+      actions << QLatin1String(downloaderActionNames.name(*m.action));
+    }
+    QCOMPARE(actions, sent);
+    QStringList done = script->ops();
+    done.removeAll("abortAll");
+    QCOMPARE(done, ops);
+    if (kind == NasType::aria2) {
+      // The counts were set by the speeds before the list asked for them.
+      QCOMPARE(script->callsOf("getTorrentList")[0].detail,
+               QStringLiteral("0 numActive=2 numStopped=5"));
+    }
+    if (kind != NasType::qb) QCOMPARE(client->rid, qint64(1));
+  }
+
+  void failedStepsAreSentAsErrorsAndQbAuthEndsTheLoop() {
+    Rig rig;
+    rig.script->setReply("getNasData", DownloaderMsg::error(QStringLiteral("Connection refused")));
+    {
+      QMutexLocker lock(&rig.script->mutex);
+      rig.script->refusedLogins = 4;
+    }
+    QVERIFY(rig.working(NasType::qb, settings(1)));
+    QTRY_COMPARE(rig.probe.count(WorkerMsgType::snackErr), 2);
+    QCOMPARE(rig.kinds(WorkerMsgType::snackErr), (QStringList{"nasData", "torrentList"}));
+    QCOMPARE(std::get<QString>(rig.probe.envelopes(WorkerMsgType::snackErr)[0].data),
+             QStringLiteral("Connection refused"));
+    // The speeds of qBittorrent: data without content.
+    QCOMPARE(rig.probe.count(WorkerMsgType::dioData), 1);
+    // More refused logins than allowed: the loop has ended; a reload still polls once.
+    QTest::qWait(1500);
+    QCOMPARE(rig.script->count("getNasData"), 1);
+    post(rig.inbox, WorkerMsgType::mission,
+         request(MissionType::reloadTaskList, Json::object(), std::nullopt));
+    QTRY_COMPARE(rig.script->count("getNasData"), 2);
+  }
+
+  void theIntervalIsReadAtEachWait() {
+    Rig rig;
+    rig.script->setDelay("getNasData", 50);
+    QVERIFY(rig.working(NasType::tr, settings(1)));
+    QTRY_COMPARE(rig.script->count("getTorrentList"), 1);
+    // The wait already begun keeps its second; the next one takes the new three.
+    post(rig.inbox, WorkerMsgType::setGlobalConf, settings(3));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.script->count("getNasData"), 3, 8000);
+    const auto polls = rig.script->callsOf("getNasData");
+    const qint64 firstGap = polls[1].atMs - polls[0].atMs;
+    const qint64 secondGap = polls[2].atMs - polls[1].atMs;
+    QVERIFY2(firstGap < 2200, qPrintable(QString::number(firstGap)));
+    QVERIFY2(secondGap > 2900, qPrintable(QString::number(secondGap)));
+  }
+
+  void reloadsDuringAPollRunAfterItAndJoin() {
+    Rig rig;
+    rig.script->setDelay("getNasData", 300);
+    QVERIFY(rig.working(NasType::tr));
+    QTRY_COMPARE(rig.script->count("getNasData"), 1);
+    for (bool full : {false, true, false}) {
+      post(rig.inbox, WorkerMsgType::mission,
+           request(MissionType::reloadTaskList, Json{{"fullUpdate", full}}, std::nullopt));
+    }
+    QTRY_COMPARE(rig.script->count("getTorrentList"), 2);
+    QTest::qWait(500);
+    // The three reloads became one poll after the loop's, a full one.
+    QCOMPARE(rig.script->count("getNasData"), 2);
+    QCOMPARE(rig.script->read(&FakeScript::maxInFlightPolls), 1);
+    QCOMPARE(rig.script->callsOf("getNasData")[1].detail, QStringLiteral("0"));
+    QCOMPARE(rig.script->callsOf("getTorrentList")[1].detail.left(1), QStringLiteral("0"));
+  }
+
+  void answersPerMissionAndKind_data() {
+    QTest::addColumn<NasType>("kind");
+    QTest::addColumn<MissionType>("type");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("op");
+    QTest::newRow("qb detail") << NasType::qb << MissionType::taskDetail
+                               << QStringList{"taskDetail", "taskTrackers", "taskFiles",
+                                              "taskPeers"}
+                               << "getTaskPeerDetail";
+    QTest::newRow("tr detail") << NasType::tr << MissionType::taskDetail
+                               << QStringList{"taskDetail"} << "getTorrentDetail";
+    QTest::newRow("aria2 detail") << NasType::aria2 << MissionType::taskDetail
+                                  << QStringList{"taskDetail"} << "getTorrentDetail";
+    QTest::newRow("tr pause") << NasType::tr << MissionType::pauseAndStart
+                              << QStringList{"pauseAndStart"} << "pauseAndStart";
+    QTest::newRow("aria2 global limit") << NasType::aria2 << MissionType::setGlobalSpeedLimit
+                                        << QStringList{"setGlobalSpeedLimit"}
+                                        << "setGlobalSpeedLimit";
+    for (MissionType silent : {MissionType::setDownloadDir, MissionType::setUploadLimit,
+                               MissionType::setDownloadLimit, MissionType::setShareLimits}) {
+      QTest::addRow("qb %s", missionTypeNames.name(silent))
+          << NasType::qb << silent << QStringList() << QString(missionTypeNames.name(silent));
+    }
+    QTest::newRow("tr share limits") << NasType::tr << MissionType::setShareLimits
+                                     << QStringList() << "setShareLimits";
+  }
+  void answersPerMissionAndKind() {
+    QFETCH(NasType, kind);
+    QFETCH(MissionType, type);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, op);
+    Rig rig;
+    QVERIFY(rig.working(kind, settings(600)));
+    PortProbe reply;
+    const Json args{{"uuid", "abc"},
+                    {"uuids", {"abc"}},
+                    {"additionalTr", {{"kind", "tr"}}},
+                    {"additionalQb", {{"kind", "qb"}}},
+                    {"additionalAria2", {{"kind", "aria2"}}}};
+    post(rig.inbox, WorkerMsgType::mission, request(type, args, reply.port));
+    QTRY_COMPARE(rig.script->count(op), 1);
+    QTest::qWait(150);
+    QStringList got;
+    for (const MissionDataModel& a : reply.answers()) {
+      QVERIFY(!a.sendPort);
+      QVERIFY(a.answer());
+      got << QLatin1String(missionTypeNames.name(a.type));
+    }
+    got.sort();
+    answers.sort();
+    QCOMPARE(got, answers);
+    if (type != MissionType::taskDetail) {
+      // Only the map of the server's own kind reaches the client.
+      const QString detail = rig.script->callsOf(op)[0].detail;
+      QVERIFY2(detail.startsWith(QStringLiteral("{\"kind\":\"%1\"} [\"abc\"]")
+                                     .arg(QLatin1String(nasTypeNames.name(kind)))),
+               qPrintable(detail));
+    }
+  }
+
+  void kindsOfAnswerAreNoOperations() {
+    Rig rig;
+    QVERIFY(rig.working(NasType::tr, settings(600)));
+    PortProbe reply;
+    post(rig.inbox, WorkerMsgType::mission,
+         request(MissionType::taskFiles, Json{{"uuids", {1}}}, reply.port));
+    QTRY_COMPARE(reply.texts().size(), 1);
+    QCOMPARE(reply.texts()[0], QStringLiteral("未知的任务类型：taskFiles，请上报 Bug 给开发者。"));
+  }
+
+  void anEditedKindGetsAClientOfThatKind() {
+    Rig rig;
+    QVERIFY(rig.working(NasType::tr, settings(600)));
+    post(rig.inbox, WorkerMsgType::reloadNas, server(NasType::aria2));
+    QTRY_COMPARE(rig.probe.count(WorkerMsgType::loggedIn), 2);
+    QCOMPARE(rig.script->callsOf("login").last().kind, NasType::aria2);
+    QTRY_COMPARE(rig.script->read(&FakeScript::clientsAlive), 1);
+  }
+
+  void stopWithARequestInFlightSendsNothingMoreAndJoins() {
+    auto script = std::make_shared<FakeScript>();
+    auto probe = std::make_unique<PortProbe>();
+    auto reply = std::make_unique<PortProbe>();
+    WorkerHandle handle(probe->port, fakeClients(script));
+    QTRY_VERIFY(probe->inbox().has_value());
+    const PortId inbox = *probe->inbox();
+    post(inbox, WorkerMsgType::setGlobalConf, settings(1));
+    post(inbox, WorkerMsgType::setNasConf, server(NasType::qb));
+    post(inbox, WorkerMsgType::start, settings(1));
+    QTRY_COMPARE(probe->count(WorkerMsgType::loggedIn), 1);
+    script->setDelay("getNasData", 3000);
+    for (const char* op : {"getTorrentDetail", "getTaskTrackerDetail", "getTaskFileDetail",
+                           "getTaskPeerDetail"}) {
+      script->setDelay(op, 3000);
+    }
+    post(inbox, WorkerMsgType::startWork);
+    post(inbox, WorkerMsgType::mission,
+         request(MissionType::taskDetail, Json{{"uuid", "abc"}}, reply->port));
+    QTRY_COMPARE(script->count("getNasData"), 1);
+    QTRY_COMPARE(script->count("getTorrentDetail"), 1);
+    const qsizetype before = probe->received.size();
+    const int abortsBefore = script->count("abortAll");
+
+    // As the interface does it: its ports first, then the worker.
+    probe->close();
+    reply->close();
+    QElapsedTimer clock;
+    clock.start();
+    handle.stop();
+    QVERIFY(handle.wait(1000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(script->count("abortAll"), abortsBefore + 1);
+    QCOMPARE(script->read(&FakeScript::clientsAlive), 0);
+    // The worker's inbox went with it; a message to it is dropped.
+    QVERIFY(!PortHub::instance().isOpen(inbox));
+    QVERIFY(!PortHub::instance().send(inbox, WorkerMsg{WorkerMsgType::startWork, {}, {}}));
+    QTest::qWait(300);
+    QCOMPARE(probe->received.size(), before);
+    QCOMPARE(reply->received.size(), 0);
+  }
+
+  void stopBeforeTheWorkerStartedStillEndsIt() {
+    PortProbe probe;
+    auto handle = std::make_unique<WorkerHandle>(probe.port, ClientFactory());
+    probe.close();
+    handle->stop();
+    QVERIFY(handle->wait(1000));
+    handle.reset();
+    QTest::qWait(50);
+    QCOMPARE(probe.received.size(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestIsoLateWorker)
+#include "tst_iso_late_worker.moc"
