@@ -33,3 +33,10 @@ void Aria2::torrentSimpleActionWithType(MissionType type, const Json& arguments,
 Json Aria2::secretParam() const {
   return jsonio::text(QStringLiteral("token:") + nas.auth->account.token);
 }
+
+void Aria2::setTaskCount(QStringView name, qint64 value) {
+  if (name == u"numActive") numActive = value;
+  if (name == u"numStopped") numStopped = value;
+  if (name == u"numStoppedTotal") numStoppedTotal = value;
+  if (name == u"numWaiting") numWaiting = value;
+}

@@ -28,6 +28,7 @@ class Aria2 : public Downloader {
   qint64 numStopped = 0;
   qint64 numStoppedTotal = 0;
   qint64 numWaiting = 0;
+  void setTaskCount(QStringView name, qint64 value) override;
 };
 
 /// An aria2 status text to the common status, by exact text.

@@ -29,16 +29,17 @@ class QBitTorrent : public Downloader {
   void torrentSimpleActionWithType(MissionType type, const Json& arguments, const Json& ids,
                                    Done done) override;
 
-  void getTaskTrackerDetail(const Json& hash, Done done);
-  void getTaskFileDetail(const Json& hash, Done done);
-  void getTaskPeerDetail(const Json& hash, Done done);
+  void getTaskTrackerDetail(const Json& hash, Done done) override;
+  void getTaskFileDetail(const Json& hash, Done done) override;
+  void getTaskPeerDetail(const Json& hash, Done done) override;
   /// The server's preferences ("/api/v2/app/preferences"), read by some polls.
-  void getPreferences(Done done);
+  void getPreferences(Done done) override;
 
   /// Logins that failed other than by a 401 or 403 refusal.
   qint64 loginErrorCount = 0;
   /// Logins refused with 401 or 403.
   qint64 authErrorCount = 0;
+  qint64 refusedLoginCount() const override { return authErrorCount; }
   /// Whether the two counts together are past the limit: no login is sent any more.
   bool loginBlocked() const;
   /// Runs `send` once a session cookie is there, logging in first while there is none; ends
