@@ -4,6 +4,7 @@
 #include "data/taskctl_get_sender_by_nas.h"
 #include "data/taskctl_show_snack.h"
 #include "data/taskctl_task_list_clear.h"
+#include "generated/l10n.h"
 #include "isolate/mission.h"
 #include "isolate/port_hub.h"
 #include "platform/log.h"
@@ -19,8 +20,8 @@ bool runsWithoutTasks(MissionType type) {
          type == MissionType::toggleSpeedLimitsMode || type == MissionType::setDownloadDir;
 }
 
-QString actionSuccessText() { return QStringLiteral("Success"); }
-QString showMoreText() { return QStringLiteral("Show more"); }
+QString actionSuccessText() { return S::current().actionSuccess(); }
+QString showMoreText() { return S::current().showMore(); }
 
 void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& title,
                 const PortMessage& message) {

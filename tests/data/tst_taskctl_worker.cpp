@@ -1,0 +1,243 @@
+// The interface side of the workers with fake clients: start, edit, stop, and the command path.
+#include "data/taskctl.h"
+#include "data/taskctl_get_sender_by_nas.h"
+#include "data/taskctl_task_control.h"
+#include "data/taskctl_task_list_clear.h"
+#include "data/taskctl_worker.h"
+#include "fake_downloader.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+
+#include <QTest>
+
+namespace {
+
+struct RecordingSnack : SnackPresenter {
+  struct Shown {
+    QString message;
+    SnackOptions options;
+  };
+  void showSnackBar(const QString& message, const SnackOptions& options) override {
+    shown.append({message, options});
+  }
+  QList<Shown> shown;
+};
+
+struct CountingHaptics : Haptics {
+  void lightImpact() override { ++ticks; }
+  int ticks = 0;
+};
+
+NasModel server(const QString& title, NasType kind, bool enabled = true) {
+  NasModel nas;
+  nas.uuid = QStringLiteral("uuid-") + title;
+  nas.title = title;
+  nas.type = kind;
+  nas.url = QStringLiteral("http://127.0.0.1:1");
+  nas.enabled = enabled;
+  return nas;
+}
+
+struct State {
+  MemoryPreferences prefs;
+  MemoryCredentialStore creds;
+  RecordingSnack snack;
+  CountingHaptics haptics;
+  std::shared_ptr<FakeScript> script = std::make_shared<FakeScript>();
+  std::unique_ptr<TaskCtlProvider> ctl;
+
+  State() {
+    TaskCtlServices services;
+    services.preferences = &prefs;
+    services.credentials = &creds;
+    ctl = std::make_unique<TaskCtlProvider>(services);
+    ctl->snackPresenter = &snack;
+    ctl->haptics = &haptics;
+    ctl->makeClient = fakeClients(script);
+  }
+  bool loggedIn(const QString& uuid) {
+    return QTest::qWaitFor(
+        [&] {
+          for (const NasModel& n : ctl->nasList) {
+            if (n.uuid == uuid && n.tmp->loggedIn) return true;
+          }
+          return false;
+        },
+        5000);
+  }
+};
+
+}  // namespace
+
+class TestTaskCtlWorker : public QObject {
+  Q_OBJECT
+ private slots:
+  void enabledServersGetWorkersThatLogInAndPoll() {
+    State s;
+    s.ctl->nasList = {server("A", NasType::tr), server("B", NasType::qb),
+                      server("C", NasType::aria2, false)};
+    Worker::callWorker(*s.ctl);
+    QCOMPARE(s.ctl->workers.size(), 2);
+    QVERIFY(s.loggedIn("uuid-A"));
+    QVERIFY(s.loggedIn("uuid-B"));
+    // startWork answered each login: both poll.
+    QTRY_VERIFY(s.script->count("getNasData") >= 2);
+    QVERIFY(GetSenderByNas::getSenderByNas(*s.ctl, "uuid-A").has_value());
+    QVERIFY(!GetSenderByNas::getSenderByNas(*s.ctl, "uuid-C").has_value());
+  }
+
+  void aFailedLoginIsShownInTheRuntimeRecord() {
+    State s;
+    s.script->setReply("login", DownloaderMsg::error(QStringLiteral("403 Forbidden"), 403));
+    s.ctl->nasList = {server("A", NasType::qb)};
+    Worker::callWorker(*s.ctl);
+    QTRY_COMPARE(s.ctl->nasList[0].tmp->message.err, QStringLiteral("403 Forbidden"));
+    QVERIFY(!s.ctl->nasList[0].tmp->loggedIn);
+    QTest::qWait(100);
+    QCOMPARE(s.script->count("getNasData"), 0);
+    // No text at all reads "null".
+    Worker::receivedMessage(*s.ctl, s.ctl->workers[0].nas,
+                            WorkerMsg{WorkerMsgType::nasErr, std::monostate(), std::nullopt});
+    QCOMPARE(s.ctl->nasList[0].tmp->message.err, QStringLiteral("null"));
+  }
+
+  void anEditBeforeCreatedReachesTheWorker() {
+    State s;
+    s.ctl->nasList = {server("A", NasType::tr)};
+    Worker::callWorker(*s.ctl);
+    NasModel edited = server("A", NasType::tr);
+    edited.title = QStringLiteral("A edited");
+    s.ctl->nasList[0] = edited;
+    Worker::flushWorker(*s.ctl, edited);
+    QCOMPARE(s.ctl->workers.size(), 1);
+    QVERIFY(s.loggedIn("uuid-A"));
+    QCOMPARE(s.script->callsOf("login").first().detail, QStringLiteral("A edited"));
+  }
+
+  void anEditedKindGetsANewWorker() {
+    State s;
+    s.ctl->nasList = {server("A", NasType::tr)};
+    Worker::callWorker(*s.ctl);
+    QVERIFY(s.loggedIn("uuid-A"));
+    const PortId oldInbox = *GetSenderByNas::getSenderByNas(*s.ctl, "uuid-A");
+    NasModel edited = server("A", NasType::aria2);
+    s.ctl->nasList[0] = edited;
+    Worker::flushWorker(*s.ctl, edited);
+    QCOMPARE(s.ctl->workers.size(), 1);
+    QTRY_VERIFY(GetSenderByNas::getSenderByNas(*s.ctl, "uuid-A").has_value());
+    QVERIFY(*GetSenderByNas::getSenderByNas(*s.ctl, "uuid-A") != oldInbox);
+    QTRY_COMPARE(s.script->callsOf("login").last().kind, NasType::aria2);
+  }
+
+  void disablingStopsTheWorkerAtOnce() {
+    State s;
+    s.ctl->nasList = {server("A", NasType::tr)};
+    Worker::callWorker(*s.ctl);
+    QVERIFY(s.loggedIn("uuid-A"));
+    s.script->setDelay("getNasData", 3000);
+    TaskListClear::reloadTaskList(*s.ctl, "uuid-A", true);
+    QTRY_VERIFY(s.script->count("getNasData") >= 2);
+    const int portsBefore = PortHub::instance().openCount();
+    const auto handle = s.ctl->workers[0].workerHandle;
+    int notified = 0;
+    connect(s.ctl.get(), &TaskCtlProvider::changed, [&] { ++notified; });
+
+    NasModel disabled = server("A", NasType::tr, false);
+    s.ctl->nasList[0] = disabled;
+    QElapsedTimer clock;
+    clock.start();
+    Worker::flushWorker(*s.ctl, disabled);
+    QVERIFY(s.ctl->workers.isEmpty());
+    QCOMPARE(PortHub::instance().openCount(), portsBefore - 2);
+    QVERIFY(handle->wait(1000));
+    QVERIFY(clock.elapsed() < 1000);
+    const int polls = s.script->count("getNasData");
+    TaskListClear::reloadTaskList(*s.ctl, "uuid-A");
+    QTest::qWait(300);
+    QCOMPARE(notified, 0);
+    QCOMPARE(s.script->count("getNasData"), polls);
+  }
+
+  void commandResults_data() {
+    QTest::addColumn<DownloaderMsg>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<bool>("reloads");
+    DownloaderMsg ok;
+    QTest::newRow("success") << ok << "NAS1: SUCCESS" << "" << "" << false << true;
+    QTest::newRow("failure") << DownloaderMsg::error("Torrent hash was not found", 404)
+                             << "SHOW MORE" << "NAS1: 任务执行错误"
+                             << "Torrent hash was not found" << true << false;
+    DownloaderMsg partial;
+    partial.ok = QStringLiteral("任务完成，但有部分失败：[GID not found]");
+    QTest::newRow("success with a note")
+        << partial << "任务完成，但有部分失败：[GID not found]" << "NAS1: SUCCESS" << "" << false
+        << true;
+  }
+  void commandResults() {
+    QFETCH(DownloaderMsg, answer);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QString, detail);
+    QFETCH(bool, red);
+    QFETCH(bool, reloads);
+    State s;
+    s.ctl->nasList = {server("NAS1", NasType::aria2)};
+    Worker::callWorker(*s.ctl);
+    QVERIFY(s.loggedIn("uuid-NAS1"));
+    s.script->setReply("pauseAndStart", answer);
+    QTRY_COMPARE(s.script->count("getTorrentList"), 1);
+
+    TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::pauseAndStart,
+                                             {QStringLiteral("gid1")}, {}, {},
+                                             Json{{"pause", true}});
+    QCOMPARE(s.haptics.ticks, 1);
+    QTRY_COMPARE(s.snack.shown.size(), 1);
+    const auto shown = s.snack.shown[0];
+    QCOMPARE(shown.message, message);
+    QCOMPARE(shown.options.title, title);
+    QCOMPARE(shown.options.detail, detail);
+    QCOMPARE(shown.options.red, red);
+    QCOMPARE(shown.options.green, !red);
+    QCOMPARE(shown.options.duration, 4);
+    QVERIFY(s.ctl->replyPorts.isEmpty());
+    const int polls = s.script->count("getTorrentList");
+    QTest::qWait(800);
+    QCOMPARE(s.script->count("getTorrentList") > polls, reloads);
+  }
+
+  void commandsThatSendNothingOrWaitForNothing() {
+    State s;
+    s.ctl->nasList = {server("NAS1", NasType::qb)};
+    Worker::callWorker(*s.ctl);
+    QVERIFY(s.loggedIn("uuid-NAS1"));
+    // No task given: nothing at all.
+    TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::pauseAndStart, {});
+    QCOMPARE(s.haptics.ticks, 0);
+    // Operations without an answer open no reply port.
+    const int ports = PortHub::instance().openCount();
+    TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::setDownloadDir, {},
+                                             {}, Json{{"json", "{}"}});
+    QCOMPARE(PortHub::instance().openCount(), ports);
+    QTRY_COMPARE(s.script->count("setDownloadDir"), 1);
+    // A detail answered four times shows only the first answer.
+    TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::taskDetail,
+                                             {QStringLiteral("abc")});
+    QTRY_COMPARE(s.snack.shown.size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(s.snack.shown.size(), 1);
+    // A kind of answer that is no operation: its text alone, in red.
+    TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::taskFiles,
+                                             {QStringLiteral("abc")});
+    QTRY_COMPARE(s.snack.shown.size(), 2);
+    QCOMPARE(s.snack.shown[1].message,
+             QStringLiteral("未知的任务类型：taskFiles，请上报 Bug 给开发者。"));
+    QVERIFY(s.snack.shown[1].options.red);
+    QCOMPARE(s.ctl->replyPorts.size(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTaskCtlWorker)
+#include "tst_taskctl_worker.moc"
