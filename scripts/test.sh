@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: unit, integration (real daemons on
+# Installs what is needed, builds (Debug, as developers do, warnings are errors), and runs every test: unit, integration (real daemons on
 # 127.0.0.1, started and stopped by the tests' fixtures), ui and the credential-store test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +10,7 @@ bash "$root/scripts/setup.sh"
 unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY
 for v in $(env | grep -o '^QBT_[A-Za-z0-9_]*' || true); do unset "$v"; done
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" --parallel
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
