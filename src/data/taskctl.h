@@ -75,6 +75,12 @@ class TaskCtlProvider : public QObject {
   /// Shows or hides the feed page; moves pageIndex so that the same page stays selected.
   Q_INVOKABLE void changeRssViewEnable(bool on);
 
+  /// Adds, replaces, enables, disables or deletes one server (matched by its uuid): the list,
+  /// the server's tasks and worker follow, listeners are notified, the list is stored and the
+  /// result is shown for 2 s. A password the credential store refuses stays in memory for the
+  /// session, and a red snack bar says so.
+  void nasEdit(NasModel nas);
+
   // Tracker aliases. Positions outside the list change nothing.
   /// Appends `alias`, or replaces the alias at `index`; notifies; stores.
   void addTrackerAlias(const TrackerAlias& alias, std::optional<qsizetype> index = {});

@@ -1,0 +1,301 @@
+// Batch actions over the selection, with fake sheets and probes standing in for worker inboxes.
+#include "data/taskctl.h"
+#include "data/taskctl_get_ids_by_hashes.h"
+#include "fake_dialogs.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+#include "port_probe.h"
+#include "recording_snacks.h"
+
+#include <QtTest>
+
+namespace {
+
+NasModel server(const QString& uuid, NasType type) {
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = uuid.toUpper();
+  nas.type = type;
+  nas.url = QStringLiteral("http://127.0.0.1:1");
+  return nas;
+}
+
+TaskPtr task(const QString& nas, const QString& hash, TaskId id) {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = nas;
+  t->hash = hash;
+  t->uuid = std::move(id);
+  return t;
+}
+
+struct Sent {
+  QString server;
+  MissionType type;
+  Json ids;
+  Json tr, qb, aria2;
+};
+
+struct Rig {
+  MemoryPreferences prefs;
+  MemoryCredentialStore store;
+  TaskCtlProvider ctl{TaskCtlServices{&prefs, &store, {}, {}}};
+  FakeDialogs dialogs;
+  RecordingSnacks snacks;
+  QHash<QString, std::shared_ptr<PortProbe>> inboxes;
+
+  Rig() {
+    ctl.dialogs = &dialogs;
+    ctl.snackPresenter = &snacks;
+    ctl.nasList = {server("tr", NasType::tr), server("qb", NasType::qb),
+                   server("ar", NasType::aria2)};
+    ctl.tasksByNas.insert("tr", {task("tr", "t1", qint64(1)), task("tr", "t2", qint64(2))});
+    ctl.tasksByNas.insert("qb", {task("qb", "q1", QString("q1")), task("qb", "q2", QString("q2")),
+                                 task("qb", "q3", QString("q3"))});
+    ctl.tasksByNas.insert("ar", {task("ar", "a1", QString("gid1"))});
+    for (const NasModel& nas : ctl.nasList) {
+      auto probe = std::make_shared<PortProbe>();
+      inboxes.insert(nas.uuid, probe);
+      WorkerModel w;
+      w.nas = nas;
+      w.sendPort = probe->port;
+      ctl.workers.append(w);
+    }
+    ctl.editMode = true;
+  }
+  // The fake workers have no threads to stop.
+  ~Rig() { ctl.workers.clear(); }
+
+  void select(const QString& nas, const QStringList& hashes) { ctl.selection.insert(nas, hashes); }
+
+  // Every mission the probes received, server by server in selection order of arrival.
+  QList<Sent> sent(int atLeast = 0) {
+    (void)QTest::qWaitFor(
+        [&] {
+          int n = 0;
+          for (const auto& p : inboxes) n += p->count(WorkerMsgType::mission);
+          return n >= atLeast;
+        },
+        1000);
+    QTest::qWait(20);
+    QList<Sent> out;
+    for (const QString& uuid : {QStringLiteral("tr"), QStringLiteral("qb"), QStringLiteral("ar")}) {
+      for (const WorkerMsg& m : inboxes[uuid]->envelopes(WorkerMsgType::mission)) {
+        const auto& r = std::get<MissionDataModel>(m.data);
+        const Json& a = *r.arguments();
+        out.append({uuid, r.type, a["uuids"], a["additionalTr"], a["additionalQb"],
+                    a["additionalAria2"]});
+      }
+    }
+    return out;
+  }
+};
+
+const Json empty = Json::object();
+
+}  // namespace
+
+class TestBatchAction : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void selectedIdsFollowTheTaskList() {
+    Rig rig;
+    rig.select("qb", {"q3", "gone", "q1"});
+    rig.select("tr", {});
+    QCOMPARE(GetIdsByHashes::getSelectUuidsByNasUuid(rig.ctl, "qb"),
+             QList<TaskId>({QString("q1"), QString("q3")}));
+    QCOMPARE(GetIdsByHashes::getSelectUuidsByNasUuid(rig.ctl, "tr"), QList<TaskId>());
+    QCOMPARE(GetIdsByHashes::getSelectUuidsByNasUuid(rig.ctl, "nowhere"), QList<TaskId>());
+  }
+
+  void actionsWithoutSheet_data() {
+    QTest::addColumn<BatchAction>("action");
+    QTest::addColumn<MissionType>("type");
+    QTest::addColumn<QString>("map");
+    QTest::newRow("start") << BatchAction::start << MissionType::pauseAndStart
+                           << R"({"pause":false})";
+    QTest::newRow("pause") << BatchAction::pause << MissionType::pauseAndStart
+                           << R"({"pause":true})";
+    QTest::newRow("reannounce") << BatchAction::reannounce << MissionType::torrentReannounce
+                                << "{}";
+    QTest::newRow("reverify") << BatchAction::reverify << MissionType::torrentReverify << "{}";
+  }
+  void actionsWithoutSheet() {
+    QFETCH(BatchAction, action);
+    QFETCH(MissionType, type);
+    QFETCH(QString, map);
+    Rig rig;
+    rig.select("qb", {"q2", "q1"});
+    rig.select("tr", {"t2"});
+    rig.select("ar", {});
+    GetIdsByHashes::batchAction(rig.ctl, action);
+    QVERIFY(!rig.ctl.editMode);
+    QVERIFY(rig.ctl.selection.isEmpty());
+    const QList<Sent> sent = rig.sent(2);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].server, "tr");
+    QCOMPARE(sent[0].ids, Json::parse("[2]"));
+    QCOMPARE(sent[1].server, "qb");
+    QCOMPARE(sent[1].ids, Json::parse(R"(["q1","q2"])"));
+    const Json args = Json::parse(map.toStdString());
+    for (const Sent& s : sent) {
+      QCOMPARE(s.type, type);
+      QCOMPARE(s.tr, args);
+      QCOMPARE(s.qb, args);
+      QCOMPARE(s.aria2, args);
+    }
+  }
+
+  void removeAsksWithTheCount() {
+    Rig rig;
+    rig.select("qb", {"q1", "q2"});
+    rig.select("ar", {"a1"});
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::remove);
+    QCOMPARE(rig.dialogs.opened.size(), 1);
+    const auto& sheet = rig.dialogs.opened[0];
+    QCOMPARE(sheet.sheet, "ConfirmRemoveCard");
+    QCOMPARE(sheet.text, "Remove 3 download tasks in bulk.");
+    QCOMPARE(sheet.accent, SheetAccent::red);
+    QCOMPARE(sheet.count, qint64(3));
+    QVERIFY(!sheet.nas);
+
+    // Cancelled: nothing sent, edit mode and selection stay.
+    rig.dialogs.close<RemoveChoice>(std::nullopt);
+    QVERIFY(rig.ctl.editMode);
+    QCOMPARE(rig.ctl.selection.size(), 2);
+    QCOMPARE(rig.sent().size(), 0);
+
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::remove);
+    rig.dialogs.close<RemoveChoice>(RemoveChoice{true, true});
+    QVERIFY(!rig.ctl.editMode);
+    const QList<Sent> sent = rig.sent(2);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].type, MissionType::taskRemove);
+    QCOMPARE(sent[0].tr, Json::parse(R"({"delete-local-data":true})"));
+    QCOMPARE(sent[0].qb, Json::parse(R"({"deleteFiles":true})"));
+    // aria2 never purges or deletes files from a batch, whatever the switch says.
+    QCOMPARE(sent[1].server, "ar");
+    QCOMPARE(sent[1].aria2, empty);
+  }
+
+  void removeWithoutLocalData() {
+    Rig rig;
+    rig.select("tr", {"t1"});
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::remove);
+    rig.dialogs.close<RemoveChoice>(RemoveChoice{});
+    const QList<Sent> sent = rig.sent(1);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].tr, Json::parse(R"({"delete-local-data":false})"));
+    QCOMPARE(sent[0].qb, Json::parse(R"({"deleteFiles":false})"));
+  }
+
+  void speedLimitPerKind() {
+    Rig rig;
+    rig.select("qb", {"q1"});
+    rig.select("tr", {"t1"});
+    rig.select("ar", {"a1"});
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::speedLimit);
+    QCOMPARE(rig.dialogs.opened.value(0).sheet, "SpeedLimitCard");
+    rig.dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{100, std::nullopt});
+    QVERIFY(!rig.ctl.editMode);
+    const QList<Sent> sent = rig.sent(4);
+    QCOMPARE(sent.size(), 4);
+    QCOMPARE(sent[0].type, MissionType::torrentSet);
+    QCOMPARE(sent[0].tr.dump(), std::string(R"({"downloadLimit":100,"downloadLimited":true,)"
+                                            R"("uploadLimited":false,"uploadLimit":0})"));
+    QCOMPARE(sent[0].qb, empty);
+    QCOMPARE(sent[1].type, MissionType::setUploadLimit);
+    QCOMPARE(sent[1].qb, Json::parse(R"({"limit":0})"));
+    QCOMPARE(sent[2].type, MissionType::setDownloadLimit);
+    QCOMPARE(sent[2].qb, Json::parse(R"({"limit":102400})"));
+    QCOMPARE(sent[3].type, MissionType::torrentSet);
+    QCOMPARE(sent[3].aria2,
+             Json::parse(R"({"option":{"max-download-limit":"100K","max-upload-limit":"0K"}})"));
+    // Only the qBittorrent commands, which get no answer, are confirmed here.
+    QCOMPARE(rig.snacks.messages(), QStringList({"QB: SUCCESS"}));
+    QVERIFY(!rig.snacks.shown[0].options.red && !rig.snacks.shown[0].options.green);
+    QCOMPARE(rig.snacks.shown[0].options.duration, 4);
+  }
+
+  void speedLimitWithBothFieldsEmptySendsNothing() {
+    Rig rig;
+    rig.select("qb", {"q1"});
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::speedLimit);
+    rig.dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{});
+    QVERIFY(rig.ctl.editMode);
+    QCOMPARE(rig.sent().size(), 0);
+    QVERIFY(rig.snacks.shown.isEmpty());
+  }
+
+  // No success is claimed for a server whose commands reached no worker, nor for one whose
+  // selection was emptied.
+  void speedLimitSuccessOnlyWhenAWorkerGotIt() {
+    Rig rig;
+    rig.ctl.workers[1].sendPort.reset();
+    rig.select("qb", {"q1"});
+    rig.select("tr", {});
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::speedLimit);
+    rig.dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{10, 20});
+    QCOMPARE(rig.sent().size(), 0);
+    QVERIFY(rig.snacks.shown.isEmpty());
+
+    Rig closed;
+    closed.inboxes["qb"]->close();
+    closed.select("qb", {"q1"});
+    GetIdsByHashes::batchAction(closed.ctl, BatchAction::speedLimit);
+    closed.dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{10, 20});
+    QVERIFY(closed.snacks.shown.isEmpty());
+  }
+
+  void setCategory() {
+    Rig rig;
+    rig.select("ar", {});
+    rig.select("qb", {"q2"});
+    rig.select("tr", {"t1"});
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::setCategory);
+    const auto& sheet = rig.dialogs.opened.value(0);
+    QCOMPARE(sheet.sheet, "ChangeCatetgoryCard");
+    QCOMPARE(sheet.nas->uuid, "qb");
+    QCOMPARE(sheet.current, "");
+    rig.dialogs.close<QString>(QString("movies"));
+    const QList<Sent> sent = rig.sent(2);
+    QCOMPARE(sent.size(), 2);
+    for (const Sent& s : sent) {
+      QCOMPARE(s.type, MissionType::setCategory);
+      QCOMPARE(s.tr, Json::parse(R"({"group":"movies"})"));
+      QCOMPARE(s.qb, Json::parse(R"({"category":"movies"})"));
+      QCOMPARE(s.aria2, empty);
+    }
+    QVERIFY(!rig.ctl.editMode);
+  }
+
+  void changeLocation() {
+    Rig rig;
+    rig.select("tr", {"t1", "t2"});
+    rig.select("ar", {"a1"});
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::changeLocation);
+    const auto& sheet = rig.dialogs.opened.value(0);
+    QCOMPARE(sheet.sheet, "ChangeLocationCard");
+    QVERIFY(!sheet.task && !sheet.nas);
+    rig.dialogs.close<LocationChoice>(LocationChoice{"", true, true});
+    QVERIFY(rig.ctl.editMode);
+    QCOMPARE(rig.sent().size(), 0);
+
+    GetIdsByHashes::batchAction(rig.ctl, BatchAction::changeLocation);
+    rig.dialogs.close<LocationChoice>(LocationChoice{"/data/new", false, true});
+    const QList<Sent> sent = rig.sent(4);
+    QCOMPARE(sent.size(), 4);
+    QCOMPARE(sent[0].type, MissionType::changeLocation);
+    QCOMPARE(sent[0].ids, Json::parse("[1,2]"));
+    QCOMPARE(sent[0].tr, Json::parse(R"({"location":"/data/new","move":false})"));
+    QCOMPARE(sent[0].qb, Json::parse(R"({"location":"/data/new"})"));
+    QCOMPARE(sent[0].aria2, Json::parse(R"({"option":{"dir":"/data/new"}})"));
+    QCOMPARE(sent[1].type, MissionType::torrentReverify);
+    QCOMPARE(sent[1].tr, empty);
+    QCOMPARE(sent[2].type, MissionType::changeLocation);
+    QCOMPARE(sent[3].type, MissionType::torrentReverify);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestBatchAction)
+#include "tst_batch_action.moc"
