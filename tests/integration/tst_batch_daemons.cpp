@@ -1,0 +1,448 @@
+// Batch actions of edit mode carried out by the real workers and clients on Transmission,
+// qBittorrent and aria2 at once, each result read back from the daemons themselves.
+#include "daemon_fixture.h"
+#include "data/taskctl.h"
+#include "data/taskctl_get_ids_by_hashes.h"
+#include "data/taskctl_worker.h"
+#include "data_model/selected_task.h"
+#include "fake_dialogs.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+#include "recording_snacks.h"
+
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QDateTime>
+#include <QTest>
+
+using namespace testdata;
+
+namespace {
+
+struct Answer {
+  int status = 0;
+  QByteArray body;
+  QHash<QByteArray, QByteArray> headers;
+};
+
+// Raw HTTP to the daemons, for setting up and for reading results back.
+class DaemonAccess {
+ public:
+  DaemonFixture tr, qb, ar;
+
+  DaemonAccess() {
+    nam_.setProxy(QNetworkProxy::NoProxy);
+    nam_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    nam_.setTransferTimeout(15000);
+  }
+
+  QJsonObject trCall(const QString& method, const QJsonObject& args = {}) {
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"method", method}, {"arguments", args}}).toJson();
+    const QByteArray auth = "Basic " + (tr.user + u':' + tr.password).toUtf8().toBase64();
+    Answer a = post(tr.endpoint("/rpc"), body, {{"Authorization", auth}, {"X-Transmission-Session-Id", trSession_}});
+    if (a.status == 409) {
+      trSession_ = a.headers.value("x-transmission-session-id");
+      a = post(tr.endpoint("/rpc"), body, {{"Authorization", auth}, {"X-Transmission-Session-Id", trSession_}});
+    }
+    return QJsonDocument::fromJson(a.body).object();
+  }
+  QJsonObject trTorrent(const QString& hash, const QJsonArray& fields) {
+    const QJsonArray list = trCall("torrent-get", {{"ids", QJsonArray{hash}}, {"fields", fields}})
+                                .value("arguments").toObject().value("torrents").toArray();
+    return list.isEmpty() ? QJsonObject() : list.first().toObject();
+  }
+
+  Answer qbPost(const QString& path, const QByteArray& form) {
+    if (qbCookie_.isEmpty()) {
+      const Answer login = post(qb.endpoint("/api/v2/auth/login"),
+                                "username=" + QUrl::toPercentEncoding(qb.user) + "&password=" +
+                                    QUrl::toPercentEncoding(qb.password),
+                                {}, "application/x-www-form-urlencoded");
+      const QByteArray cookie = login.headers.value("set-cookie");
+      qbCookie_ = cookie.left(cookie.indexOf(';'));
+    }
+    return post(qb.endpoint(path), form, {{"Cookie", qbCookie_}},
+                "application/x-www-form-urlencoded");
+  }
+  Answer qbAddTorrent(const TestTorrent& t) {
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"torrents\"; filename=\"%1.torrent\"").arg(t.name));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-bittorrent");
+    file.setBody(t.torrentData);
+    multi->append(file);
+    qbPost("/api/v2/app/version", {});
+    QNetworkRequest request{QUrl(qb.endpoint("/api/v2/torrents/add"))};
+    request.setRawHeader("Cookie", qbCookie_);
+    QNetworkReply* reply = nam_.post(request, multi);
+    multi->setParent(reply);
+    return finish(reply);
+  }
+  QJsonObject qbTorrent(const QString& hash) {
+    const QJsonArray list =
+        QJsonDocument::fromJson(qbPost("/api/v2/torrents/info", "hashes=" + hash.toUtf8()).body)
+            .array();
+    return list.isEmpty() ? QJsonObject() : list.first().toObject();
+  }
+
+  QJsonValue ariaCall(const QString& method, QJsonArray params = {}) {
+    params.prepend("token:" + ar.secret);
+    const QByteArray body = QJsonDocument(QJsonObject{{"jsonrpc", "2.0"},
+                                                      {"id", "t"},
+                                                      {"method", method},
+                                                      {"params", params}})
+                                .toJson();
+    const QJsonObject reply =
+        QJsonDocument::fromJson(post(ar.endpoint("/jsonrpc"), body, {}).body).object();
+    return reply.contains("error") ? QJsonValue(reply.value("error")) : reply.value("result");
+  }
+  QJsonObject ariaStatus(const QString& gid) {
+    return ariaCall("aria2.tellStatus", {gid}).toObject();
+  }
+  QJsonObject ariaOption(const QString& gid) {
+    return ariaCall("aria2.getOption", {gid}).toObject();
+  }
+
+ private:
+  Answer post(const QString& url, const QByteArray& body,
+              const QList<QPair<QByteArray, QByteArray>>& headers,
+              const QByteArray& type = "application/json") {
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+    return finish(nam_.post(request, body));
+  }
+  static Answer finish(QNetworkReply* raw) {
+    std::unique_ptr<QNetworkReply> reply(raw);
+    QSignalSpy done(raw, &QNetworkReply::finished);
+    if (!raw->isFinished()) done.wait(15000);
+    Answer a;
+    a.status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    a.body = raw->readAll();
+    for (const auto& [name, value] : raw->rawHeaderPairs()) a.headers.insert(name.toLower(), value);
+    return a;
+  }
+
+  QNetworkAccessManager nam_;
+  QByteArray trSession_;
+  QByteArray qbCookie_;
+};
+
+// One test torrent on one daemon.
+struct Placed {
+  QString server;  // the server's uuid in the state object
+  TestTorrent torrent;
+  QString gid;     // aria2 only
+};
+
+NasModel serverFor(const DaemonFixture& fx, const QString& uuid, NasType type) {
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = uuid.toUpper();
+  nas.type = type;
+  nas.url = fx.url;
+  nas.auth->account = AccountModel{fx.user, fx.password, type == NasType::aria2 ? fx.secret : ""};
+  return nas;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
+  return QTest::qWaitFor(condition, ms);
+}
+
+}  // namespace
+
+class TestBatchDaemons : public QObject {
+  Q_OBJECT
+
+  DaemonAccess d;
+  QTemporaryDir tmp;
+  MemoryPreferences prefs;
+  MemoryCredentialStore store;
+  std::unique_ptr<TaskCtlProvider> ctl;
+  FakeDialogs dialogs;
+  RecordingSnacks snacks;
+  // A and B on each daemon, in the order tr, qb, aria2.
+  QList<Placed> a, b;
+
+  bool listed(const Placed& p) const {
+    for (const TaskPtr& t : ctl->tasksByNas.value(p.server)) {
+      if (t->hash == p.torrent.infoHash) return true;
+    }
+    return false;
+  }
+
+  // Enters edit mode and selects the given tasks, once every one of them is in its list; the
+  // names of those that never showed up.
+  QString select(const QList<Placed>& tasks) {
+    if (ctl->editMode) ctl->setEditMode();
+    const auto missing = [&] {
+      QStringList out;
+      for (const Placed& p : tasks) {
+        if (!listed(p)) out.append(p.server + ": " + p.torrent.name);
+      }
+      return out.join(", ");
+    };
+    if (!waitFor([&] { return missing().isEmpty(); })) return missing();
+    ctl->setEditMode();
+    QList<SelectedTask> chosen;
+    for (const Placed& p : tasks) chosen.append({p.torrent.infoHash, p.server});
+    ctl->editModeSelect(chosen);
+    return {};
+  }
+  QList<Placed> all() const { return a + b; }
+
+  Placed place(const DaemonFixture& fx, const QString& server, const QString& name) {
+    Placed p;
+    p.server = server;
+    TorrentOptions options;
+    options.fileSizes = {256 * 1024};
+    p.torrent = makeSeedingTorrent(fx, tmp.path(), name, options);
+    if (!p.torrent.ok()) return p;
+    const QString base64 = QString::fromLatin1(p.torrent.torrentData.toBase64());
+    if (server == "tr") {
+      d.trCall("torrent-add", {{"metainfo", base64}});
+    } else if (server == "qb") {
+      d.qbAddTorrent(p.torrent);
+    } else {
+      p.gid = d.ariaCall("aria2.addTorrent", {base64, QJsonArray(), QJsonObject{{"dir", fx.downloadDir}}})
+                  .toString();
+    }
+    return p;
+  }
+
+  QString trStatus(const Placed& p) {
+    return QString::number(d.trTorrent(p.torrent.infoHash, {"status"}).value("status").toInt(-1));
+  }
+  QString qbState(const Placed& p) { return d.qbTorrent(p.torrent.infoHash).value("state").toString(); }
+  QString ariaState(const Placed& p) { return d.ariaStatus(p.gid).value("status").toString(); }
+  // No longer downloading or seeding: a removed seeding task reads "complete", one still
+  // downloading "removed"; aria2 may also have forgotten it.
+  bool ariaGone(const Placed& p) {
+    const QJsonObject status = d.ariaStatus(p.gid);
+    const QString state = status.value("status").toString();
+    return state == "removed" || state == "complete" || status.contains("code");
+  }
+
+  QStringList snackTexts() const {
+    QStringList out;
+    for (const auto& s : snacks.shown) {
+      out.append(s.options.title.isEmpty()
+                     ? s.message
+                     : s.options.title + " | " + s.message + " | " + s.options.detail);
+    }
+    return out;
+  }
+
+ private slots:
+  void initTestCase() {
+    MORVIK_REQUIRE_FIXTURE(tr, "transmission");
+    MORVIK_REQUIRE_FIXTURE(qb, "qbittorrent");
+    MORVIK_REQUIRE_FIXTURE(ar, "aria2");
+    d.tr = tr;
+    d.qb = qb;
+    d.ar = ar;
+    QVERIFY(tmp.isValid());
+    for (const QString& letter : {QStringLiteral("a"), QStringLiteral("b")}) {
+      QList<Placed>& list = letter == "a" ? a : b;
+      list.append(place(tr, "tr", "batch-tr-" + letter));
+      list.append(place(qb, "qb", "batch-qb-" + letter));
+      list.append(place(ar, "ar", "batch-ar-" + letter));
+    }
+    for (const Placed& p : all()) QVERIFY2(p.torrent.ok(), qPrintable(p.torrent.error));
+    for (const Placed& p : all()) {
+      if (p.server == "ar") QVERIFY2(!p.gid.isEmpty(), "aria2 did not add the torrent");
+    }
+
+    ctl = std::make_unique<TaskCtlProvider>(TaskCtlServices{&prefs, &store, {}, {}});
+    ctl->dialogs = &dialogs;
+    ctl->snackPresenter = &snacks;
+    ctl->globalConfig.refresh.duration = 1;
+    ctl->nasList = {serverFor(tr, "tr", NasType::tr), serverFor(qb, "qb", NasType::qb),
+                    serverFor(ar, "ar", NasType::aria2)};
+    Worker::callWorker(*ctl);
+    QVERIFY(waitFor([&] {
+      return std::all_of(ctl->nasList.begin(), ctl->nasList.end(),
+                         [](const NasModel& n) { return n.tmp->loggedIn; });
+    }));
+    for (const Placed& p : all()) {
+      QVERIFY2(waitFor([&] { return listed(p); }), qPrintable(p.server + ": " + p.torrent.name));
+    }
+    // Seeding once the daemons have checked the data that is already there.
+    QVERIFY(waitFor([&] {
+      return std::all_of(a.begin(), a.end(), [&](const Placed& p) {
+        return p.server != "tr" || trStatus(p) == "6";
+      });
+    }));
+  }
+
+  void cleanupTestCase() {
+    if (ctl) Worker::stopAllWorkers(*ctl);
+  }
+
+  void pauseAndStart() {
+    QCOMPARE(select(all()), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::pause);
+    QVERIFY(!ctl->editMode);
+    for (const Placed& p : all()) {
+      if (p.server == "tr") QVERIFY(waitFor([&] { return trStatus(p) == "0"; }));
+      if (p.server == "qb") QVERIFY(waitFor([&] { return qbState(p).startsWith("paused"); }));
+      if (p.server == "ar") QVERIFY(waitFor([&] { return ariaState(p) == "paused"; }));
+    }
+    QCOMPARE(select(all()), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::start);
+    for (const Placed& p : all()) {
+      if (p.server == "tr") QVERIFY(waitFor([&] { return trStatus(p) != "0"; }));
+      if (p.server == "qb") QVERIFY(waitFor([&] { return !qbState(p).startsWith("paused"); }));
+      if (p.server == "ar") QVERIFY(waitFor([&] { return ariaState(p) == "active"; }));
+    }
+  }
+
+  void speedLimit() {
+    QCOMPARE(select(a), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::speedLimit);
+    dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{100, 50});
+    QVERIFY(waitFor([&] {
+      const QJsonObject t =
+          d.trTorrent(a[0].torrent.infoHash,
+                      {"downloadLimit", "downloadLimited", "uploadLimit", "uploadLimited"});
+      return t.value("downloadLimit").toInt() == 100 && t.value("downloadLimited").toBool() &&
+             t.value("uploadLimit").toInt() == 50 && t.value("uploadLimited").toBool();
+    }));
+    QVERIFY(waitFor([&] {
+      const QJsonObject t = d.qbTorrent(a[1].torrent.infoHash);
+      return t.value("dl_limit").toInt() == 102400 && t.value("up_limit").toInt() == 51200;
+    }));
+    QVERIFY(waitFor([&] {
+      const QJsonObject o = d.ariaOption(a[2].gid);
+      return o.value("max-download-limit").toString() == "102400" &&
+             o.value("max-upload-limit").toString() == "51200";
+    }));
+  }
+
+  void changeLocation() {
+    // aria2 moves only downloads that are paused.
+    QCOMPARE(select(a), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::pause);
+    QVERIFY(waitFor([&] { return ariaState(a[2]) == "paused"; }));
+    const QString target = tmp.filePath("moved");
+    QVERIFY(QDir().mkpath(target));
+    QCOMPARE(select(a), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::changeLocation);
+    dialogs.close<LocationChoice>(LocationChoice{target, true, false});
+    QVERIFY(waitFor([&] {
+      return d.trTorrent(a[0].torrent.infoHash, {"downloadDir"}).value("downloadDir").toString() ==
+             target;
+    }));
+    QVERIFY(waitFor([&] {
+      return QDir::cleanPath(d.qbTorrent(a[1].torrent.infoHash).value("save_path").toString()) ==
+             target;
+    }));
+    QVERIFY(waitFor([&] { return d.ariaOption(a[2].gid).value("dir").toString() == target; }));
+    QVERIFY(waitFor([&] { return QFile::exists(target + "/" + a[0].torrent.name); }));
+    QVERIFY(waitFor([&] { return QFile::exists(target + "/" + a[1].torrent.name); }));
+  }
+
+  void setCategory() {
+    const QString name = "batch-" + uniqueSuffix();
+    QCOMPARE(d.qbPost("/api/v2/torrents/createCategory", "category=" + name.toUtf8()).status, 200);
+    QCOMPARE(select(b), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::setCategory);
+    QCOMPARE(dialogs.opened.last().nas->uuid, "tr");
+    dialogs.close<QString>(name);
+    QVERIFY(waitFor([&] { return d.qbTorrent(b[1].torrent.infoHash).value("category").toString() == name; }));
+    // Transmission 3 has no groups: it answers with success and keeps none; aria2 refuses.
+    QVERIFY(waitFor([&] {
+      return snackTexts().join('\n').contains("AR can't do this action: setCategory.");
+    }));
+    QCOMPARE(d.trTorrent(b[0].torrent.infoHash, {"group"}).value("group").toInt(), 0);
+  }
+
+  // A verify after the data was damaged finds it incomplete.
+  void verify() {
+    for (const Placed& p : b) {
+      if (p.server == "ar") continue;  // aria2 cannot verify; its task stays whole
+      QFile f(p.torrent.dataPath);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      f.write(QByteArray(64 * 1024, 'x'));
+    }
+    QCOMPARE(select(b), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::reverify);
+    QVERIFY(waitFor([&] {
+      return d.trTorrent(b[0].torrent.infoHash, {"percentDone"}).value("percentDone").toDouble(1) < 1;
+    }));
+    QVERIFY(waitFor([&] { return d.qbTorrent(b[1].torrent.infoHash).value("progress").toDouble(1) < 1; }));
+    QVERIFY(waitFor([&] {
+      return snackTexts().join('\n').contains("AR can't do this action: torrentReverify.");
+    }));
+  }
+
+  // Transmission takes a manual announce only two minutes after the last one; until then it
+  // answers with success and does nothing. The test waits for that moment.
+  void reannounce() {
+    const Placed& trTask = b[0];
+    struct Announce {
+      qint64 last = 0;
+      qint64 next = 0;
+    };
+    const auto announce = [&] {
+      const QJsonObject stats = d.trTorrent(trTask.torrent.infoHash, {"trackerStats"})
+                                    .value("trackerStats").toArray().first().toObject();
+      return Announce{qint64(stats.value("lastAnnounceTime").toDouble()),
+                      qint64(stats.value("nextAnnounceTime").toDouble())};
+    };
+    const auto now = [] { return QDateTime::currentSecsSinceEpoch(); };
+    QVERIFY(waitFor([&] { return announce().last > 0; }));
+    QVERIFY(waitFor([&] {
+      const Announce a = announce();
+      return now() - a.last >= 122 && a.next - now() > 10;
+    }, 200000));
+    const Announce before = announce();
+    snacks.shown.clear();
+    QCOMPARE(select(b), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::reannounce);
+    QVERIFY(waitFor([&] { return announce().last > before.last; }, 8000));
+    QVERIFY(waitFor([&] { return snackTexts().contains("QB: SUCCESS"); }));
+    // aria2 has no such operation and says so.
+    QVERIFY(waitFor([&] {
+      return snackTexts().join('\n').contains("AR can't do this action: torrentReannounce.");
+    }));
+  }
+
+  void removeKeepingData() {
+    QCOMPARE(select(a), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::remove);
+    QCOMPARE(dialogs.opened.last().count, qint64(3));
+    dialogs.close<RemoveChoice>(RemoveChoice{true, false});
+    QVERIFY(waitFor([&] { return d.trTorrent(a[0].torrent.infoHash, {"id"}).isEmpty(); }));
+    QVERIFY(waitFor([&] { return d.qbTorrent(a[1].torrent.infoHash).isEmpty(); }));
+    QVERIFY(waitFor([&] { return ariaGone(a[2]); }));
+    const QString moved = tmp.filePath("moved");
+    QVERIFY(QFile::exists(moved + "/" + a[0].torrent.name));
+    QVERIFY(QFile::exists(moved + "/" + a[1].torrent.name));
+  }
+
+  void removeWithData() {
+    QCOMPARE(select(b), QString());
+    GetIdsByHashes::batchAction(*ctl, BatchAction::remove);
+    dialogs.close<RemoveChoice>(RemoveChoice{true, true});
+    QVERIFY(waitFor([&] { return d.trTorrent(b[0].torrent.infoHash, {"id"}).isEmpty(); }));
+    QVERIFY(waitFor([&] { return d.qbTorrent(b[1].torrent.infoHash).isEmpty(); }));
+    QVERIFY(waitFor([&] { return ariaGone(b[2]); }));
+    QVERIFY(waitFor([&] { return !QFile::exists(b[0].torrent.dataPath); }));
+    QVERIFY(waitFor([&] { return !QFile::exists(b[1].torrent.dataPath); }));
+    // aria2 never deletes files.
+    QVERIFY(QFile::exists(b[2].torrent.dataPath));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestBatchDaemons)
+#include "tst_batch_daemons.moc"
