@@ -31,6 +31,10 @@
 
 using TaskPtr = std::shared_ptr<TaskModel>;
 
+namespace TorrentList {
+struct ListUpdate;
+}
+
 namespace PrefKey {
 inline const QString nasList = QStringLiteral("nasList");
 inline const QString configureList = QStringLiteral("configureList");
@@ -102,8 +106,10 @@ class TaskCtlProvider : public QObject {
   /// Stores a new filter, notifies and saves the settings; the list is not rebuilt.
   void changeFilterConf(const Filter& filter);
 
-  /// Routes the data of a worker's `dioData` by its kind, then notifies.
-  void dioDataReceived(DownloaderAction action, const ReplyData& data, const NasModel& nas);
+  /// Routes the data of a worker's `dioData` by its kind, then notifies. `prepared` is a task
+  /// list the worker has already converted, if any.
+  void dioDataReceived(DownloaderAction action, const ReplyData& data, const NasModel& nas,
+                       const std::shared_ptr<const TorrentList::ListUpdate>& prepared = nullptr);
   /// Makes the runtime record of `nas` that of the server's entry in nasList, and notifies.
   void updateNasTmpInfo(const NasModel& nas);
 

@@ -10,15 +10,22 @@ std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const
                                              const QList<TaskPtr>& previous, const TmpModel& tmp,
                                              QString* error) {
   try {
+    std::optional<ListUpdate> update;
     switch (source.type) {
       case NasType::tr:
-        return convertTr(reply, source, previous);
+        update = convertTr(reply, source, previous);
+        break;
       case NasType::qb:
-        return convertQb(reply, source, previous, tmp);
+        update = convertQb(reply, source, previous, tmp);
+        break;
       case NasType::aria2:
-        return convertAria2(reply, source, previous);
+        update = convertAria2(reply, source, previous);
+        break;
+      default:
+        replyread::fail("server", "unknown kind");
     }
-    replyread::fail("server", "unknown kind");
+    if (update) update->kind = source.type;
+    return update;
   } catch (const ReplyReadError& e) {
     if (error) *error = QString::fromUtf8(e.what());
   }
@@ -94,7 +101,7 @@ bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasMod
     qCDebug(logState) << "Task list of" << nas.title << "dropped: the reply is not JSON.";
     return false;
   }
-  if (prepared) {
+  if (prepared && prepared->kind == nas.type) {
     applyListUpdate(ctl, nas, *prepared);
     ctl.buildTaskList();
     return true;

@@ -29,6 +29,8 @@ struct ListUpdate {
   std::optional<OrderedMap<QString, QStringList>> trackerMap;
   std::optional<QList<Category>> categories;
   std::optional<QStringList> tags;
+  /// The kind of server the reply was converted as.
+  NasType kind = NasType::tr;
 };
 
 /// The server a list belongs to, as far as the conversion needs it.
@@ -64,7 +66,8 @@ PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source)
 /// A reply that does not convert goes to the debug log and changes nothing.
 /// Returns true when the list was converted and the shown list rebuilt.
 /// With `prepared` (from prepareTorrentList of the same data), only the swap and the rebuild run
-/// here; the same rules apply.
+/// here; the same rules apply. A list prepared as another kind than the server's (its kind was
+/// edited while the list was on its way) is converted again as the server's kind.
 bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasModel& nas,
                        const PreparedList& prepared = {});
 

@@ -161,12 +161,12 @@ void receivedMessage(TaskCtlProvider& ctl, const NasModel& nas, const WorkerMsg&
       case WorkerMsgType::dioData: {
         const ReplyData* data = std::get_if<ReplyData>(&msg.data);
         ctl.dioDataReceived(msg.action.value_or(DownloaderAction::nasData),
-                            data ? *data : ReplyData(), ctl.workers[i].nas);
+                            data ? *data : ReplyData(), ctl.workers[i].nas, msg.preparedList);
         break;
       }
       default:
-        qCDebug(logWorker).noquote() << nas.title << workerMsgTypeNames.text(msg.type)
-                                     << messageText(msg);
+        qCDebug(logWorker).noquote()
+            << nas.title << workerMsgTypeNames.text(msg.type) << messageText(msg);
         break;
     }
     return;
@@ -183,8 +183,9 @@ void receivedMissionMessage(TaskCtlProvider& ctl, const NasModel& nas,
 
 }  // namespace Worker
 
-void TaskCtlProvider::dioDataReceived(DownloaderAction action, const ReplyData& data,
-                                      const NasModel& nas) {
+void TaskCtlProvider::dioDataReceived(
+    DownloaderAction action, const ReplyData& data, const NasModel& nas,
+    const std::shared_ptr<const TorrentList::ListUpdate>& prepared) {
   const auto entry = std::find_if(nasList.begin(), nasList.end(),
                                   [&](const NasModel& n) { return n.uuid == nas.uuid; });
   if (entry == nasList.end()) return notifyListeners();
@@ -199,7 +200,7 @@ void TaskCtlProvider::dioDataReceived(DownloaderAction action, const ReplyData& 
     case DownloaderAction::torrentList:
       // Converts, rebuilds the shown list and notifies; a list that does not convert changes
       // nothing and is not followed by a notification.
-      TorrentList::updateTorrentList(*this, data, nas);
+      TorrentList::updateTorrentList(*this, data, nas, prepared);
       return;
   }
   notifyListeners();

@@ -1,19 +1,21 @@
 #include "isolate/iso_late_worker.h"
 
+#include "data/taskctl_torrentlist.h"
 #include "isolate/mission.h"
 #include "isolate/port_hub.h"
 #include "platform/log.h"
 
 #include <QThread>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 const QString noServerText =
     QStringLiteral("未获取到 Downloader 配置，请尝试在 NAS 列表重启任务。");
 
-void sendResult(PortId port, const DownloaderMsg& result, DownloaderAction action) {
+void sendResult(PortId port, const DownloaderMsg& result, DownloaderAction action,
+                TorrentList::PreparedList prepared = nullptr) {
   WorkerMsg msg;
   msg.action = action;
   if (result.err) {
@@ -22,8 +24,16 @@ void sendResult(PortId port, const DownloaderMsg& result, DownloaderAction actio
   } else {
     msg.type = WorkerMsgType::dioData;
     msg.data = result.data;
+    msg.preparedList = std::move(prepared);
   }
   PortHub::instance().send(port, std::move(msg));
+}
+
+// A list that replaces the server's list whole is converted here, off the interface thread.
+void sendTaskList(PortId port, const DownloaderMsg& result, NasType kind, const QString& uuid) {
+  TorrentList::PreparedList prepared;
+  if (!result.err) prepared = TorrentList::prepareTorrentList(result.data, {kind, uuid});
+  sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
 }
 
 // aria2 gives its counts as decimal texts; a member that is absent or not an integer leaves its
@@ -68,6 +78,7 @@ class Poll : public std::enable_shared_from_this<Poll> {
       : config_(config),
         client_(client),
         title_(nas.title),
+        uuid_(nas.uuid),
         port_(port),
         fullUpdate_(fullUpdate),
         done_(std::move(done)) {}
@@ -108,13 +119,13 @@ class Poll : public std::enable_shared_from_this<Poll> {
   void taskList() {
     if (client_.kind() == NasType::qb) {
       // The sync reply of the first step is the task list too.
-      sendResult(port_, serverData_, DownloaderAction::torrentList);
+      sendTaskList(port_, serverData_, client_.kind(), uuid_);
       return finish();
     }
     auto self = shared_from_this();
     client_.getTorrentList([self](DownloaderMsg result) {
       if (!result.err) self->client_.rid = 1;
-      sendResult(self->port_, result, DownloaderAction::torrentList);
+      sendTaskList(self->port_, result, self->client_.kind(), self->uuid_);
       self->finish();
     });
   }
@@ -128,6 +139,7 @@ class Poll : public std::enable_shared_from_this<Poll> {
   GlobalConfig config_;
   Downloader& client_;
   QString title_;
+  QString uuid_;
   PortId port_;
   bool fullUpdate_;
   std::function<void(WorkerState)> done_;
@@ -169,7 +181,9 @@ void IsoLateWorker::shutdown() {
   thread()->quit();
 }
 
-void IsoLateWorker::send(WorkerMsg msg) { PortHub::instance().send(port_, std::move(msg)); }
+void IsoLateWorker::send(WorkerMsg msg) {
+  PortHub::instance().send(port_, std::move(msg));
+}
 
 void IsoLateWorker::receive(PortMessage message) {
   if (stopped_) return;
@@ -233,9 +247,10 @@ void IsoLateWorker::start() {
 
 void IsoLateWorker::relogin() {
   if (!client_) {
-    send(WorkerMsg{WorkerMsgType::nasErr,
-                   QStringLiteral("Unknow NAS type: ") + QLatin1String(nasTypeNames.name(nas_->type)),
-                   std::nullopt});
+    send(WorkerMsg{
+        WorkerMsgType::nasErr,
+        QStringLiteral("Unknow NAS type: ") + QLatin1String(nasTypeNames.name(nas_->type)),
+        std::nullopt});
     return;
   }
   const quint64 generation = generation_;

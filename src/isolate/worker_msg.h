@@ -9,8 +9,13 @@
 #include "model/nas_model.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <variant>
+
+namespace TorrentList {
+struct ListUpdate;
+}
 
 /// The address of a message port in the interface thread's hub.
 using PortId = quint64;
@@ -31,11 +36,20 @@ struct MissionDataModel {
 using MissionReply = std::variant<MissionDataModel, QString>;
 
 struct WorkerMsg {
+  using Data = std::variant<std::monostate, NasModel, GlobalConfig, PortId, QString, ReplyData,
+                            MissionDataModel>;
+
+  WorkerMsg() = default;
+  WorkerMsg(WorkerMsgType type, Data data = {}, std::optional<DownloaderAction> action = {})
+      : type(type), data(std::move(data)), action(action) {}
+
   WorkerMsgType type = WorkerMsgType::created;
   /// reloadNas and setNasConf: NasModel; reloadGlobalConf, setGlobalConf and start: GlobalConfig;
   /// created: the worker's inbox; nasErr, loggedIn and snackErr: a text; dioData: the reply body;
   /// mission: the request.
-  std::variant<std::monostate, NasModel, GlobalConfig, PortId, QString, ReplyData, MissionDataModel>
-      data;
+  Data data;
   std::optional<DownloaderAction> action;
+  /// dioData of a task list that replaces the server's list whole: the list already converted in
+  /// the worker, so the interface thread only swaps it in. None when the interface converts.
+  std::shared_ptr<const TorrentList::ListUpdate> preparedList;
 };

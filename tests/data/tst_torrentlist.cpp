@@ -217,6 +217,11 @@ class TestTorrentList : public QObject {
     }
     ahead.ctl.setEditMode();
     QVERIFY(!TorrentList::updateTorrentList(ahead.ctl, doc, ahead.nas, prepared));
+    // The server's kind was edited while the list was on its way: the reply is read as the new
+    // kind, which it is not, so none of the prepared tasks land.
+    Setup edited{kind == int(NasType::tr) ? NasType::aria2 : NasType::tr};
+    TorrentList::updateTorrentList(edited.ctl, doc, edited.nas, prepared);
+    QVERIFY(edited.list().isEmpty());
   }
 
   void droppedWithoutDataOrInEditMode() {

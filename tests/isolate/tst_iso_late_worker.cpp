@@ -1,6 +1,8 @@
 // The worker in its own thread with a fake client: handshake, polling loop, operations, stop.
+#include "data/taskctl_torrentlist.h"
 #include "fake_downloader.h"
 #include "isolate/worker_handle.h"
+#include "list_replies.h"
 #include "port_probe.h"
 
 #include <QTest>
@@ -22,8 +24,7 @@ GlobalConfig settings(qint64 duration = 10) {
   return c;
 }
 
-void post(PortId inbox, WorkerMsgType type,
-          decltype(WorkerMsg::data) data = std::monostate()) {
+void post(PortId inbox, WorkerMsgType type, decltype(WorkerMsg::data) data = std::monostate()) {
   PortHub::instance().send(inbox, WorkerMsg{type, std::move(data), std::nullopt});
 }
 
@@ -164,8 +165,8 @@ class TestIsoLateWorker : public QObject {
     QTest::newRow("aria2") << NasType::aria2 << qint64(0)
                            << QStringList{"getNasData", "getNasSpeedData", "getTorrentList"}
                            << three;
-    QTest::newRow("qb revision 12") << NasType::qb << qint64(12)
-                                    << QStringList{"getNasData", "getNasSpeedData"} << three;
+    QTest::newRow("qb revision 12")
+        << NasType::qb << qint64(12) << QStringList{"getNasData", "getNasSpeedData"} << three;
     QTest::newRow("qb revision 11")
         << NasType::qb << qint64(11)
         << QStringList{"getNasData", "getPreferences", "getNasSpeedData"}
@@ -202,6 +203,47 @@ class TestIsoLateWorker : public QObject {
                QStringLiteral("0 numActive=2 numStopped=5"));
     }
     if (kind != NasType::qb) QCOMPARE(client->rid, qint64(1));
+  }
+
+  // A list that replaces the server's list whole arrives converted; one that merges does not.
+  void wholeListsArriveConverted_data() {
+    QTest::addColumn<NasType>("kind");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("converted");
+    QTest::newRow("qb full") << NasType::qb << "qbittorrent-4.5.2-maindata-rid0.json" << true;
+    QTest::newRow("qb increment") << NasType::qb << "qbittorrent-4.5.2-maindata-increment.json"
+                                  << false;
+    QTest::newRow("tr full") << NasType::tr << "transmission-3.00-torrent-get-full.json" << true;
+    QTest::newRow("tr recently active")
+        << NasType::tr << "transmission-3.00-torrent-get-recently-active.json" << false;
+    QTest::newRow("aria2") << NasType::aria2 << "aria2-1.36.0-multicall.json" << true;
+  }
+  void wholeListsArriveConverted() {
+    QFETCH(NasType, kind);
+    QFETCH(QString, reply);
+    QFETCH(bool, converted);
+    auto script = std::make_shared<FakeScript>();
+    DownloaderMsg list;
+    list.data = fixture(qPrintable(reply));
+    list.statusCode = 200;
+    script->setReply(kind == NasType::qb ? "getNasData" : "getTorrentList", list);
+    auto client = std::make_unique<FakeDownloader>(kind, script);
+    client->nextQbRid = 12;
+    PortProbe probe;
+    bool done = false;
+    IsoLateWorker::workerLoopMission(settings(), *client, server(kind), probe.port, false,
+                                     [&](WorkerState) { done = true; });
+    QTRY_VERIFY(done);
+    QTRY_VERIFY(!probe.envelopes(WorkerMsgType::dioData).isEmpty());
+    QTRY_COMPARE(probe.envelopes(WorkerMsgType::dioData).last().action,
+                 std::optional(DownloaderAction::torrentList));
+    const WorkerMsg sent = probe.envelopes(WorkerMsgType::dioData).last();
+    QCOMPARE(bool(sent.preparedList), converted);
+    if (converted) {
+      QVERIFY(!sent.preparedList->tasks.isEmpty());
+      QCOMPARE(sent.preparedList->kind, kind);
+      QCOMPARE(sent.preparedList->tasks.first()->nasUUID, server(kind).uuid);
+    }
   }
 
   void failedStepsAreSentAsErrorsAndQbAuthEndsTheLoop() {
@@ -274,16 +316,16 @@ class TestIsoLateWorker : public QObject {
                                   << QStringList{"taskDetail"} << "getTorrentDetail";
     QTest::newRow("tr pause") << NasType::tr << MissionType::pauseAndStart
                               << QStringList{"pauseAndStart"} << "pauseAndStart";
-    QTest::newRow("aria2 global limit") << NasType::aria2 << MissionType::setGlobalSpeedLimit
-                                        << QStringList{"setGlobalSpeedLimit"}
-                                        << "setGlobalSpeedLimit";
+    QTest::newRow("aria2 global limit")
+        << NasType::aria2 << MissionType::setGlobalSpeedLimit << QStringList{"setGlobalSpeedLimit"}
+        << "setGlobalSpeedLimit";
     for (MissionType silent : {MissionType::setDownloadDir, MissionType::setUploadLimit,
                                MissionType::setDownloadLimit, MissionType::setShareLimits}) {
       QTest::addRow("qb %s", missionTypeNames.name(silent))
           << NasType::qb << silent << QStringList() << QString(missionTypeNames.name(silent));
     }
-    QTest::newRow("tr share limits") << NasType::tr << MissionType::setShareLimits
-                                     << QStringList() << "setShareLimits";
+    QTest::newRow("tr share limits")
+        << NasType::tr << MissionType::setShareLimits << QStringList() << "setShareLimits";
   }
   void answersPerMissionAndKind() {
     QFETCH(NasType, kind);
@@ -350,8 +392,8 @@ class TestIsoLateWorker : public QObject {
     post(inbox, WorkerMsgType::start, settings(1));
     QTRY_COMPARE(probe->count(WorkerMsgType::loggedIn), 1);
     script->setDelay("getNasData", 3000);
-    for (const char* op : {"getTorrentDetail", "getTaskTrackerDetail", "getTaskFileDetail",
-                           "getTaskPeerDetail"}) {
+    for (const char* op :
+         {"getTorrentDetail", "getTaskTrackerDetail", "getTaskFileDetail", "getTaskPeerDetail"}) {
       script->setDelay(op, 3000);
     }
     post(inbox, WorkerMsgType::startWork);
