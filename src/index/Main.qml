@@ -14,4 +14,11 @@ ApplicationWindow {
         anchors.centerIn: parent
         text: Ctl.listTitle
     }
+
+    SnackBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        z: 1
+    }
 }

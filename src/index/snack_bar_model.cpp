@@ -1,0 +1,50 @@
+#include "index/snack_bar_model.h"
+
+#include "data/taskctl.h"
+#include "index/state_container.h"
+
+#include <QJSEngine>
+
+#include <algorithm>
+#include <limits>
+
+SnackBarModel::SnackBarModel(TaskCtlProvider* ctl, QObject* parent) : QObject(parent), ctl_(ctl) {
+  hideTimer_.setSingleShot(true);
+  connect(&hideTimer_, &QTimer::timeout, this, &SnackBarModel::close);
+  if (ctl) ctl->snackPresenter = this;
+}
+
+SnackBarModel::~SnackBarModel() {
+  if (ctl_ && ctl_->snackPresenter == this) ctl_->snackPresenter = nullptr;
+}
+
+SnackBarModel* SnackBarModel::create(QQmlEngine*, QJSEngine*) {
+  // Owned by the engine: the state object outlives the window and must not keep a dangling
+  // presenter, which the destructor takes care of.
+  return new SnackBarModel(StateContainer::instance());
+}
+
+void SnackBarModel::showSnackBar(const QString& message, const SnackOptions& options) {
+  message_ = message;
+  options_ = options;
+  shown_ = true;
+  hideTimer_.start(std::clamp(options.duration, 0, std::numeric_limits<int>::max() / 1000) * 1000);
+  emit changed();
+}
+
+SnackBarModel::Tone SnackBarModel::tone() const {
+  if (options_.red) return Tone::Red;
+  if (options_.green) return Tone::Green;
+  return Tone::Plain;
+}
+
+void SnackBarModel::close() {
+  hideTimer_.stop();
+  if (!shown_) return;
+  shown_ = false;
+  emit changed();
+}
+
+void SnackBarModel::tapMessage() {
+  if (shown_ && opensDetail()) emit detailRequested(options_.detail);
+}

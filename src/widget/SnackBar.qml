@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Layouts
+import Morvik
+
+// The message of SnackBarModel across the bottom of the window, with its detail sheet.
+Rectangle {
+    id: bar
+    objectName: "snackBar"
+
+    readonly property color textColor: "white"
+
+    visible: SnackBarModel.shown
+    color: SnackBarModel.tone === SnackBarModel.Red ? "#f44336"
+         : SnackBarModel.tone === SnackBarModel.Green ? "#4caf50"
+         : "#323232"
+    implicitHeight: Math.max(48, row.implicitHeight + 28)
+
+    RowLayout {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 16
+        spacing: 8
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+
+            Text {
+                objectName: "snackTitle"
+                Layout.fillWidth: true
+                visible: SnackBarModel.title !== ""
+                text: SnackBarModel.title
+                color: bar.textColor
+                font.pixelSize: 14
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+
+            UnderlinedText {
+                objectName: "snackMessage"
+                Layout.fillWidth: true
+                text: SnackBarModel.message
+                color: bar.textColor
+                underlined: SnackBarModel.title !== ""
+
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: SnackBarModel.opensDetail
+                    cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    onClicked: SnackBarModel.tapMessage()
+                }
+            }
+        }
+
+        Text {
+            objectName: "snackClose"
+            Layout.preferredWidth: 48
+            Layout.preferredHeight: 48
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: "Material Icons"
+            font.pixelSize: 24
+            text: "\ue5cd"
+            color: bar.textColor
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: SnackBarModel.close()
+            }
+        }
+    }
+
+    SnackDetailSheet {
+        id: sheet
+    }
+
+    Connections {
+        target: SnackBarModel
+        function onDetailRequested(detail) {
+            sheet.text = detail
+            sheet.open()
+        }
+    }
+}

@@ -1,0 +1,173 @@
+// The snack bar at the bottom of the window: the state object's messages appear there, the
+// underlined line of an error opens the sheet with the daemon's text, and a tap outside closes it.
+#include "data/taskctl_show_snack.h"
+#include "index/state_container.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QApplication>
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+namespace {
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+  if (root->objectName() == name) return root;
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+SnackOptions options(const QString& title, const QString& detail, bool red = false) {
+  SnackOptions o;
+  o.title = title;
+  o.detail = detail;
+  o.red = red;
+  return o;
+}
+}  // namespace
+
+class TestSnackBar : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QQuickWindow* window_ = nullptr;
+
+  QQuickItem* item(const QString& name) {
+    QQuickItem* found = findItem(window_->contentItem(), name);
+    if (!found) qWarning() << "no item" << name;
+    return found;
+  }
+  QObject* sheet() {
+    return item(QStringLiteral("snackBar"))->findChild<QObject*>("snackDetailSheet");
+  }
+  void click(QQuickItem* target) {
+    const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window_, Qt::LeftButton, {}, center.toPoint());
+  }
+  void show(const QString& message, const SnackOptions& o) {
+    ShowSnack::showSnackBar(*StateContainer::instance(), message, o);
+  }
+  // Under MORVIK_SCREENSHOT_DIR the window is saved as it looks now.
+  void screenshot(const QString& name) {
+    const QString dir = qEnvironmentVariable("MORVIK_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QTest::qWait(400);
+    QVERIFY(window_->grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+  }
+
+ private slots:
+  void initTestCase() {
+    static MemoryPreferences prefs;
+    static MemoryCredentialStore creds;
+    StateContainer::configure([] {
+      TaskCtlServices s;
+      s.preferences = &prefs;
+      s.credentials = &creds;
+      return s;
+    });
+    StateContainer::registerQmlSingleton();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/"));
+    engine_->load(QUrl(QStringLiteral("qrc:/Morvik/Main.qml")));
+    QCOMPARE(engine_->rootObjects().size(), 1);
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    QVERIFY(window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    window_->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(StateContainer::instance()->snackPresenter);
+    QVERIFY(!item(QStringLiteral("snackBar"))->isVisible());
+  }
+
+  void errorLineOpensTheDetailSheet() {
+    show(QStringLiteral("SHOW MORE"),
+         options(u"NAS1: 任务执行错误"_qs, QStringLiteral("Torrent hash was not found"), true));
+    QQuickItem* bar = item(QStringLiteral("snackBar"));
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->property("color").value<QColor>(), QColor(QStringLiteral("#f44336")));
+    QCOMPARE(bar->y() + bar->height(), window_->contentItem()->height());
+    QCOMPARE(item(QStringLiteral("snackTitle"))->property("text").toString(),
+             u"NAS1: 任务执行错误"_qs);
+    QVERIFY(item(QStringLiteral("snackTitle"))->property("font").value<QFont>().bold());
+    screenshot(QStringLiteral("snack-error"));
+
+    click(item(QStringLiteral("snackMessage")));
+    QTRY_VERIFY(sheet()->property("opened").toBool());
+    QQuickItem* text = item(QStringLiteral("snackDetailText"));
+    QVERIFY(text && text->isVisible());
+    QCOMPARE(text->property("text").toString(), QStringLiteral("Torrent hash was not found"));
+    screenshot(QStringLiteral("snack-error-detail"));
+
+    // A tap above the sheet closes it and nothing else.
+    QTest::mouseClick(window_, Qt::LeftButton, {}, QPoint(window_->width() / 2, 10));
+    QTRY_VERIFY(!sheet()->property("visible").toBool());
+    QVERIFY(bar->isVisible());
+  }
+
+  void longDetailScrollsInTwoThirds() {
+    QStringList lines;
+    for (int i = 0; i < 200; ++i) lines << QStringLiteral("line %1").arg(i);
+    show(QStringLiteral("SHOW MORE"), options(QStringLiteral("NAS1"), lines.join(u'\n'), true));
+    click(item(QStringLiteral("snackMessage")));
+    QTRY_VERIFY(sheet()->property("opened").toBool());
+    const qreal height = sheet()->property("height").toReal();
+    QCOMPARE(height, window_->contentItem()->height() * 2 / 3);
+    QQuickItem* text = item(QStringLiteral("snackDetailText"));
+    QCOMPARE(text->x(), 25.0);
+    QCOMPARE(text->y(), 25.0);
+    QVERIFY(text->parentItem()->parentItem()->property("contentHeight").toReal() > height);
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QTRY_VERIFY(!sheet()->property("visible").toBool());
+  }
+
+  void otherLinesOpenNothing_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("title, empty detail") << QStringLiteral("NAS1: 任务执行错误") << QString();
+    QTest::newRow("plain message with detail") << QString() << QStringLiteral("hidden");
+  }
+  void otherLinesOpenNothing() {
+    QFETCH(QString, title);
+    QFETCH(QString, detail);
+    show(QStringLiteral("SHOW MORE"), options(title, detail));
+    QCOMPARE(item(QStringLiteral("snackTitle"))->isVisible(), !title.isEmpty());
+    click(item(QStringLiteral("snackMessage")));
+    QTest::qWait(300);
+    QVERIFY(!sheet()->property("visible").toBool());
+    QVERIFY(item(QStringLiteral("snackBar"))->isVisible());
+  }
+
+  void closeIconHidesTheBar() {
+    SnackOptions green;
+    green.green = true;
+    show(QStringLiteral("NAS1: SUCCESS"), green);
+    QCOMPARE(item(QStringLiteral("snackBar"))->property("color").value<QColor>(),
+             QColor(QStringLiteral("#4caf50")));
+    screenshot(QStringLiteral("snack-success"));
+    click(item(QStringLiteral("snackClose")));
+    QVERIFY(!item(QStringLiteral("snackBar"))->isVisible());
+  }
+
+  void cleanupTestCase() {
+    engine_.reset();
+    QCOMPARE(StateContainer::instance()->snackPresenter, nullptr);
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TestSnackBar test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_snack_bar.moc"
