@@ -20,6 +20,9 @@ bool runsWithoutTasks(MissionType type) {
          type == MissionType::toggleSpeedLimitsMode || type == MissionType::setDownloadDir;
 }
 
+constexpr int reloadAfterSuccessMs = 500;
+constexpr int followUpReloadMs = 3000;
+
 QString actionSuccessText() { return S::current().actionSuccess(); }
 QString showMoreText() { return S::current().showMore(); }
 
@@ -59,10 +62,14 @@ void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& tit
   } else {
     ShowSnack::showSnackBar(ctl, success, o);
   }
+  // Transmission and qBittorrent show some changes only after their next internal update (up to
+  // about 1.5 s later), so a second reload follows the first.
   QPointer<TaskCtlProvider> guard(&ctl);
-  QTimer::singleShot(500, &ctl, [guard, nasUuid] {
-    if (guard) TaskListClear::reloadTaskList(*guard, nasUuid);
-  });
+  for (const int ms : {reloadAfterSuccessMs, followUpReloadMs}) {
+    QTimer::singleShot(ms, &ctl, [guard, nasUuid] {
+      if (guard) TaskListClear::reloadTaskList(*guard, nasUuid);
+    });
+  }
 }
 
 }  // namespace

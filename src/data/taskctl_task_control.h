@@ -13,8 +13,8 @@ class TaskCtlProvider;
 namespace TaskControl {
 
 /// Sends the command to the server's worker and shows its first answer as a snack bar (a success
-/// is followed 500 ms later by a reload of that server's list). Returns at once. Nothing is sent
-/// when `ids` is empty (except for addTorrent, setGlobalSpeedLimit, toggleSpeedLimitsMode and
+/// is followed by reloads of that server's list 500 ms and 3 s later). Returns at once. Nothing is
+/// sent when `ids` is empty (except for addTorrent, setGlobalSpeedLimit, toggleSpeedLimitsMode and
 /// setDownloadDir), when the server is unknown, or when its worker has no inbox yet. Only the
 /// map of the server's own kind is used by the worker; the others may be empty.
 /// setDownloadDir, setUploadLimit, setDownloadLimit and setShareLimits get no answer and show

@@ -206,6 +206,9 @@ class TestTaskCtlWorker : public QObject {
     const int polls = s.script->count("getTorrentList");
     QTest::qWait(800);
     QCOMPARE(s.script->count("getTorrentList") > polls, reloads);
+    // And once more, for the servers that show a change only at their next internal update.
+    QTest::qWait(2700);
+    QCOMPARE(s.script->count("getTorrentList") - polls, reloads ? 2 : 0);
   }
 
   void commandsThatSendNothingOrWaitForNothing() {

@@ -1,5 +1,6 @@
 // Batch actions of edit mode carried out by the real workers and clients on Transmission,
 // qBittorrent and aria2 at once, each result read back from the daemons themselves.
+#include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
 #include "data/taskctl_get_ids_by_hashes.h"
@@ -10,14 +11,6 @@
 #include "memory_preferences.h"
 #include "recording_snacks.h"
 
-#include <QHttpMultiPart>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QDateTime>
 #include <QTest>
@@ -26,133 +19,12 @@ using namespace testdata;
 
 namespace {
 
-struct Answer {
-  int status = 0;
-  QByteArray body;
-  QHash<QByteArray, QByteArray> headers;
-};
-
-// Raw HTTP to the daemons, for setting up and for reading results back.
-class DaemonAccess {
- public:
-  DaemonFixture tr, qb, ar;
-
-  DaemonAccess() {
-    nam_.setProxy(QNetworkProxy::NoProxy);
-    nam_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    nam_.setTransferTimeout(15000);
-  }
-
-  QJsonObject trCall(const QString& method, const QJsonObject& args = {}) {
-    const QByteArray body =
-        QJsonDocument(QJsonObject{{"method", method}, {"arguments", args}}).toJson();
-    const QByteArray auth = "Basic " + (tr.user + u':' + tr.password).toUtf8().toBase64();
-    Answer a = post(tr.endpoint("/rpc"), body, {{"Authorization", auth}, {"X-Transmission-Session-Id", trSession_}});
-    if (a.status == 409) {
-      trSession_ = a.headers.value("x-transmission-session-id");
-      a = post(tr.endpoint("/rpc"), body, {{"Authorization", auth}, {"X-Transmission-Session-Id", trSession_}});
-    }
-    return QJsonDocument::fromJson(a.body).object();
-  }
-  QJsonObject trTorrent(const QString& hash, const QJsonArray& fields) {
-    const QJsonArray list = trCall("torrent-get", {{"ids", QJsonArray{hash}}, {"fields", fields}})
-                                .value("arguments").toObject().value("torrents").toArray();
-    return list.isEmpty() ? QJsonObject() : list.first().toObject();
-  }
-
-  Answer qbPost(const QString& path, const QByteArray& form) {
-    if (qbCookie_.isEmpty()) {
-      const Answer login = post(qb.endpoint("/api/v2/auth/login"),
-                                "username=" + QUrl::toPercentEncoding(qb.user) + "&password=" +
-                                    QUrl::toPercentEncoding(qb.password),
-                                {}, "application/x-www-form-urlencoded");
-      const QByteArray cookie = login.headers.value("set-cookie");
-      qbCookie_ = cookie.left(cookie.indexOf(';'));
-    }
-    return post(qb.endpoint(path), form, {{"Cookie", qbCookie_}},
-                "application/x-www-form-urlencoded");
-  }
-  Answer qbAddTorrent(const TestTorrent& t) {
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"torrents\"; filename=\"%1.torrent\"").arg(t.name));
-    file.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-bittorrent");
-    file.setBody(t.torrentData);
-    multi->append(file);
-    qbPost("/api/v2/app/version", {});
-    QNetworkRequest request{QUrl(qb.endpoint("/api/v2/torrents/add"))};
-    request.setRawHeader("Cookie", qbCookie_);
-    QNetworkReply* reply = nam_.post(request, multi);
-    multi->setParent(reply);
-    return finish(reply);
-  }
-  QJsonObject qbTorrent(const QString& hash) {
-    const QJsonArray list =
-        QJsonDocument::fromJson(qbPost("/api/v2/torrents/info", "hashes=" + hash.toUtf8()).body)
-            .array();
-    return list.isEmpty() ? QJsonObject() : list.first().toObject();
-  }
-
-  QJsonValue ariaCall(const QString& method, QJsonArray params = {}) {
-    params.prepend("token:" + ar.secret);
-    const QByteArray body = QJsonDocument(QJsonObject{{"jsonrpc", "2.0"},
-                                                      {"id", "t"},
-                                                      {"method", method},
-                                                      {"params", params}})
-                                .toJson();
-    const QJsonObject reply =
-        QJsonDocument::fromJson(post(ar.endpoint("/jsonrpc"), body, {}).body).object();
-    return reply.contains("error") ? QJsonValue(reply.value("error")) : reply.value("result");
-  }
-  QJsonObject ariaStatus(const QString& gid) {
-    return ariaCall("aria2.tellStatus", {gid}).toObject();
-  }
-  QJsonObject ariaOption(const QString& gid) {
-    return ariaCall("aria2.getOption", {gid}).toObject();
-  }
-
- private:
-  Answer post(const QString& url, const QByteArray& body,
-              const QList<QPair<QByteArray, QByteArray>>& headers,
-              const QByteArray& type = "application/json") {
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, type);
-    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-    return finish(nam_.post(request, body));
-  }
-  static Answer finish(QNetworkReply* raw) {
-    std::unique_ptr<QNetworkReply> reply(raw);
-    QSignalSpy done(raw, &QNetworkReply::finished);
-    if (!raw->isFinished()) done.wait(15000);
-    Answer a;
-    a.status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    a.body = raw->readAll();
-    for (const auto& [name, value] : raw->rawHeaderPairs()) a.headers.insert(name.toLower(), value);
-    return a;
-  }
-
-  QNetworkAccessManager nam_;
-  QByteArray trSession_;
-  QByteArray qbCookie_;
-};
-
 // One test torrent on one daemon.
 struct Placed {
   QString server;  // the server's uuid in the state object
   TestTorrent torrent;
   QString gid;     // aria2 only
 };
-
-NasModel serverFor(const DaemonFixture& fx, const QString& uuid, NasType type) {
-  NasModel nas;
-  nas.uuid = uuid;
-  nas.title = uuid.toUpper();
-  nas.type = type;
-  nas.url = fx.url;
-  nas.auth->account = AccountModel{fx.user, fx.password, type == NasType::aria2 ? fx.secret : ""};
-  return nas;
-}
 
 bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
   return QTest::qWaitFor(condition, ms);
@@ -207,23 +79,19 @@ class TestBatchDaemons : public QObject {
     options.fileSizes = {256 * 1024};
     p.torrent = makeSeedingTorrent(fx, tmp.path(), name, options);
     if (!p.torrent.ok()) return p;
-    const QString base64 = QString::fromLatin1(p.torrent.torrentData.toBase64());
     if (server == "tr") {
-      d.trCall("torrent-add", {{"metainfo", base64}});
+      d.trAddTorrent(p.torrent);
     } else if (server == "qb") {
       d.qbAddTorrent(p.torrent);
     } else {
-      p.gid = d.ariaCall("aria2.addTorrent", {base64, QJsonArray(), QJsonObject{{"dir", fx.downloadDir}}})
-                  .toString();
+      p.gid = d.ariaAddTorrent(p.torrent, fx.downloadDir);
     }
     return p;
   }
 
-  QString trStatus(const Placed& p) {
-    return QString::number(d.trTorrent(p.torrent.infoHash, {"status"}).value("status").toInt(-1));
-  }
-  QString qbState(const Placed& p) { return d.qbTorrent(p.torrent.infoHash).value("state").toString(); }
-  QString ariaState(const Placed& p) { return d.ariaStatus(p.gid).value("status").toString(); }
+  QString trStatus(const Placed& p) { return QString::number(d.trStatus(p.torrent.infoHash)); }
+  QString qbState(const Placed& p) { return d.qbState(p.torrent.infoHash); }
+  QString ariaState(const Placed& p) { return d.ariaState(p.gid); }
   // No longer downloading or seeding: a removed seeding task reads "complete", one still
   // downloading "removed"; aria2 may also have forgotten it.
   bool ariaGone(const Placed& p) {
