@@ -82,7 +82,10 @@ const QString& Interner::text(std::string_view s) {
   return *it;
 }
 
-FieldTable::FieldTable(std::initializer_list<std::string_view> names) : names_(names) {
+FieldTable::FieldTable(std::initializer_list<std::string_view> names)
+    : FieldTable(std::vector<std::string_view>(names)) {}
+
+FieldTable::FieldTable(std::vector<std::string_view> names) : names_(std::move(names)) {
   for (int i = 0; i < int(names_.size()); ++i)
     buckets_[bucket(names_[std::size_t(i)])].push_back(i);
 }

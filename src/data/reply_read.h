@@ -54,6 +54,7 @@ class FieldTable {
   static constexpr int unknown = -1;
   /// The names get the ids 0, 1, 2, ... in the given order (at most 64).
   FieldTable(std::initializer_list<std::string_view> names);
+  explicit FieldTable(std::vector<std::string_view> names);
   int id(std::string_view key) const;
   std::string_view name(int id) const { return names_[std::size_t(id)]; }
   int size() const { return int(names_.size()); }

@@ -1,6 +1,7 @@
 // Transmission "torrent-get" replies to task records.
 #include "data/taskctl_getfilesfromtorrent.h"
 #include "data/taskctl_torrentlist_convert.h"
+#include "isolate/downloader/transmission_fields.h"
 
 #include <QSet>
 
@@ -42,36 +43,16 @@ enum TrField {
   fPeers,
 };
 
+static_assert(fTrackerStats == int(TransmissionFields::list.size()),
+              "the list fields come first, in the order the client asks for them");
+
 const FieldTable& trFields() {
-  static const FieldTable table{"hashString",
-                                "id",
-                                "bandwidthPriority",
-                                "name",
-                                "status",
-                                "downloadDir",
-                                "labels",
-                                "group",
-                                "addedDate",
-                                "dateCreated",
-                                "eta",
-                                "doneDate",
-                                "magnetLink",
-                                "uploadRatio",
-                                "rateUpload",
-                                "rateDownload",
-                                "totalSize",
-                                "leftUntilDone",
-                                "sizeWhenDone",
-                                "downloadedEver",
-                                "uploadedEver",
-                                "percentDone",
-                                "recheckProgress",
-                                "comment",
-                                "errorString",
-                                "trackerStats",
-                                "files",
-                                "fileStats",
-                                "peers"};
+  static const FieldTable table = [] {
+    std::vector<std::string_view> names(TransmissionFields::list.begin(),
+                                        TransmissionFields::list.end());
+    names.insert(names.end(), {TransmissionFields::trackerStats, "files", "fileStats", "peers"});
+    return FieldTable(std::move(names));
+  }();
   return table;
 }
 

@@ -4,37 +4,22 @@
 #include "isolate/downloader/login/login_tr.h"
 #include "isolate/downloader/simpleAction/simple_action_tr.h"
 #include "isolate/downloader/toDio/dio_tr.h"
+#include "isolate/downloader/transmission_fields.h"
 
-const QStringList Transmission::listFields{"hashString",
-                                           "id",
-                                           "bandwidthPriority",
-                                           "name",
-                                           "status",
-                                           "downloadDir",
-                                           "labels",
-                                           "group",
-                                           "addedDate",
-                                           "dateCreated",
-                                           "eta",
-                                           "doneDate",
-                                           "magnetLink",
-                                           "uploadRatio",
-                                           "rateUpload",
-                                           "rateDownload",
-                                           "totalSize",
-                                           "leftUntilDone",
-                                           "sizeWhenDone",
-                                           "downloadedEver",
-                                           "uploadedEver",
-                                           "percentDone",
-                                           "recheckProgress",
-                                           "comment",
-                                           "errorString"};
+namespace {
 
-const QStringList Transmission::detailFields{"fileStats",     "files",           "peers",
-                                             "downloadLimit", "downloadLimited", "peer-limit",
-                                             "seedIdleLimit", "seedIdleMode",    "seedRatioLimit",
-                                             "seedRatioMode", "uploadLimit",     "uploadLimited"};
+template <std::size_t N>
+QStringList textsOf(const std::array<std::string_view, N>& names) {
+  QStringList out;
+  out.reserve(qsizetype(N));
+  for (std::string_view name : names) out.append(QString::fromLatin1(name));
+  return out;
+}
+
+}  // namespace
+
+const QStringList Transmission::listFields = textsOf(TransmissionFields::list);
+const QStringList Transmission::detailFields = textsOf(TransmissionFields::detail);
 
 void Transmission::login(Done done) {
   Login::loginTr(*this, std::move(done));
@@ -71,7 +56,7 @@ void Transmission::torrentSimpleActionWithType(MissionType type, const Json& arg
 
 QStringList Transmission::getTorrentListFileds(bool trackerStats, bool withDetail) const {
   QStringList fields = listFields;
-  if (trackerStats) fields.append(QStringLiteral("trackerStats"));
+  if (trackerStats) fields.append(QString::fromLatin1(TransmissionFields::trackerStats));
   if (withDetail) fields += detailFields;
   return fields;
 }
