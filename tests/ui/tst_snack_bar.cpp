@@ -2,15 +2,14 @@
 // underlined line of an error opens the sheet with the daemon's text, and a tap outside closes it.
 #include "data/taskctl_show_snack.h"
 #include "index/state_container.h"
-#include "memory_credential_store.h"
-#include "memory_preferences.h"
+#include "main_window_loader.h"
+#include "snack_options.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -25,14 +24,6 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     if (QQuickItem* found = findItem(child, name)) return found;
   }
   return nullptr;
-}
-
-SnackOptions options(const QString& title, const QString& detail, bool red = false) {
-  SnackOptions o;
-  o.title = title;
-  o.detail = detail;
-  o.red = red;
-  return o;
 }
 }  // namespace
 
@@ -67,19 +58,8 @@ class TestSnackBar : public QObject {
 
  private slots:
   void initTestCase() {
-    static MemoryPreferences prefs;
-    static MemoryCredentialStore creds;
-    StateContainer::configure([] {
-      TaskCtlServices s;
-      s.preferences = &prefs;
-      s.credentials = &creds;
-      return s;
-    });
-    StateContainer::registerQmlSingleton();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath(QStringLiteral("qrc:/"));
-    engine_->load(QUrl(QStringLiteral("qrc:/Morvik/Main.qml")));
+    static WindowServices services;
+    engine_ = loadMainWindow(services);
     QCOMPARE(engine_->rootObjects().size(), 1);
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
     QVERIFY(window_);
@@ -91,8 +71,9 @@ class TestSnackBar : public QObject {
   }
 
   void errorLineOpensTheDetailSheet() {
-    show(QStringLiteral("SHOW MORE"),
-         options(u"NAS1: 任务执行错误"_qs, QStringLiteral("Torrent hash was not found"), true));
+    show(
+        QStringLiteral("SHOW MORE"),
+        snackOptions(u"NAS1: 任务执行错误"_qs, QStringLiteral("Torrent hash was not found"), true));
     QQuickItem* bar = item(QStringLiteral("snackBar"));
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->property("color").value<QColor>(), QColor(QStringLiteral("#f44336")));
@@ -118,7 +99,8 @@ class TestSnackBar : public QObject {
   void longDetailScrollsInTwoThirds() {
     QStringList lines;
     for (int i = 0; i < 200; ++i) lines << QStringLiteral("line %1").arg(i);
-    show(QStringLiteral("SHOW MORE"), options(QStringLiteral("NAS1"), lines.join(u'\n'), true));
+    show(QStringLiteral("SHOW MORE"),
+         snackOptions(QStringLiteral("NAS1"), lines.join(u'\n'), true));
     click(item(QStringLiteral("snackMessage")));
     QTRY_VERIFY(sheet()->property("opened").toBool());
     const qreal height = sheet()->property("height").toReal();
@@ -140,7 +122,7 @@ class TestSnackBar : public QObject {
   void otherLinesOpenNothing() {
     QFETCH(QString, title);
     QFETCH(QString, detail);
-    show(QStringLiteral("SHOW MORE"), options(title, detail));
+    show(QStringLiteral("SHOW MORE"), snackOptions(title, detail));
     QCOMPARE(item(QStringLiteral("snackTitle"))->isVisible(), !title.isEmpty());
     click(item(QStringLiteral("snackMessage")));
     QTest::qWait(300);

@@ -3,25 +3,13 @@
 #include "data/taskctl.h"
 #include "data/taskctl_show_snack.h"
 #include "index/snack_bar_model.h"
+#include "snack_options.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
-
-namespace {
-SnackOptions options(const QString& title, const QString& detail, bool red = false,
-                     bool green = false, int duration = 4) {
-  SnackOptions o;
-  o.title = title;
-  o.detail = detail;
-  o.red = red;
-  o.green = green;
-  o.duration = duration;
-  return o;
-}
-}  // namespace
 
 class TestSnackBarModel : public QObject {
   Q_OBJECT
@@ -31,8 +19,8 @@ class TestSnackBarModel : public QObject {
     QSignalSpy changed(&model, &SnackBarModel::changed);
     model.showSnackBar(
         QStringLiteral("SHOW MORE"),
-        options(u"NAS1: 任务执行错误"_qs, QStringLiteral("Torrent hash was not found"), true));
-    model.showSnackBar(QStringLiteral("NAS1: SUCCESS"), options({}, {}, false, true, 2));
+        snackOptions(u"NAS1: 任务执行错误"_qs, QStringLiteral("Torrent hash was not found"), true));
+    model.showSnackBar(QStringLiteral("NAS1: SUCCESS"), snackOptions({}, {}, false, true, 2));
     QCOMPARE(changed.size(), 2);
     QVERIFY(model.shown());
     QCOMPARE(model.message(), QStringLiteral("NAS1: SUCCESS"));
@@ -66,7 +54,7 @@ class TestSnackBarModel : public QObject {
     QFETCH(bool, green);
     QFETCH(SnackBarModel::Tone, tone);
     SnackBarModel model(nullptr);
-    model.showSnackBar(QStringLiteral("m"), options({}, {}, red, green));
+    model.showSnackBar(QStringLiteral("m"), snackOptions({}, {}, red, green));
     QCOMPARE(model.tone(), tone);
     QCOMPARE(model.red(), red);
     QCOMPARE(model.green(), green);
@@ -74,12 +62,12 @@ class TestSnackBarModel : public QObject {
 
   void hidesAfterItsOwnDuration() {
     SnackBarModel model(nullptr);
-    model.showSnackBar(QStringLiteral("first"), options({}, {}, false, false, 1));
+    model.showSnackBar(QStringLiteral("first"), snackOptions({}, {}, false, false, 1));
     QTest::qWait(600);
     QVERIFY(model.shown());
     QElapsedTimer sinceSecond;
     sinceSecond.start();
-    model.showSnackBar(QStringLiteral("second"), options({}, {}, false, false, 1));
+    model.showSnackBar(QStringLiteral("second"), snackOptions({}, {}, false, false, 1));
     // Past the first one's second: the replacement runs its own.
     QTest::qWait(600);
     if (sinceSecond.elapsed() < 900) QVERIFY(model.shown());
@@ -106,7 +94,7 @@ class TestSnackBarModel : public QObject {
     QFETCH(bool, opens);
     SnackBarModel model(nullptr);
     QSignalSpy requested(&model, &SnackBarModel::detailRequested);
-    model.showSnackBar(QStringLiteral("SHOW MORE"), options(title, detail, true));
+    model.showSnackBar(QStringLiteral("SHOW MORE"), snackOptions(title, detail, true));
     if (closed) model.close();
     model.tapMessage();
     QCOMPARE(requested.size(), opens ? 1 : 0);
