@@ -112,12 +112,7 @@ class TestBatchDaemons : public QObject {
 
  private slots:
   void initTestCase() {
-    MORVIK_REQUIRE_FIXTURE(tr, "transmission");
-    MORVIK_REQUIRE_FIXTURE(qb, "qbittorrent");
-    MORVIK_REQUIRE_FIXTURE(ar, "aria2");
-    d.tr = tr;
-    d.qb = qb;
-    d.ar = ar;
+    MORVIK_REQUIRE_THREE_DAEMONS(d);
     QVERIFY(tmp.isValid());
     for (const QString& letter : {QStringLiteral("a"), QStringLiteral("b")}) {
       QList<Placed>& list = letter == "a" ? a : b;

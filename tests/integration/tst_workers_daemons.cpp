@@ -93,12 +93,7 @@ class TestWorkersDaemons : public QObject {
 
  private slots:
   void initTestCase() {
-    MORVIK_REQUIRE_FIXTURE(tr, "transmission");
-    MORVIK_REQUIRE_FIXTURE(qb, "qbittorrent");
-    MORVIK_REQUIRE_FIXTURE(ar, "aria2");
-    d.tr = tr;
-    d.qb = qb;
-    d.ar = ar;
+    MORVIK_REQUIRE_THREE_DAEMONS(d);
     QVERIFY(tmp.isValid());
     // Without their data the tasks stay downloading, with no peers.
     for (const QString& server :

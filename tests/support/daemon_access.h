@@ -168,3 +168,13 @@ inline NasModel serverFor(const DaemonFixture& fx, const QString& uuid, NasType 
   nas.auth->account = AccountModel{fx.user, fx.password, type == NasType::aria2 ? fx.secret : ""};
   return nas;
 }
+
+// Loads the three daemon fixtures as locals tr, qb and ar (skipping or failing the test like
+// MORVIK_REQUIRE_FIXTURE) and hands them to `access`.
+#define MORVIK_REQUIRE_THREE_DAEMONS(access)  \
+  MORVIK_REQUIRE_FIXTURE(tr, "transmission"); \
+  MORVIK_REQUIRE_FIXTURE(qb, "qbittorrent");  \
+  MORVIK_REQUIRE_FIXTURE(ar, "aria2");        \
+  (access).tr = tr;                           \
+  (access).qb = qb;                           \
+  (access).ar = ar
