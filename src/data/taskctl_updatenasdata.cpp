@@ -1,6 +1,6 @@
 #include "data/taskctl_updatenasdata.h"
 
-#include "data/reply_read.h"
+#include "data_model/reply_read.h"
 #include "platform/log.h"
 
 using namespace replyread;

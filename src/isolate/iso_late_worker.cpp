@@ -1,8 +1,8 @@
 #include "isolate/iso_late_worker.h"
 
-#include "data/taskctl_torrentlist.h"
 #include "isolate/mission.h"
 #include "isolate/port_hub.h"
+#include "isolate/prepared_list.h"
 #include "platform/log.h"
 
 #include <QThread>

@@ -1,9 +1,9 @@
 // Task-list replies of the three kinds of server, recorded from the daemons and hand-made, into
 // the per-server lists and runtime records.
 #include "data/taskctl.h"
-#include "data/taskctl_getfilesfromtorrent.h"
-#include "data/taskctl_getqbtrackersfromnas.h"
 #include "data/taskctl_torrentlist.h"
+#include "data_model/getfilesfromtorrent.h"
+#include "data_model/getqbtrackersfromnas.h"
 #include "list_replies.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"

@@ -1,6 +1,6 @@
 // qBittorrent sync replies to task records: full updates and increments.
-#include "data/taskctl_getqbtrackersfromnas.h"
-#include "data/taskctl_torrentlist_convert.h"
+#include "data_model/getqbtrackersfromnas.h"
+#include "data_model/torrentlist_convert.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,8 +2,8 @@
 // The per-kind conversions behind TorrentList::convertTorrentList. Each throws ReplyReadError
 // when the reply does not have the expected form; none changes its inputs.
 
-#include "data/reply_read.h"
-#include "data/taskctl_torrentlist.h"
+#include "data_model/reply_read.h"
+#include "data_model/torrentlist.h"
 
 namespace TorrentList {
 

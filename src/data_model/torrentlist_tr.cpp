@@ -1,6 +1,6 @@
 // Transmission "torrent-get" replies to task records.
-#include "data/taskctl_getfilesfromtorrent.h"
-#include "data/taskctl_torrentlist_convert.h"
+#include "data_model/getfilesfromtorrent.h"
+#include "data_model/torrentlist_convert.h"
 #include "isolate/downloader/transmission_fields.h"
 
 #include <QSet>

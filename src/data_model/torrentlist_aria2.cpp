@@ -1,5 +1,5 @@
 // aria2 list multicall replies to task records.
-#include "data/taskctl_torrentlist_convert.h"
+#include "data_model/torrentlist_convert.h"
 
 #include <QUrl>
 

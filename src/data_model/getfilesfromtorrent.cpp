@@ -1,4 +1,4 @@
-#include "data/taskctl_getfilesfromtorrent.h"
+#include "data_model/getfilesfromtorrent.h"
 
 using namespace replyread;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The files of a Transmission torrent object.
 
-#include "data/reply_read.h"
+#include "data_model/reply_read.h"
 #include "model/task_items.h"
 
 #include <QList>

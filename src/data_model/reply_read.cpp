@@ -1,4 +1,4 @@
-#include "data/reply_read.h"
+#include "data_model/reply_read.h"
 
 #include <charconv>
 #include <string>

@@ -1,4 +1,4 @@
-#include "data/taskctl_getqbtrackersfromnas.h"
+#include "data_model/getqbtrackersfromnas.h"
 
 #include <QUrl>
 

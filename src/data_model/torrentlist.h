@@ -1,0 +1,48 @@
+#pragma once
+// Server task lists to task records. The conversion is a pure function of the reply and the
+// server's previous list and runtime record, so it can run on any thread: the worker converts
+// the lists that replace a server's list whole, the state object the rest.
+
+#include "model/nas_model.h"
+#include "model/ordered_map.h"
+#include "model/task_items.h"
+#include "model/task_model.h"
+
+#include <simdjson.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+using TaskPtr = std::shared_ptr<TaskModel>;
+
+namespace TorrentList {
+
+/// What one list reply turns into: the server's new list and the parts of its runtime record the
+/// reply replaces (none: kept as they are).
+struct ListUpdate {
+  QList<TaskPtr> tasks;
+  std::optional<OrderedMap<QString, QStringList>> trackerMap;
+  std::optional<QList<Category>> categories;
+  std::optional<QStringList> tags;
+  /// The kind of server the reply was converted as.
+  NasType kind = NasType::tr;
+};
+
+/// The server a list belongs to, as far as the conversion needs it.
+struct ListSource {
+  NasType type = NasType::tr;
+  QString nasUuid;
+};
+
+/// Converts one task-list reply. `previous` and `tmp` are the server's current list and runtime
+/// record; untouched tasks of `previous` are shared with the result, never changed. Tasks of the
+/// result that are new objects are not yet shared with anyone. Returns none, with the reason in
+/// `error`, when the reply does not have the expected form.
+std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const ListSource& source,
+                                             const QList<TaskPtr>& previous, const TmpModel& tmp,
+                                             QString* error);
+
+}  // namespace TorrentList

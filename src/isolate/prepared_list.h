@@ -1,0 +1,20 @@
+#pragma once
+// Whole task lists converted on the worker thread, so that the interface only swaps them in.
+
+#include "data_model/torrentlist.h"
+#include "isolate/downloader_msg.h"
+
+#include <memory>
+
+namespace TorrentList {
+
+/// A list converted ahead, on the worker thread, for a reply that replaces the server's list
+/// whole (a qBittorrent full update, a full Transmission list, an aria2 list). Its tasks are new
+/// objects that nothing else holds until the interface takes them.
+using PreparedList = std::shared_ptr<const ListUpdate>;
+
+/// Worker side, any thread: converts `data` when it replaces the list whole. None for a reply
+/// that merges into the previous list or does not convert: the interface converts those itself.
+PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source);
+
+}  // namespace TorrentList
