@@ -1,11 +1,14 @@
+#include "index/app_fonts.h"
+#include "index/desktop_url_launcher.h"
+#include "index/shell_platform.h"
 #include "index/state_container.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/settings_preferences.h"
 
+#include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
@@ -25,12 +28,16 @@ int main(int argc, char* argv[]) {
     return services;
   });
   StateContainer::registerQmlSingleton();
+  static DesktopUrlLauncher browser;
+  static AppProcessExit processExit;
+  ShellPlatform::configure({&browser, &processExit});
+  loadAppFonts();
 
   QQmlApplicationEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
   QObject::connect(
-      &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-      Qt::QueuedConnection);
-  engine.load(QUrl(QStringLiteral("qrc:/Morvik/Main.qml")));
+      &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+  engine.load(QUrl(QStringLiteral("qrc:/Morvik/Morvik.qml")));
   return app.exec();
 }

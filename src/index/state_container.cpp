@@ -3,8 +3,11 @@
 #include "data/taskctl_init.h"
 #include "data/taskctl_worker.h"
 
-#include <QCoreApplication>
+#include "index/sheet_host.h"
 #include "index/texts.h"
+#include "index/theme_model.h"
+
+#include <QCoreApplication>
 
 #include <QQmlEngine>
 
@@ -15,7 +18,9 @@ StateContainer::ServicesFactory& factory() {
 }
 }  // namespace
 
-void StateContainer::configure(ServicesFactory f) { factory() = std::move(f); }
+void StateContainer::configure(ServicesFactory f) {
+  factory() = std::move(f);
+}
 
 TaskCtlProvider* StateContainer::instance() {
   static TaskCtlProvider* ctl = [] {
@@ -23,19 +28,23 @@ TaskCtlProvider* StateContainer::instance() {
     // Worker threads end before the program does.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, created,
                      [created] { Worker::stopAllWorkers(*created); });
+    created->dialogs = SheetHost::instance();
     Init::init(*created);
     Texts::instance()->follow(created);
+    ThemeModel::instance()->follow(created);
     return created;
   }();
   return ctl;
 }
 
 void StateContainer::registerQmlSingleton() {
-  qmlRegisterSingletonType<TaskCtlProvider>("Morvik", 1, 0, "Ctl",
-                                            [](QQmlEngine*, QJSEngine*) -> QObject* {
-                                              TaskCtlProvider* ctl = instance();
-                                              QQmlEngine::setObjectOwnership(
-                                                  ctl, QQmlEngine::CppOwnership);
-                                              return ctl;
-                                            });
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  qmlRegisterSingletonType<TaskCtlProvider>(
+      "Morvik", 1, 0, "Ctl", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        TaskCtlProvider* ctl = instance();
+        QQmlEngine::setObjectOwnership(ctl, QQmlEngine::CppOwnership);
+        return ctl;
+      });
 }

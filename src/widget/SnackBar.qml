@@ -15,6 +15,13 @@ Rectangle {
          : "#323232"
     implicitHeight: Math.max(48, row.implicitHeight + 28)
 
+    function openDetail() {
+        SnackBarModel.tapMessage()
+    }
+    function hide() {
+        SnackBarModel.close()
+    }
+
     RowLayout {
         id: row
         anchors.left: parent.left
@@ -32,6 +39,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: SnackBarModel.title !== ""
                 text: SnackBarModel.title
+                textFormat: Text.PlainText
                 color: bar.textColor
                 font.pixelSize: 14
                 font.bold: true

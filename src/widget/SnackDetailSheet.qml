@@ -1,52 +1,18 @@
 import QtQuick
 import QtQuick.Controls
+import Morvik
 
 // The full text behind a snack bar: a modal sheet from the bottom, at most two thirds of the
-// window high, closed by tapping outside it.
-// It rises and falls by itself: nothing drags it.
-Popup {
+// window high, closed by tapping outside it. It rises and falls by itself: nothing drags it.
+BottomSheet {
     id: sheet
     objectName: "snackDetailSheet"
 
     property string text
-    readonly property real parentHeight: parent ? parent.height : 0
 
-    parent: Overlay.overlay
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    x: 0
-    y: parentHeight - height
-    width: parent ? parent.width : 0
     height: Math.min(body.contentHeight, parentHeight * 2 / 3)
-    padding: 0
-
-    enter: Transition {
-        NumberAnimation {
-            property: "y"
-            from: sheet.parentHeight
-            to: sheet.parentHeight - sheet.height
-            duration: 250
-            easing.type: Easing.OutCubic
-        }
-    }
-    exit: Transition {
-        NumberAnimation {
-            property: "y"
-            from: sheet.parentHeight - sheet.height
-            to: sheet.parentHeight
-            duration: 200
-            easing.type: Easing.InCubic
-        }
-    }
-
-    Overlay.modal: Rectangle {
-        color: "#80000000"
-    }
-
-    background: Rectangle {
-        color: sheet.palette.window
-    }
+    topPadding: 0
+    bottomPadding: 0
 
     Flickable {
         id: body
@@ -65,6 +31,8 @@ Popup {
             y: 25
             width: body.width - 50
             wrapMode: Text.Wrap
+            // A daemon's error body: never markup.
+            textFormat: Text.PlainText
             text: sheet.text
         }
     }

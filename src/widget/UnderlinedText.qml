@@ -25,6 +25,8 @@ Item {
         width: parent.width
         font.pixelSize: 14
         wrapMode: Text.Wrap
+        // Messages carry what daemons send: never markup.
+        textFormat: Text.PlainText
         onLineLaidOut: line => {
             if (line.number === 0)
                 root.pendingLines = []

@@ -4,6 +4,7 @@
 #include "index/state_container.h"
 #include "main_window_loader.h"
 #include "snack_options.h"
+#include "window_items.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
@@ -11,21 +12,12 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
-
-namespace {
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems()) {
-    if (QQuickItem* found = findItem(child, name)) return found;
-  }
-  return nullptr;
-}
-}  // namespace
 
 class TestSnackBar : public QObject {
   Q_OBJECT
@@ -41,10 +33,7 @@ class TestSnackBar : public QObject {
   QObject* sheet() {
     return item(QStringLiteral("snackBar"))->findChild<QObject*>("snackDetailSheet");
   }
-  void click(QQuickItem* target) {
-    const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(window_, Qt::LeftButton, {}, center.toPoint());
-  }
+  void click(QQuickItem* target) { clickItem(window_, target); }
   void show(const QString& message, const SnackOptions& o) {
     ShowSnack::showSnackBar(*StateContainer::instance(), message, o);
   }
@@ -77,7 +66,9 @@ class TestSnackBar : public QObject {
     QQuickItem* bar = item(QStringLiteral("snackBar"));
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->property("color").value<QColor>(), QColor(QStringLiteral("#f44336")));
-    QCOMPARE(bar->y() + bar->height(), window_->contentItem()->height());
+    // Above the bottom navigation.
+    QCOMPARE(bar->y() + bar->height(),
+             window_->contentItem()->height() - item(QStringLiteral("navigationBar"))->height());
     QCOMPARE(item(QStringLiteral("snackTitle"))->property("text").toString(),
              u"NAS1: 任务执行错误"_qs);
     QVERIFY(item(QStringLiteral("snackTitle"))->property("font").value<QFont>().bold());
@@ -139,6 +130,30 @@ class TestSnackBar : public QObject {
     screenshot(QStringLiteral("snack-success"));
     click(item(QStringLiteral("snackClose")));
     QVERIFY(!item(QStringLiteral("snackBar"))->isVisible());
+  }
+
+  // A daemon's error body is shown as typed: no markup, so nothing is fetched from anywhere.
+  void daemonTextsAreNeverMarkup() {
+    QTcpServer trap;
+    QVERIFY(trap.listen(QHostAddress::LocalHost));
+    const QString body =
+        QStringLiteral("403: <img src=\"http://127.0.0.1:%1/x.png\"> <b>Forbidden</b>")
+            .arg(trap.serverPort());
+    show(QStringLiteral("SHOW MORE"), snackOptions(body, body, true));
+    click(item(QStringLiteral("snackMessage")));
+    QTRY_VERIFY(sheet()->property("opened").toBool());
+    for (const QString& name : {QStringLiteral("snackTitle"), QStringLiteral("snackDetailText")}) {
+      QQuickItem* text = item(name);
+      QCOMPARE(text->property("text").toString(), body);
+      QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+      QCOMPARE(text->property("lineCount").toInt(), 1);
+    }
+    QQuickItem* message = item(QStringLiteral("snackMessage"))->findChild<QQuickItem*>();
+    QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
+    QTest::qWait(1000);
+    QVERIFY(!trap.hasPendingConnections());
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QTRY_VERIFY(!sheet()->property("visible").toBool());
   }
 
   void cleanupTestCase() {

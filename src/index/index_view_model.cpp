@@ -1,0 +1,115 @@
+#include "index/index_view_model.h"
+
+#include "data/taskctl.h"
+#include "data/taskctl_task_list_clear.h"
+#include "generated/l10n.h"
+#include "index/shell_platform.h"
+#include "index/state_container.h"
+
+#include <QGuiApplication>
+
+namespace {
+const QString tasksPage = QStringLiteral("tasks");
+const QString rssPage = QStringLiteral("rss");
+const QString morePage = QStringLiteral("more");
+}  // namespace
+
+IndexViewModel::IndexViewModel(QObject* parent)
+    : IndexViewModel(StateContainer::instance(), parent) {}
+
+IndexViewModel::IndexViewModel(TaskCtlProvider* ctl, QObject* parent) : QObject(parent), ctl_(ctl) {
+  connect(ctl_, &TaskCtlProvider::changed, this, [this] {
+    emit navigationChanged();
+    emit currentIndexChanged();
+  });
+  if (qGuiApp) {
+    hasBeenActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            &IndexViewModel::applicationStateChanged);
+  }
+}
+
+QStringList IndexViewModel::pages() const {
+  if (ctl_->globalConfig.show.showRss) return {tasksPage, rssPage, morePage};
+  return {tasksPage, morePage};
+}
+
+QVariantList IndexViewModel::navigationItems() const {
+  const S& s = S::current();
+  QVariantList items;
+  for (const QString& page : pages()) {
+    QString icon;
+    QString label;
+    if (page == tasksPage) {
+      icon = QStringLiteral("rocket_launch");
+      label = s.tasks();
+    } else if (page == rssPage) {
+      icon = QStringLiteral("rss_feed");
+      label = QStringLiteral("RSS");
+    } else {
+      icon = QStringLiteral("more_horiz");
+      label = s.more();
+    }
+    items.append(QVariantMap{{QStringLiteral("page"), page},
+                             {QStringLiteral("icon"), icon},
+                             {QStringLiteral("label"), label}});
+  }
+  return items;
+}
+
+int IndexViewModel::currentIndex() const {
+  return std::clamp(ctl_->pageIndex, 0, int(pages().size()) - 1);
+}
+
+QString IndexViewModel::currentPage() const {
+  return pages().at(currentIndex());
+}
+
+void IndexViewModel::tap(int index) {
+  if (index < 0 || index >= pages().size()) return;
+  if (index != currentIndex()) {
+    // Only the home view redraws: the state object is not notified.
+    ctl_->pageIndex = index;
+    emit currentIndexChanged();
+    return;
+  }
+  if (pages().at(index) == tasksPage && ctl_->globalConfig.filter.useNavFilterBtn)
+    emit filterSheetRequested();
+}
+
+void IndexViewModel::checkLegalNotice() {
+  Preferences* prefs = ctl_->services.preferences;
+  if (prefs && prefs->boolean(PrefKey::agree).value_or(false)) return;
+  emit legalNoticeRequested();
+}
+
+void IndexViewModel::answerLegalNotice(bool agreed) {
+  if (!agreed) {
+    // "agree" stays unset, so the notice comes again at the next start.
+    ShellPlatform::instance()->exitProcess(0);
+    return;
+  }
+  if (Preferences* prefs = ctl_->services.preferences) prefs->setBoolean(PrefKey::agree, true);
+}
+
+QString IndexViewModel::privacyPolicyUrl() {
+  return QStringLiteral("https://morvik.github.io/privacy-policy.html");
+}
+
+void IndexViewModel::openPrivacyPolicy() {
+  ShellPlatform::instance()->openUrl(privacyPolicyUrl());
+}
+
+void IndexViewModel::applicationStateChanged(Qt::ApplicationState state) {
+  if (state != Qt::ApplicationActive) {
+    if (hasBeenActive_) leftActive_ = true;
+    return;
+  }
+  const bool returned = hasBeenActive_ && leftActive_;
+  hasBeenActive_ = true;
+  leftActive_ = false;
+  if (!returned) return;
+  // A copy: a reload request never changes the list, but nothing here relies on that.
+  const QList<WorkerModel> workers = ctl_->workers;
+  for (const WorkerModel& w : workers) TaskListClear::reloadTaskList(*ctl_, w.nas.uuid, true);
+}

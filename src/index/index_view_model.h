@@ -1,0 +1,54 @@
+#pragma once
+// The home view's rules: the bottom navigation's items and taps, the legal notice at the first
+// start, and the full reload of every worker when the application returns to the foreground.
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QVariantList>
+
+class TaskCtlProvider;
+
+class IndexViewModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  /// One map per navigation item, in page order: {"page": "tasks" | "rss" | "more", "icon",
+  /// "label"}.
+  Q_PROPERTY(QVariantList navigationItems READ navigationItems NOTIFY navigationChanged)
+  Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+  /// The page at the current index: "tasks", "rss" or "more".
+  Q_PROPERTY(QString currentPage READ currentPage NOTIFY currentIndexChanged)
+
+ public:
+  explicit IndexViewModel(QObject* parent = nullptr);
+  IndexViewModel(TaskCtlProvider* ctl, QObject* parent);
+
+  QVariantList navigationItems() const;
+  int currentIndex() const;
+  QString currentPage() const;
+
+  /// A tap on navigation item `index`: another page is shown; the current task list opens the
+  /// filter sheet when the settings ask for it; any other tap does nothing.
+  Q_INVOKABLE void tap(int index);
+  /// Asks for the legal notice unless it was accepted before.
+  Q_INVOKABLE void checkLegalNotice();
+  /// The notice closed: accepted is stored for good; anything else ends the process.
+  Q_INVOKABLE void answerLegalNotice(bool agreed);
+  Q_INVOKABLE void openPrivacyPolicy();
+  /// Every return to the active state after having left it asks each worker for a full list.
+  void applicationStateChanged(Qt::ApplicationState state);
+
+  static QString privacyPolicyUrl();
+
+ signals:
+  void navigationChanged();
+  void currentIndexChanged();
+  void filterSheetRequested();
+  void legalNoticeRequested();
+
+ private:
+  QStringList pages() const;
+
+  TaskCtlProvider* ctl_;
+  bool hasBeenActive_ = false;
+  bool leftActive_ = false;
+};

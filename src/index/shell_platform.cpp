@@ -1,0 +1,38 @@
+#include "index/shell_platform.h"
+
+#include "index/state_container.h"
+#include "platform/log.h"
+
+#include <QJSEngine>
+
+ShellPlatform* ShellPlatform::instance() {
+  static auto* platform = new ShellPlatform;
+  return platform;
+}
+
+ShellPlatform* ShellPlatform::create(QQmlEngine*, QJSEngine*) {
+  ShellPlatform* p = instance();
+  QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
+  return p;
+}
+
+void ShellPlatform::configure(ShellServices services) {
+  instance()->services_ = services;
+}
+
+void ShellPlatform::lightImpact() {
+  if (Haptics* h = StateContainer::instance()->haptics) h->lightImpact();
+}
+
+bool ShellPlatform::openUrl(const QString& text) {
+  const QUrl url(text, QUrl::StrictMode);
+  if (!isWebUrl(url) || !services_.urlLauncher) {
+    qCWarning(logState) << "not opened: not a web address";
+    return false;
+  }
+  return services_.urlLauncher->openUrl(url);
+}
+
+void ShellPlatform::exitProcess(int code) {
+  if (services_.processExit) services_.processExit->exit(code);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The platform services screens call, as the singleton "Platform" of the module Morvik: the light
+// haptic tick, the browser and the end of the process. main() hands in the real services, tests
+// their fakes.
+
+#include "platform/haptics.h"
+#include "platform/process_exit.h"
+#include "platform/url_launcher.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+
+class QQmlEngine;
+class QJSEngine;
+
+struct ShellServices {
+  UrlLauncher* urlLauncher = nullptr;
+  ProcessExit* processExit = nullptr;
+};
+
+class ShellPlatform : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(Platform)
+  QML_SINGLETON
+
+ public:
+  static ShellPlatform* instance();
+  static ShellPlatform* create(QQmlEngine* engine, QJSEngine* js);
+  /// Sets the services; call before the window is loaded.
+  static void configure(ShellServices services);
+
+  /// One light tick through the state object's haptics.
+  Q_INVOKABLE void lightImpact();
+  /// Opens an http or https address in the browser; any other address is refused.
+  Q_INVOKABLE bool openUrl(const QString& url);
+  /// Ends the process with `code`.
+  Q_INVOKABLE void exitProcess(int code = 0);
+
+ private:
+  ShellPlatform() = default;
+  ShellServices services_;
+};

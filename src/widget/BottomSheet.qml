@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import Morvik
+
+// A modal sheet rising from the bottom, on the window's background with rounded top corners,
+// no taller than its content and lifted above an on-screen keyboard. A sheet opened through
+// Sheets reports how it closed exactly once: finish(value), or dismissed when it closes otherwise
+// (Cancel, a tap outside, Escape). It destroys itself once closed.
+Popup {
+    id: sheet
+
+    property int sheetId: -1
+    property bool answered: false
+    property bool destroyOnClose: sheetId >= 0
+    readonly property real parentHeight: parent ? parent.height : 0
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real maxHeight: parentHeight - keyboardHeight - 24
+
+    function finish(value) {
+        if (answered)
+            return
+        answered = true
+        if (sheetId >= 0)
+            Sheets.finish(sheetId, value)
+        close()
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    width: parent ? Math.min(parent.width, 720) : 0
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parentHeight - keyboardHeight - height
+    height: Math.min(implicitHeight, maxHeight)
+    padding: 0
+    topPadding: 8
+    bottomPadding: 16
+
+    onClosed: {
+        if (!answered) {
+            answered = true
+            if (sheetId >= 0)
+                Sheets.dismiss(sheetId)
+        }
+        if (destroyOnClose)
+            destroy()
+    }
+
+    enter: Transition {
+        NumberAnimation {
+            property: "y"
+            from: sheet.parentHeight
+            to: sheet.parentHeight - sheet.keyboardHeight - sheet.height
+            duration: 250
+            easing.type: Easing.OutCubic
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "y"
+            to: sheet.parentHeight
+            duration: 200
+            easing.type: Easing.InCubic
+        }
+    }
+
+    Overlay.modal: Rectangle {
+        color: "#80000000"
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            color: Theme.sheetBackground
+        }
+        // Square bottom corners.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 16
+            color: Theme.sheetBackground
+        }
+    }
+}

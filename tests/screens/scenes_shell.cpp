@@ -1,0 +1,115 @@
+// The shell's scenes: the window on each page, the legal notice, the confirmation sheets, the
+// snack bar with its detail sheet, and a sheet frame with a clear button.
+#include "data/taskctl_show_snack.h"
+#include "generated/l10n.h"
+#include "index/sheet_host.h"
+#include "scene.h"
+#include "snack_options.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+
+namespace {
+NasModel aria2Server() {
+  NasModel nas;
+  nas.uuid = QStringLiteral("screens-aria2");
+  nas.title = QStringLiteral("aria2");
+  nas.type = NasType::aria2;
+  return nas;
+}
+
+void openConfirm(ScreenContext&) {
+  SheetHost::instance()->confirmCard(S::current().removeOrNot(), SheetAccent::red,
+                                     [](std::optional<bool>) {});
+}
+
+void openRemove(ScreenContext&, std::optional<qint64> count, std::optional<NasModel> nas) {
+  const QString text =
+      count ? S::current().removeInBulk(*count)
+            : QStringLiteral("[ubuntu-24.04-desktop-amd64.iso]\n") + S::current().removeOrNot();
+  SheetHost::instance()->confirmRemoveCard(text, SheetAccent::red, count, nas,
+                                           [](std::optional<RemoveChoice>) {});
+}
+
+void showError(ScreenContext& c) {
+  ShowSnack::showSnackBar(
+      *c.ctl, S::current().showMore().toUpper(),
+      snackOptions(u"NAS1: 任务执行错误"_qs,
+                   QStringLiteral("403: <b>Forbidden</b>\nTorrent hash was not found"), true));
+}
+
+void hideSnack(ScreenContext& c) {
+  QMetaObject::invokeMethod(c.find("snackBar"), "hide");
+}
+
+// A sheet built from the frame alone, as the server editor uses it: header and one text field
+// with its clear button.
+std::unique_ptr<QObject> frameSheet;
+void openFrame(ScreenContext& c) {
+  QQmlComponent component(c.engine);
+  component.setData(R"(
+    import QtQuick
+    import QtQuick.Controls
+    import QtQuick.Layouts
+    import Morvik
+    BottomSheet {
+      objectName: "frameSheet"
+      contentItem: BottomUpView {
+        icon: MaterialIcon { name: "dns"; color: Theme.accentText }
+        title: Label { text: Texts.s.editProfile("NAS1"); font.family: Theme.titleFont;
+                       font.pixelSize: 18; font.bold: true; color: Theme.accentText }
+        action: SheetCancelButton {}
+        RowLayout {
+          Layout.fillWidth: true
+          TextField { id: field; Layout.fillWidth: true; text: "http://192.168.1.2:9091" }
+          TextFromClearBotton { shown: field.text !== ""; size: 26; onPressed: field.clear() }
+        }
+      }
+    })",
+                    QUrl(QStringLiteral("qrc:/screens/frame.qml")));
+  QVariantMap initial{{QStringLiteral("parent"), QVariant::fromValue(c.window->contentItem())}};
+  frameSheet.reset(component.createWithInitialProperties(initial));
+  if (!frameSheet) qFatal("%s", qPrintable(component.errorString()));
+  QMetaObject::invokeMethod(frameSheet.get(), "open");
+}
+
+const SceneRegistrar shellScenes{
+    {QStringLiteral("window-tasks"), [](ScreenContext& c) { c.showPage("tasks"); }, {}},
+    {QStringLiteral("window-rss"), [](ScreenContext& c) { c.showPage("rss"); },
+     [](ScreenContext& c) { c.showPage("tasks"); }},
+    {QStringLiteral("window-more"), [](ScreenContext& c) { c.showPage("more"); },
+     [](ScreenContext& c) { c.showPage("tasks"); }},
+    {QStringLiteral("legal-notice"),
+     [](ScreenContext& c) { QMetaObject::invokeMethod(c.find("legalNotice"), "open"); },
+     [](ScreenContext& c) { c.closePopup("legalNotice"); }},
+    {QStringLiteral("confirm-card"), openConfirm,
+     [](ScreenContext& c) { c.closePopup("confirmCard"); }},
+    {QStringLiteral("confirm-remove-card"),
+     [](ScreenContext& c) { openRemove(c, std::nullopt, std::nullopt); },
+     [](ScreenContext& c) { c.closePopup("confirmRemoveCard"); }},
+    {QStringLiteral("confirm-remove-card-batch-aria2"),
+     [](ScreenContext& c) { openRemove(c, 12, aria2Server()); },
+     [](ScreenContext& c) { c.closePopup("confirmRemoveCard"); }},
+    {QStringLiteral("snack-error"), showError, hideSnack},
+    {QStringLiteral("snack-error-detail"),
+     [](ScreenContext& c) {
+       showError(c);
+       QMetaObject::invokeMethod(c.find("snackBar"), "openDetail");
+     },
+     [](ScreenContext& c) {
+       c.closePopup("snackDetailSheet");
+       hideSnack(c);
+     }},
+    {QStringLiteral("snack-success"),
+     [](ScreenContext& c) {
+       ShowSnack::showSnackBar(*c.ctl,
+                               QStringLiteral("NAS1: ") + S::current().actionSuccess().toUpper(),
+                               snackOptions({}, {}, false, true));
+     },
+     hideSnack},
+    {QStringLiteral("sheet-frame"), openFrame,
+     [](ScreenContext&) {
+       if (frameSheet) frameSheet.release()->deleteLater();
+     }},
+};
+}  // namespace

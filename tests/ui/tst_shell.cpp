@@ -1,0 +1,289 @@
+// The window's shell clicked through as a user would: the legal notice at the first start, the
+// bottom navigation, the confirmation sheets, the clear button and the return to the foreground.
+#include "data/taskctl.h"
+#include "index/index_view_model.h"
+#include "index/sheet_host.h"
+#include "isolate/port_hub.h"
+#include "main_window_loader.h"
+#include "window_items.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+namespace {
+NasModel server(NasType type) {
+  NasModel nas;
+  nas.uuid = QStringLiteral("nas-%1").arg(int(type));
+  nas.title = QStringLiteral("NAS%1").arg(int(type));
+  nas.type = type;
+  return nas;
+}
+}  // namespace
+
+class TestShell : public QObject {
+  Q_OBJECT
+
+  WindowServices services_;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QQuickWindow* window_ = nullptr;
+
+  void openWindow() {
+    engine_.reset();
+    engine_ = loadMainWindow(services_);
+    QCOMPARE(engine_->rootObjects().size(), 1);
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    QVERIFY(window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+  }
+  QQuickItem* item(const QString& name) {
+    QQuickItem* found = findItem(window_->contentItem(), name);
+    if (!found) qWarning() << "no item" << name;
+    return found;
+  }
+  QQuickItem* shown(const QString& name) { return findVisibleItem(window_->contentItem(), name); }
+  void click(const QString& name) {
+    QTest::qWait(20);  // lets the window lay out what changed
+    QQuickItem* target = shown(name);
+    QVERIFY2(target, qPrintable(name));
+    clickItem(window_, target);
+  }
+  QObject* popup(const QString& name) { return window_->findChild<QObject*>(name); }
+  /// Waits until the sheet called `name` has risen.
+  bool sheetOpened(const QString& name) {
+    QObject* sheet = popup(name);
+    return sheet && sheet->property("opened").toBool();
+  }
+  bool noticeOpen() {
+    QObject* notice = popup(QStringLiteral("legalNotice"));
+    return notice && notice->property("opened").toBool();
+  }
+  IndexViewModel* home() {
+    return item(QStringLiteral("indexView"))->property("model").value<IndexViewModel*>();
+  }
+  QStringList navigationPages() {
+    QStringList pages;
+    for (const QVariant& v : home()->navigationItems()) pages << v.toMap().value("page").toString();
+    return pages;
+  }
+  TaskCtlProvider& ctl() { return *StateContainer::instance(); }
+
+ private slots:
+  void initTestCase() { services_.prefs.values.remove(QStringLiteral("agree")); }
+
+  void exitEndsTheProcessAndStoresNothing() {
+    openWindow();
+    QTRY_VERIFY(noticeOpen());
+    const int writes = services_.prefs.writes;
+    click(QStringLiteral("legalNoticeExit"));
+    QCOMPARE(services_.processExit.codes, QList<int>{0});
+    QCOMPARE(services_.prefs.writes, writes);
+    QVERIFY(!services_.prefs.contains(QStringLiteral("agree")));
+  }
+
+  void agreeIsStoredAndTheNoticeNeverComesAgain() {
+    openWindow();
+    QTRY_VERIFY(noticeOpen());
+    click(QStringLiteral("privacyPolicy"));
+    QCOMPARE(services_.browser.opened, QList<QUrl>{QUrl(IndexViewModel::privacyPolicyUrl())});
+    QVERIFY(noticeOpen());
+    click(QStringLiteral("legalNoticeAgree"));
+    QTRY_VERIFY(!noticeOpen());
+    QCOMPARE(services_.prefs.boolean(QStringLiteral("agree")), std::optional<bool>(true));
+    QCOMPARE(services_.processExit.codes.size(), 1);
+
+    openWindow();
+    QTest::qWait(200);
+    QVERIFY(!noticeOpen());
+  }
+
+  void navigationFollowsTheFeedSetting() {
+    QCOMPARE(navigationPages(), (QStringList{"tasks", "rss", "more"}));
+    click(QStringLiteral("nav_more"));
+    QCOMPARE(home()->currentPage(), QStringLiteral("more"));
+    QVERIFY(shown(QStringLiteral("ProfileView")));
+    QCOMPARE(ctl().pageIndex, 2);
+
+    ctl().changeRssViewEnable(false);
+    QCOMPARE(navigationPages(), (QStringList{"tasks", "more"}));
+    QVERIFY(!shown(QStringLiteral("nav_rss")));
+    QCOMPARE(home()->currentPage(), QStringLiteral("more"));
+    QCOMPARE(ctl().pageIndex, 1);
+    click(QStringLiteral("nav_tasks"));
+    QVERIFY(shown(QStringLiteral("TaskListView")));
+    ctl().changeRssViewEnable(true);
+    QCOMPARE(navigationPages(), (QStringList{"tasks", "rss", "more"}));
+  }
+
+  void tappingTheCurrentTasksItemOpensTheFilterSheetWhenAsked() {
+    QSignalSpy opened(SheetHost::instance(), &SheetHost::openRequested);
+    click(QStringLiteral("nav_tasks"));
+    QCOMPARE(opened.size(), 0);
+    ctl().globalConfig.filter.useNavFilterBtn = true;
+    click(QStringLiteral("nav_tasks"));
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().at(1).toString(), QStringLiteral("FilterSelectionCard"));
+    click(QStringLiteral("nav_more"));
+    click(QStringLiteral("nav_more"));
+    QCOMPARE(opened.size(), 1);
+    click(QStringLiteral("nav_tasks"));
+    ctl().globalConfig.filter.useNavFilterBtn = false;
+    // The sheet does not exist yet: it was dismissed, so nobody waits for it.
+    QCOMPARE(SheetHost::instance()->pendingCount(), 0);
+  }
+
+  void confirmCardAnswers_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("confirm") << "confirmButton" << true;
+    QTest::newRow("cancel") << "sheetCancel" << false;
+    QTest::newRow("tap outside") << "outside" << false;
+  }
+  void confirmCardAnswers() {
+    QFETCH(QString, how);
+    QFETCH(bool, answered);
+    std::optional<std::optional<bool>> result;
+    SheetHost::instance()->confirmCard(QStringLiteral("Delete NAS1?"), SheetAccent::primary,
+                                       [&](std::optional<bool> v) { result = v; });
+    QTRY_VERIFY(sheetOpened(QStringLiteral("confirmCard")));
+    QCOMPARE(shown(QStringLiteral("confirmText"))->property("text").toString(),
+             QStringLiteral("Delete NAS1?"));
+    QCOMPARE(shown(QStringLiteral("confirmButton"))->property("text").toString(),
+             QStringLiteral("CONFIRM"));
+    if (how == QLatin1String("outside"))
+      QTest::mouseClick(window_, Qt::LeftButton, {}, QPoint(window_->width() / 2, 10));
+    else
+      click(how);
+    QTRY_VERIFY(result.has_value());
+    QCOMPARE(result->has_value(), answered);
+    if (answered) QCOMPARE(**result, true);
+    QTRY_VERIFY(!popup(QStringLiteral("confirmCard")));
+  }
+
+  void confirmRemoveCardAnswers_data() {
+    QTest::addColumn<int>("nasType");  // -1: no server given
+    QTest::addColumn<bool>("toggle");
+    QTest::addColumn<bool>("deleteLocalData");
+    QTest::newRow("untouched") << -1 << false << false;
+    QTest::newRow("switch on") << -1 << true << true;
+    QTest::newRow("aria2 task from its server") << int(NasType::aria2) << true << false;
+    QTest::newRow("qBittorrent server") << int(NasType::qb) << true << true;
+  }
+  void confirmRemoveCardAnswers() {
+    QFETCH(int, nasType);
+    QFETCH(bool, toggle);
+    std::optional<NasModel> nas;
+    if (nasType >= 0) nas = server(NasType(nasType));
+    std::optional<std::optional<RemoveChoice>> result;
+    SheetHost::instance()->confirmRemoveCard(QStringLiteral("[ubuntu.iso]\nRemove?"),
+                                             SheetAccent::red, std::nullopt, nas,
+                                             [&](std::optional<RemoveChoice> v) { result = v; });
+    QTRY_VERIFY(sheetOpened(QStringLiteral("confirmRemoveCard")));
+    QQuickItem* toggleSwitch = shown(QStringLiteral("deleteLocalDataSwitch"));
+    QCOMPARE(toggleSwitch->isEnabled(), nasType != int(NasType::aria2));
+    QVERIFY(!shown(QStringLiteral("removeCount")));
+    if (toggle) clickItem(window_, toggleSwitch);
+    click(QStringLiteral("confirmButton"));
+    QTRY_VERIFY(result.has_value());
+    QVERIFY(result->has_value());
+    QCOMPARE((*result)->remove, true);
+    QTEST((*result)->deleteLocalData, "deleteLocalData");
+    QTRY_VERIFY(!popup(QStringLiteral("confirmRemoveCard")));
+  }
+
+  void confirmRemoveCardShowsTheCountAndCancels() {
+    std::optional<std::optional<RemoveChoice>> result;
+    SheetHost::instance()->confirmRemoveCard(QStringLiteral("Remove 0 download tasks in bulk."),
+                                             SheetAccent::red, 0, std::nullopt,
+                                             [&](std::optional<RemoveChoice> v) { result = v; });
+    QTRY_VERIFY(sheetOpened(QStringLiteral("confirmRemoveCard")));
+    QCOMPARE(shown(QStringLiteral("removeCount"))->property("text").toString(),
+             QStringLiteral("!!! 0 !!!"));
+    click(QStringLiteral("sheetCancel"));
+    QTRY_VERIFY(result.has_value());
+    QVERIFY(!result->has_value());
+  }
+
+  void clearButtonShrinksAwayAndTicksOnce() {
+    QQmlComponent component(engine_.get());
+    component.setData(
+        "import Morvik\nTextFromClearBotton { property int presses: 0; shown: true; size: 26;"
+        " onPressed: presses += 1 }",
+        QUrl());
+    std::unique_ptr<QQuickItem> button(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(button, qPrintable(component.errorString()));
+    button->setParentItem(window_->contentItem());
+    button->setZ(10);
+    button->setPosition(QPointF(20, 100));
+    QCOMPARE(button->width(), 26.0);
+    const int ticks = services_.haptics.ticks;
+    clickItem(window_, button.get());
+    QCOMPARE(services_.haptics.ticks, ticks + 1);
+    QCOMPARE(button->property("presses").toInt(), 1);
+
+    button->setProperty("shown", false);
+    QTest::qWait(100);
+    const qreal midway = button->scale();
+    QVERIFY2(midway > 0 && midway < 1, qPrintable(QString::number(midway)));
+    QTRY_COMPARE(button->scale(), 0.0);
+    QVERIFY(!button->isEnabled());
+    clickItem(window_, button.get());
+    QCOMPARE(services_.haptics.ticks, ticks + 1);
+    QCOMPARE(button->property("presses").toInt(), 1);
+
+    button->setProperty("shown", true);
+    QTRY_COMPARE(button->scale(), 1.0);
+  }
+
+  void returnToTheForegroundReloadsEveryWorkerInOrder() {
+    QList<QString> reloads;
+    QObject receiver;
+    const QList<NasModel> servers = {server(NasType::tr), server(NasType::qb),
+                                     server(NasType::aria2)};
+    QList<PortId> inboxes;
+    for (const NasModel& nas : servers) {
+      inboxes << PortHub::instance().open(&receiver, [&reloads, nas](PortMessage m) {
+        const auto* msg = std::get_if<WorkerMsg>(&m);
+        const auto* mission = msg ? std::get_if<MissionDataModel>(&msg->data) : nullptr;
+        if (mission && mission->type == MissionType::reloadTaskList && mission->arguments() &&
+            mission->arguments()->value("fullUpdate", false))
+          reloads << nas.uuid;
+      });
+      ctl().workers.append(WorkerModel{nas, inboxes.last(), 0, nullptr});
+    }
+    // A worker whose inbox is not known yet is skipped.
+    NasModel starting = server(NasType::tr);
+    starting.uuid = QStringLiteral("nas-starting");
+    ctl().workers.append(WorkerModel{starting, std::nullopt, 0, nullptr});
+
+    // The window's own home view must not answer the test's state changes.
+    engine_.reset();
+    IndexViewModel fresh(&ctl(), nullptr);
+    fresh.applicationStateChanged(Qt::ApplicationActive);  // the start: not a return
+    QTest::qWait(50);
+    QVERIFY(reloads.isEmpty());
+    fresh.applicationStateChanged(Qt::ApplicationInactive);
+    fresh.applicationStateChanged(Qt::ApplicationActive);
+    QTRY_COMPARE(reloads.size(), 3);
+    QCOMPARE(reloads, (QList<QString>{"nas-0", "nas-1", "nas-2"}));
+    fresh.applicationStateChanged(Qt::ApplicationActive);
+    QTest::qWait(50);
+    QCOMPARE(reloads.size(), 3);
+
+    ctl().workers.clear();
+    for (PortId p : inboxes) PortHub::instance().close(p);
+  }
+
+  void cleanupTestCase() { engine_.reset(); }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TestShell test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_shell.moc"
