@@ -52,7 +52,8 @@ void finishRun(const std::shared_ptr<SaveRun>& run) {
   }
   entries += ctl->unreadableNasEntries;
   Preferences* prefs = ctl->services.preferences;
-  if (prefs->stringList(PrefKey::nasList) != entries) prefs->setStringList(PrefKey::nasList, entries);
+  if (prefs->stringList(PrefKey::nasList) != entries)
+    prefs->setStringList(PrefKey::nasList, entries);
   for (const NasSaveDone& d : run->done) {
     if (d) d(failedTitles);
   }
@@ -78,7 +79,8 @@ void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
     listed.insert(nas.uuid);
     const NasCredentials creds = NasCredentials::of(nas);
     const auto stored = ctl.storedCredentials.constFind(nas.uuid);
-    if (stored == ctl.storedCredentials.cend() || *stored != creds) writes.append({nas.uuid, creds});
+    if (stored == ctl.storedCredentials.cend() || *stored != creds)
+      writes.append({nas.uuid, creds});
   }
   QStringList removals;
   for (const QString& uuid : std::as_const(ctl.credentialRemovals)) {
@@ -101,7 +103,9 @@ void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
       if (--run->pendingWrites == 0) finishRun(run);
     });
   }
-  for (const auto& [uuid, creds] : writes) {
+  for (const auto& write : writes) {
+    const QString uuid = write.first;
+    const NasCredentials creds = write.second;
     ctl.services.credentials->write(uuid, creds.toSecret(), [run, uuid, creds](QString error) {
       if (TaskCtlProvider* c = run->ctl) {
         if (error.isEmpty()) {

@@ -38,9 +38,34 @@ bool asBool(const Json& value, const char* key) {
   return value.get<bool>();
 }
 
+/// Whether no value of the JSON text is nested deeper than `limit` lists and objects. Counts
+/// brackets outside texts in one pass, without recursion.
+bool nestedWithin(const std::string& json, int limit) {
+  int depth = 0;
+  bool inText = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inText) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-Json text(const QString& value) { return value.toStdString(); }
+Json text(const QString& value) {
+  return value.toStdString();
+}
 
 Json nullableText(const std::optional<QString>& value) {
   return value ? Json(value->toStdString()) : Json(nullptr);
@@ -57,8 +82,12 @@ Json textList(const QStringList& values) {
 }
 
 Json parse(const QString& text) {
+  const std::string utf8 = text.toStdString();
+  if (!nestedWithin(utf8, maxNesting)) {
+    throw JsonReadError("nested deeper than " + std::to_string(maxNesting) + " levels");
+  }
   try {
-    return Json::parse(text.toStdString());
+    return Json::parse(utf8);
   } catch (const Json::exception& e) {
     throw JsonReadError(std::string("not JSON: ") + e.what());
   }
@@ -75,13 +104,16 @@ QString dump(const Json& value) {
 }
 
 const Json* member(const Json& object, const char* key) {
-  if (!object.is_object()) throw JsonReadError(std::string("expected an object holding \"") + key + "\"");
+  if (!object.is_object())
+    throw JsonReadError(std::string("expected an object holding \"") + key + "\"");
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return nullptr;
   return &*it;
 }
 
-QString requireText(const Json& object, const char* key) { return asText(required(object, key), key); }
+QString requireText(const Json& object, const char* key) {
+  return asText(required(object, key), key);
+}
 
 QString optText(const Json& object, const char* key, const QString& fallback) {
   const Json* v = member(object, key);
@@ -94,7 +126,9 @@ std::optional<QString> optNullableText(const Json& object, const char* key) {
   return asText(*v, key);
 }
 
-qint64 requireInt(const Json& object, const char* key) { return asInt(required(object, key), key); }
+qint64 requireInt(const Json& object, const char* key) {
+  return asInt(required(object, key), key);
+}
 
 qint64 optInt(const Json& object, const char* key, qint64 fallback) {
   const Json* v = member(object, key);
@@ -107,14 +141,18 @@ std::optional<qint64> optNullableInt(const Json& object, const char* key) {
   return asInt(*v, key);
 }
 
-double requireReal(const Json& object, const char* key) { return asReal(required(object, key), key); }
+double requireReal(const Json& object, const char* key) {
+  return asReal(required(object, key), key);
+}
 
 double optReal(const Json& object, const char* key, double fallback) {
   const Json* v = member(object, key);
   return v ? asReal(*v, key) : fallback;
 }
 
-bool requireBool(const Json& object, const char* key) { return asBool(required(object, key), key); }
+bool requireBool(const Json& object, const char* key) {
+  return asBool(required(object, key), key);
+}
 
 bool optBool(const Json& object, const char* key, bool fallback) {
   const Json* v = member(object, key);

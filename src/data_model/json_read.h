@@ -26,7 +26,12 @@ Json nullableText(const std::optional<QString>& value);
 Json nullableInt(const std::optional<qint64>& value);
 Json textList(const QStringList& values);
 
-/// Decodes a JSON text; throws JsonReadError when it is not JSON.
+/// How deep stored values may nest. Copying, comparing and writing a value recurse once per
+/// level, so a deeper stored text is refused when it is read.
+inline constexpr int maxNesting = 64;
+
+/// Decodes a JSON text; throws JsonReadError when it is not JSON or nests deeper than
+/// `maxNesting` lists and objects.
 Json parse(const QString& text);
 /// Decodes a JSON text that must hold an object.
 Json parseObject(const QString& text);

@@ -20,11 +20,13 @@ QString textOr(const Json& object, const char* key) {
                                                : QString();
 }
 
-Json* accountMap(Json& entry, const char* map) {
-  if (!entry.contains("auth") || !entry["auth"].is_object()) return nullptr;
-  Json& auth = entry["auth"];
-  if (!auth.contains(map) || !auth[map].is_object()) return nullptr;
-  return &auth[map];
+template <typename J>
+J* accountMap(J& entry, const char* map) {
+  const auto auth = entry.find("auth");
+  if (auth == entry.end() || !auth->is_object()) return nullptr;
+  const auto account = auth->find(map);
+  if (account == auth->end() || !account->is_object()) return nullptr;
+  return &*account;
 }
 }  // namespace
 
@@ -49,13 +51,12 @@ bool NasCredentials::carriedBy(const Json& entry) {
 }
 
 NasCredentials NasCredentials::readFrom(const Json& entry) {
-  Json copy = entry;
   NasCredentials c;
-  if (const Json* account = accountMap(copy, "account")) {
+  if (const Json* account = accountMap(entry, "account")) {
     c.passwd = textOr(*account, "passwd");
     c.token = textOr(*account, "token");
   }
-  if (const Json* basic = accountMap(copy, "basic")) {
+  if (const Json* basic = accountMap(entry, "basic")) {
     c.basicPasswd = textOr(*basic, "passwd");
     c.basicToken = textOr(*basic, "token");
   }

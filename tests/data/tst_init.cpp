@@ -34,6 +34,14 @@ struct Env {
   }
 };
 
+// A stored server in clear whose extra member nests `lists` lists inside the entry's object.
+QString nestedClearServer(int lists) {
+  QString text = t(kClearServer);
+  text.chop(1);
+  return text + QStringLiteral(",\"extra\":") + QString(lists, u'[') + QString(lists, u']') +
+         QStringLiteral("}");
+}
+
 void save(TaskCtlProvider& ctl) {
   bool done = false;
   SaveConf::nasSave(ctl, [&](QStringList) { done = true; });
@@ -188,6 +196,28 @@ class TestInit : public QObject {
     QCOMPARE(stored.size(), 3);
     QVERIFY(stored[0].contains("Edited"));
     QCOMPARE(stored.mid(1), (QStringList{QStringLiteral("garbage"), broken}));
+  }
+
+  // The entry in clear is rewritten at start-up, which copies and compares its value: a value
+  // nested beyond the limit is an unreadable entry, kept as it is, and nothing recurses into it.
+  void nestingLimitOfStoredEntries_data() {
+    QTest::addColumn<int>("lists");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("64 levels") << 63 << true;
+    QTest::newRow("65 levels") << 64 << false;
+    QTest::newRow("30,000 levels") << 30000 << false;
+  }
+  void nestingLimitOfStoredEntries() {
+    QFETCH(int, lists);
+    QFETCH(bool, readable);
+    Env env;
+    const QString entry = nestedClearServer(lists);
+    env.prefs.values.insert("nasList", QStringList{entry});
+    auto ctl = env.start();
+    QCOMPARE(ctl->nasList.size(), readable ? 1 : 0);
+    QCOMPARE(ctl->unreadableNasEntries, readable ? QStringList() : QStringList{entry});
+    save(*ctl);
+    if (!readable) QCOMPARE(env.stored(), QStringList{entry});
   }
 };
 

@@ -63,6 +63,29 @@ class TestSmallRecords : public QObject {
     QCOMPARE(trackerAliasOf(aliases, t("other")), t("other"));
   }
 
+  // Brackets inside texts do not count towards the nesting limit; lists and objects both do.
+  void nestingLimit_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readable");
+    const auto nested = [](int lists, const QString& inner) {
+      return QString(lists, u'[') + inner + QString(lists, u']');
+    };
+    QTest::newRow("64 lists") << nested(64, {}) << true;
+    QTest::newRow("65 lists") << nested(65, {}) << false;
+    QTest::newRow("63 lists and an object") << nested(63, t("{}")) << true;
+    QTest::newRow("64 lists and an object") << nested(64, t("{}")) << false;
+    QTest::newRow("brackets in a text") << nested(63, t(R"(["[[[[{\"{{"])")) << true;
+  }
+  void nestingLimit() {
+    QFETCH(QString, text);
+    QFETCH(bool, readable);
+    if (readable) {
+      QVERIFY(jsonio::parse(text).is_array());
+    } else {
+      QVERIFY_THROWS_EXCEPTION(JsonReadError, jsonio::parse(text));
+    }
+  }
+
   void storedArrayText() {
     const QString text = jsonio::joinArrayText(
         {TrackerAlias{t("a"), t("b")}.toRawJson(), TrackerAlias{t("c"), t("d")}.toRawJson()});
