@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-charts-dev
   qtkeychain-qt6-dev libsimdjson-dev nlohmann-json3-dev uuid-dev libgl-dev
   libbenchmark-dev
+  # fuzz programs: Clang with libFuzzer and the sanitizers
+  clang libclang-rt-14-dev
   # runtime QML modules and translations
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts

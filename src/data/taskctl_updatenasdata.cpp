@@ -9,61 +9,122 @@ namespace UpdateNasData {
 
 namespace {
 
+/// The one member of the reply that carries the values; a repeated key by its last member.
+std::optional<Element> carrier(Element reply, const FieldTable& table) {
+  return Members(object(reply, "reply"), table).get(0);
+}
+
+/// Free space: a negative value is the unknown value -1.
+qint64 freeSpace(qint64 v) {
+  return v < 0 ? -1 : v;
+}
+
 void trTotals(Element reply, TmpModel& t) {
-  for (auto [key, args] : object(reply, "reply")) {
-    if (key != "arguments") continue;
-    for (auto [k, v] : object(args, "arguments")) {
-      if (k == "download-dir-free-space")
-        t.size.free = integer(v, k);
-      else if (k == "downloadSpeed")
-        t.speed.dl = integer(v, k);
-      else if (k == "uploadSpeed")
-        t.speed.up = integer(v, k);
-      else if (k == "download-dir")
+  enum { diskFree, dl, up, dir, upLimit, dlLimit, altUp, altDl, upLimited, dlLimited, altEnabled };
+  static const FieldTable replyTable{"arguments"};
+  static const FieldTable table{"download-dir-free-space",
+                                "downloadSpeed",
+                                "uploadSpeed",
+                                "download-dir",
+                                "speed-limit-up",
+                                "speed-limit-down",
+                                "alt-speed-up",
+                                "alt-speed-down",
+                                "speed-limit-up-enabled",
+                                "speed-limit-down-enabled",
+                                "alt-speed-enabled"};
+  const auto args = carrier(reply, replyTable);
+  if (!args) return;
+  Members(object(*args, "arguments"), table).each([&](int id, Element v) {
+    const std::string_view k = table.name(id);
+    switch (id) {
+      case diskFree:
+        t.size.free = freeSpace(integer(v, k));
+        break;
+      case dl:
+        t.speed.dl = nonNegative(integer(v, k));
+        break;
+      case up:
+        t.speed.up = nonNegative(integer(v, k));
+        break;
+      case dir:
         t.defaultSavePath = text(v, k);
-      else if (k == "speed-limit-up")
+        break;
+      case upLimit:
         t.limit.upSpeed = integer(v, k);
-      else if (k == "speed-limit-down")
+        break;
+      case dlLimit:
         t.limit.dlSpeed = integer(v, k);
-      else if (k == "alt-speed-up")
+        break;
+      case altUp:
         t.limit.altUpSpeed = integer(v, k);
-      else if (k == "alt-speed-down")
+        break;
+      case altDl:
         t.limit.altDlSpeed = integer(v, k);
-      else if (k == "speed-limit-up-enabled")
+        break;
+      case upLimited:
         t.limit.uploadLimited = boolean(v, k);
-      else if (k == "speed-limit-down-enabled")
+        break;
+      case dlLimited:
         t.limit.downloadLimited = boolean(v, k);
-      else if (k == "alt-speed-enabled")
+        break;
+      case altEnabled:
         t.limit.altSpeedEnabled = boolean(v, k);
+        break;
     }
-  }
+  });
+}
+
+void qbServerState(Element state, TmpModel& t) {
+  enum { diskFree, dl, up, altEnabled };
+  static const FieldTable table{"free_space_on_disk", "dl_info_speed", "up_info_speed",
+                                "use_alt_speed_limits"};
+  Members(object(state, "server_state"), table).each([&](int id, Element v) {
+    const std::string_view k = table.name(id);
+    switch (id) {
+      case diskFree:
+        t.size.free = freeSpace(integer(v, k));
+        break;
+      case dl:
+        t.speed.dl = nonNegative(integer(v, k));
+        break;
+      case up:
+        t.speed.up = nonNegative(integer(v, k));
+        break;
+      case altEnabled:
+        t.limit.altSpeedEnabled = boolean(v, k);
+        break;
+    }
+  });
 }
 
 void qbTotals(Element reply, TmpModel& t) {
-  for (auto [key, v] : object(reply, "reply")) {
-    if (key == "server_state") {
-      for (auto [k, s] : object(v, "server_state")) {
-        if (k == "free_space_on_disk")
-          t.size.free = integer(s, k);
-        else if (k == "dl_info_speed")
-          t.speed.dl = integer(s, k);
-        else if (k == "up_info_speed")
-          t.speed.up = integer(s, k);
-        else if (k == "use_alt_speed_limits")
-          t.limit.altSpeedEnabled = boolean(s, k);
-      }
-    } else if (key == "save_path") {
-      t.defaultSavePath = text(v, key);
-    } else if (key == "up_limit") {
-      t.limit.upSpeed = integer(v, key);
-    } else if (key == "dl_limit") {
-      t.limit.dlSpeed = integer(v, key);
-    } else if (key == "alt_up_limit") {
-      t.limit.altUpSpeed = integer(v, key);
-    } else if (key == "alt_dl_limit") {
-      t.limit.altDlSpeed = integer(v, key);
+  enum { serverState, savePath, upLimit, dlLimit, altUp, altDl };
+  static const FieldTable table{"server_state", "save_path",    "up_limit",
+                                "dl_limit",     "alt_up_limit", "alt_dl_limit"};
+  Members(object(reply, "reply"), table).each([&](int id, Element v) {
+    const std::string_view k = table.name(id);
+    switch (id) {
+      case serverState:
+        qbServerState(v, t);
+        break;
+      case savePath:
+        t.defaultSavePath = text(v, k);
+        break;
+      case upLimit:
+        t.limit.upSpeed = integer(v, k);
+        break;
+      case dlLimit:
+        t.limit.dlSpeed = integer(v, k);
+        break;
+      case altUp:
+        t.limit.altUpSpeed = integer(v, k);
+        break;
+      case altDl:
+        t.limit.altDlSpeed = integer(v, k);
+        break;
     }
-  }
+  });
 }
 
 template <typename Field>
@@ -72,26 +133,46 @@ void setDecimal(Field& field, Element v, std::string_view what) {
 }
 
 void aria2Totals(Element reply, TmpModel& t) {
+  enum { dl, up, dir, upLimit, dlLimit, altUp, altDl };
+  static const FieldTable replyTable{"result"};
+  static const FieldTable table{"downloadSpeed",
+                                "uploadSpeed",
+                                "dir",
+                                "max-overall-upload-limit",
+                                "max-overall-download-limit",
+                                "max-upload-limit",
+                                "max-download-limit"};
   t.size.free = -1;
-  for (auto [key, result] : object(reply, "reply")) {
-    if (key != "result") continue;
-    for (auto [k, v] : object(result, "result")) {
-      if (k == "downloadSpeed")
+  const auto result = carrier(reply, replyTable);
+  if (!result) return;
+  Members(object(*result, "result"), table).each([&](int id, Element v) {
+    const std::string_view k = table.name(id);
+    switch (id) {
+      case dl:
         setDecimal(t.speed.dl, v, k);
-      else if (k == "uploadSpeed")
+        t.speed.dl = nonNegative(t.speed.dl);
+        break;
+      case up:
         setDecimal(t.speed.up, v, k);
-      else if (k == "dir")
+        t.speed.up = nonNegative(t.speed.up);
+        break;
+      case dir:
         t.defaultSavePath = text(v, k);
-      else if (k == "max-overall-upload-limit")
+        break;
+      case upLimit:
         setDecimal(t.limit.upSpeed, v, k);
-      else if (k == "max-overall-download-limit")
+        break;
+      case dlLimit:
         setDecimal(t.limit.dlSpeed, v, k);
-      else if (k == "max-upload-limit")
+        break;
+      case altUp:
         setDecimal(t.limit.altUpSpeed, v, k);
-      else if (k == "max-download-limit")
+        break;
+      case altDl:
         setDecimal(t.limit.altDlSpeed, v, k);
+        break;
     }
-  }
+  });
 }
 
 }  // namespace

@@ -7,15 +7,14 @@ namespace GetFilesFromTorrent {
 namespace {
 
 Priority priorityOf(std::optional<Element> stat) {
+  enum { wantedMember, priorityMember };
+  static const FieldTable table{"wanted", "priority"};
   bool wanted = false;
   std::optional<qint64> priority;
   if (stat) {
-    for (auto [key, value] : object(*stat, "fileStats")) {
-      if (key == "wanted")
-        wanted = boolean(value, "fileStats wanted");
-      else if (key == "priority")
-        priority = integer(value, "fileStats priority");
-    }
+    const Members members(object(*stat, "fileStats"), table);
+    if (auto v = members.get(wantedMember)) wanted = boolean(*v, "fileStats wanted");
+    if (auto v = members.get(priorityMember)) priority = integer(*v, "fileStats priority");
   }
   if (!wanted) return Priority::unSelected;
   if (!priority) fail("fileStats", "required member \"priority\" is absent");
@@ -25,26 +24,17 @@ Priority priorityOf(std::optional<Element> stat) {
 }
 
 FileStatModel fileOf(Element file, qint64 index, std::optional<Element> stat) {
+  enum { nameMember, lengthMember, doneMember };
+  static const FieldTable table{"name", "length", "bytesCompleted"};
+  const Members members(object(file, "files"), table);
+  members.seen().require(table, bits({nameMember, lengthMember, doneMember}), "files");
   FileStatModel f;
   f.id = index;
-  std::optional<qint64> length;
-  std::optional<double> done;
-  bool hasName = false;
-  for (auto [key, value] : object(file, "files")) {
-    if (key == "name") {
-      f.name = text(value, "files name");
-      hasName = true;
-    } else if (key == "length") {
-      length = integer(value, "files length");
-    } else if (key == "bytesCompleted") {
-      done = real(value, "files bytesCompleted");
-    }
-  }
-  if (!hasName) fail("files", "required member \"name\" is absent");
-  if (!length) fail("files", "required member \"length\" is absent");
-  if (!done) fail("files", "required member \"bytesCompleted\" is absent");
-  f.size = *length;
-  f.progress = progressOf(*done, double(*length), *done >= double(*length));
+  f.name = text(*members.get(nameMember), "files name");
+  const qint64 length = nonNegative(integer(*members.get(lengthMember), "files length"));
+  const double done = real(*members.get(doneMember), "files bytesCompleted");
+  f.size = length;
+  f.progress = progressOf(done, double(length), done >= double(length));
   f.priority = priorityOf(stat);
   return f;
 }
@@ -72,15 +62,10 @@ QList<FileStatModel> filesFrom(std::optional<Element> files, std::optional<Eleme
 }
 
 QList<FileStatModel> getFilesFromTrTorrent(Element torrent) {
-  std::optional<Element> files;
-  std::optional<Element> fileStats;
-  for (auto [key, value] : object(torrent, "torrent")) {
-    if (key == "files")
-      files = value;
-    else if (key == "fileStats")
-      fileStats = value;
-  }
-  return filesFrom(files, fileStats);
+  enum { filesMember, fileStatsMember };
+  static const FieldTable table{"files", "fileStats"};
+  const Members members(object(torrent, "torrent"), table);
+  return filesFrom(members.get(filesMember), members.get(fileStatsMember));
 }
 
 }  // namespace GetFilesFromTorrent

@@ -65,13 +65,17 @@ QStringList textList(Element e, std::string_view what) {
 }
 
 std::optional<qint64> decimal(std::string_view s) {
-  auto first = s.data();
-  const auto last = s.data() + s.size();
-  if (first != last && *first == '+') ++first;
-  if (first == last || *first == '+') return std::nullopt;
+  const bool hasSign = !s.empty() && (s.front() == '+' || s.front() == '-');
+  const std::string_view digits = s.substr(hasSign ? 1 : 0);
+  if (digits.empty()) return std::nullopt;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  // from_chars reads a minus sign itself, and no plus sign.
+  const char* first = s.front() == '+' ? digits.data() : s.data();
   qint64 v = 0;
-  const auto [end, ec] = std::from_chars(first, last, v, 10);
-  if (ec != std::errc() || end != last) return std::nullopt;
+  const auto result = std::from_chars(first, s.data() + s.size(), v, 10);
+  if (result.ec != std::errc()) return std::nullopt;
   return v;
 }
 
@@ -96,6 +100,15 @@ int FieldTable::id(std::string_view key) const {
     if (names_[std::size_t(i)] == key) return i;
   }
   return unknown;
+}
+
+Members::Members(Object object, const FieldTable& table) : size_(table.size()) {
+  for (auto [key, value] : object) {
+    const int id = table.id(key);
+    if (id == FieldTable::unknown) continue;
+    values_[std::size_t(id)] = value;
+    seen_.set(id);
+  }
 }
 
 void Seen::require(const FieldTable& table, std::uint64_t required, std::string_view what) const {

@@ -44,7 +44,8 @@ Object object(Element e, std::string_view what);
 Array array(Element e, std::string_view what);
 QStringList textList(Element e, std::string_view what);
 
-/// A decimal integer text, as aria2 sends its numbers; none when the text is not an integer.
+/// A decimal integer text, as aria2 sends its numbers: one optional sign and at least one
+/// digit, nothing else, within 64 bits. None for any other text.
 std::optional<qint64> decimal(std::string_view text);
 
 /// Maps member names to small ids with one bucket look-up and one compare, so that an object's
@@ -79,6 +80,52 @@ class Seen {
   std::uint64_t bits_ = 0;
 };
 
+/// The members of an object that a table names, read in one pass. A repeated key counts once,
+/// by its last member, as in every reader of a reply: an earlier member of the same name is not
+/// read at all, whatever it holds.
+class Members {
+ public:
+  Members(Object object, const FieldTable& table);
+  bool has(int id) const { return seen_.has(id); }
+  std::optional<Element> get(int id) const {
+    return has(id) ? std::optional<Element>(values_[std::size_t(id)]) : std::nullopt;
+  }
+  const Seen& seen() const { return seen_; }
+  /// Calls `f(id, value)` for every member present, in the table's order.
+  template <typename F>
+  void each(F&& f) const {
+    for (int id = 0; id < size_; ++id) {
+      if (seen_.has(id)) f(id, values_[std::size_t(id)]);
+    }
+  }
+
+ private:
+  std::array<Element, 64> values_;
+  Seen seen_;
+  int size_ = 0;
+};
+
+/// Calls `f(key, value)` for the members of an object whose key is data (a hash, a URL, a
+/// name), in document order, skipping every member whose key appears again later: the last
+/// member of a repeated key wins, at its own place.
+template <typename F>
+void eachLastMember(Object object, F&& f) {
+  QHash<QByteArrayView, qsizetype> last;
+  last.reserve(qsizetype(object.size()));
+  qsizetype i = 0;
+  for (auto member : object)
+    last.insert(QByteArrayView(member.key.data(), qsizetype(member.key.size())), i++);
+  const bool repeats = last.size() != i;
+  i = 0;
+  for (auto member : object) {
+    const qsizetype at = i++;
+    if (repeats &&
+        last.value(QByteArrayView(member.key.data(), qsizetype(member.key.size()))) != at)
+      continue;
+    f(member.key, member.value);
+  }
+}
+
 constexpr std::uint64_t bits(std::initializer_list<int> ids) {
   std::uint64_t b = 0;
   for (int id : ids) b |= std::uint64_t(1) << id;
@@ -96,12 +143,21 @@ class Interner {
   QHash<QByteArrayView, QString> texts_;
 };
 
-/// Progress from a done and a total amount, always finite: an empty total gives 1 when `complete`,
-/// otherwise 0.
+/// A progress in [0, 1]: below 0 (or not a number) gives 0, above 1 gives 1.
+inline double unitProgress(double p) {
+  return p >= 0.0 ? (p <= 1.0 ? p : 1.0) : 0.0;
+}
+
+/// Progress from a done and a total amount, always in [0, 1]: an empty total gives 1 when
+/// `complete`, otherwise 0.
 inline double progressOf(double done, double total, bool complete) {
   if (total == 0) return complete ? 1.0 : 0.0;
-  const double p = done / total;
-  return p == p ? p : 0.0;
+  return unitProgress(done / total);
+}
+
+/// A size or a speed of a reply: a negative value gives 0.
+inline qint64 nonNegative(qint64 v) {
+  return v < 0 ? 0 : v;
 }
 
 }  // namespace replyread

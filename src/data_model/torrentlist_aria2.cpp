@@ -2,6 +2,7 @@
 #include "data_model/torrentlist_convert.h"
 
 #include <QUrl>
+#include <algorithm>
 
 using namespace replyread;
 
@@ -46,8 +47,9 @@ const FieldTable& aria2Fields() {
 constexpr std::uint64_t aria2Required =
     bits({fGid, fTotalLength, fCompletedLength, fUploadLength, fDownloadSpeed, fUploadSpeed, fDir});
 
-qint64 number(Element v, std::string_view what, qint64 fallback) {
-  return decimal(rawText(v, what)).value_or(fallback);
+/// A size or a speed: a decimal text; `fallback` when it is not one, 0 when it is negative.
+qint64 amount(Element v, std::string_view what, qint64 fallback) {
+  return std::max<qint64>(0, decimal(rawText(v, what)).value_or(fallback));
 }
 
 /// Texts and tracker hosts shared by the tasks of one reply.
@@ -90,48 +92,50 @@ struct Bittorrent {
 };
 
 Bittorrent bittorrentOf(Element e, Aria2Shared& shared) {
+  enum { announceList, info, creationDate, comment };
+  static const FieldTable table{"announceList", "info", "creationDate", "comment"};
+  static const FieldTable infoTable{"name"};
   Bittorrent b;
-  for (auto [key, v] : object(e, "bittorrent")) {
-    if (key == "announceList") {
-      b.trackers = aria2Trackers(v, shared);
-    } else if (key == "info") {
-      for (auto [k, iv] : object(v, "bittorrent info")) {
-        if (k == "name") b.name = text(iv, "bittorrent info name");
-      }
-    } else if (key == "creationDate") {
-      b.creationDate = integer(v, "creationDate");
-    } else if (key == "comment") {
-      b.comment = text(v, "comment");
+  Members(object(e, "bittorrent"), table).each([&](int id, Element v) {
+    switch (id) {
+      case announceList:
+        b.trackers = aria2Trackers(v, shared);
+        break;
+      case info:
+        if (auto name = Members(object(v, "bittorrent info"), infoTable).get(0))
+          b.name = text(*name, "bittorrent info name");
+        break;
+      case creationDate:
+        b.creationDate = integer(v, "creationDate");
+        break;
+      case comment:
+        b.comment = text(v, "comment");
+        break;
     }
-  }
+  });
   return b;
 }
 
 std::optional<QString> firstFileName(Element files) {
+  static const FieldTable table{"path"};
   const Array list = array(files, "files");
   if (list.size() == 0) return std::nullopt;
-  for (auto [key, v] : object(list.at(0).value_unsafe(), "files")) {
-    if (key == "path") {
-      const QString path = text(v, "files path");
-      return path.mid(path.lastIndexOf(u'/') + 1);
-    }
-  }
-  fail("files", "required member \"path\" is absent");
+  const auto path = Members(object(list.at(0).value_unsafe(), "files"), table).get(0);
+  if (!path) fail("files", "required member \"path\" is absent");
+  const QString name = text(*path, "files path");
+  return name.mid(name.lastIndexOf(u'/') + 1);
 }
 
 TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared) {
   const FieldTable& table = aria2Fields();
   auto t = std::make_shared<TaskModel>();
-  Seen seen;
   std::string_view state;
   bool seeder = false;
   qint64 total = 1, completed = 0, uploaded = 0, dl = 0, up = 0;
   std::optional<Element> files;
   Bittorrent bt;
-  for (auto [key, v] : object(status, "status")) {
-    const int id = table.id(key);
-    if (id == FieldTable::unknown) continue;
-    seen.set(id);
+  const Members members(object(status, "status"), table);
+  members.each([&](int id, Element v) {
     switch (Aria2Field(id)) {
       case fGid:
         t->gid = text(v, "gid");
@@ -146,19 +150,19 @@ TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared)
         seeder = rawText(v, "seeder") == "true";
         break;
       case fTotalLength:
-        total = number(v, "totalLength", 1);
+        total = amount(v, "totalLength", 1);
         break;
       case fCompletedLength:
-        completed = number(v, "completedLength", 0);
+        completed = amount(v, "completedLength", 0);
         break;
       case fUploadLength:
-        uploaded = number(v, "uploadLength", 0);
+        uploaded = amount(v, "uploadLength", 0);
         break;
       case fDownloadSpeed:
-        dl = number(v, "downloadSpeed", 0);
+        dl = amount(v, "downloadSpeed", 0);
         break;
       case fUploadSpeed:
-        up = number(v, "uploadSpeed", 0);
+        up = amount(v, "uploadSpeed", 0);
         break;
       case fDir:
         t->fileModel.savePath = shared.texts.text(v, "dir");
@@ -173,7 +177,8 @@ TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared)
         bt = bittorrentOf(v, shared);
         break;
     }
-  }
+  });
+  const Seen& seen = members.seen();
   seen.require(table, aria2Required | (seeder ? 0 : bits({fStatus})), "status");
   if (!seen.has(fInfoHash)) t->hash = QStringLiteral("noHash");
   t->uuid = t->gid;
@@ -186,20 +191,22 @@ TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared)
   } else {
     fail("status", "no name and no files");
   }
-  t->status = seeder ? TorrentStatus::uploading : aria2Status(state);
+  // A seeder that the user paused stays paused; every other seeder is uploading.
+  t->status = seeder && state != "paused" ? TorrentStatus::uploading : aria2Status(state);
   t->priority = 0;
   t->sizeModel.total = total;
   t->sizeModel.selected = total;
   t->sizeModel.downloaded = completed;
   t->sizeModel.uploaded = uploaded;
-  t->sizeModel.amountLeft = total - completed;
+  // Both are at least 0, so the difference cannot overflow.
+  t->sizeModel.amountLeft = std::max<qint64>(0, total - completed);
   t->sizeModel.progress =
       progressOf(double(completed), double(total), seeder || state == "complete");
   t->sizeModel.used = -1;
   t->sizeModel.free = 0;
   t->trackers = std::move(bt.trackers);
   t->dateModel.create = bt.creationDate;
-  t->dateModel.eta = dl != 0 ? (total - completed) / dl : 0;
+  t->dateModel.eta = dl != 0 ? t->sizeModel.amountLeft / dl : 0;
   t->speedModel.up = up;
   t->speedModel.dl = dl;
   t->msgModel.comment = bt.comment;
@@ -209,10 +216,8 @@ TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared)
 }  // namespace
 
 ListUpdate convertAria2(Element reply, const ListSource& source, const QList<TaskPtr>& previous) {
-  std::optional<Element> result;
-  for (auto [key, value] : object(reply, "reply")) {
-    if (key == "result") result = value;
-  }
+  static const FieldTable table{"result"};
+  const std::optional<Element> result = Members(object(reply, "reply"), table).get(0);
   ListUpdate update;
   if (!result || !result->is_array()) {
     update.tasks = previous;
@@ -226,6 +231,7 @@ ListUpdate convertAria2(Element reply, const ListSource& source, const QList<Tas
       update.tasks.append(aria2Task(status, source, shared));
     }
   }
+  keepLastOfEach(update.tasks, [](const TaskModel& t) { return t.gid; });
   return update;
 }
 

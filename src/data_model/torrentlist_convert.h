@@ -5,6 +5,9 @@
 #include "data_model/reply_read.h"
 #include "data_model/torrentlist.h"
 
+#include <QHash>
+#include <utility>
+
 namespace TorrentList {
 
 /// A Transmission "torrent-get" reply: a full list, or the recently active torrents with
@@ -19,6 +22,22 @@ ListUpdate convertQb(replyread::Element reply, const ListSource& source,
 /// list keeps `previous`.
 ListUpdate convertAria2(replyread::Element reply, const ListSource& source,
                         const QList<TaskPtr>& previous);
+
+/// Keeps one task per id, the last of each in the list, at its own place: a reply that names a
+/// task twice is read by its last mention.
+template <typename Key>
+void keepLastOfEach(QList<TaskPtr>& tasks, Key key) {
+  QHash<decltype(key(std::declval<const TaskModel&>())), qsizetype> last;
+  last.reserve(tasks.size());
+  for (qsizetype i = 0; i < tasks.size(); ++i) last.insert(key(*tasks[i]), i);
+  if (last.size() == tasks.size()) return;
+  QList<TaskPtr> kept;
+  kept.reserve(last.size());
+  for (qsizetype i = 0; i < tasks.size(); ++i) {
+    if (last.value(key(*tasks[i])) == i) kept.append(tasks[i]);
+  }
+  tasks = std::move(kept);
+}
 
 /// One Transmission torrent object as a task; also used for detail replies. With `texts`, the
 /// repeated texts of a reply are shared.

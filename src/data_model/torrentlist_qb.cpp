@@ -80,11 +80,8 @@ struct QbShared {
 /// Writes every field the torrent object carries into `t`; returns which it carried.
 Seen readQbTorrent(Element torrent, TaskModel& t, QbShared& shared) {
   const FieldTable& table = qbFields();
-  Seen seen;
-  for (auto [key, v] : object(torrent, "torrent")) {
-    const int id = table.id(key);
-    if (id == FieldTable::unknown) continue;
-    seen.set(id);
+  const Members members(object(torrent, "torrent"), table);
+  members.each([&](int id, Element v) {
     switch (QbField(id)) {
       case fName:
         t.title = text(v, "name");
@@ -96,22 +93,22 @@ Seen readQbTorrent(Element torrent, TaskModel& t, QbShared& shared) {
         t.priority = integer(v, "priority");
         break;
       case fTotalSize:
-        t.sizeModel.total = integer(v, "total_size");
+        t.sizeModel.total = nonNegative(integer(v, "total_size"));
         break;
       case fSize:
-        t.sizeModel.selected = integer(v, "size");
+        t.sizeModel.selected = nonNegative(integer(v, "size"));
         break;
       case fDownloaded:
-        t.sizeModel.downloaded = integer(v, "downloaded");
+        t.sizeModel.downloaded = nonNegative(integer(v, "downloaded"));
         break;
       case fUploaded:
-        t.sizeModel.uploaded = integer(v, "uploaded");
+        t.sizeModel.uploaded = nonNegative(integer(v, "uploaded"));
         break;
       case fAmountLeft:
-        t.sizeModel.amountLeft = integer(v, "amount_left");
+        t.sizeModel.amountLeft = nonNegative(integer(v, "amount_left"));
         break;
       case fProgress:
-        t.sizeModel.progress = real(v, "progress");
+        t.sizeModel.progress = unitProgress(real(v, "progress"));
         break;
       case fContentPath:
         t.fileModel.path = text(v, "content_path");
@@ -144,14 +141,14 @@ Seen readQbTorrent(Element torrent, TaskModel& t, QbShared& shared) {
         t.ratioModel.limit = real(v, "max_ratio");
         break;
       case fUpspeed:
-        t.speedModel.up = integer(v, "upspeed");
+        t.speedModel.up = nonNegative(integer(v, "upspeed"));
         break;
       case fDlspeed:
-        t.speedModel.dl = integer(v, "dlspeed");
+        t.speedModel.dl = nonNegative(integer(v, "dlspeed"));
         break;
     }
-  }
-  return seen;
+  });
+  return members.seen();
 }
 
 TaskPtr newQbTask(const QString& hash, Element torrent, const ListSource& source,
@@ -187,23 +184,19 @@ struct QbReply {
 };
 
 QbReply membersOf(Element reply) {
+  enum { torrents, torrentsRemoved, trackers, trackersRemoved, categories, tags, fullUpdate };
+  static const FieldTable table{"torrents",         "torrents_removed", "trackers",
+                                "trackers_removed", "categories",       "tags",
+                                "full_update"};
+  const Members members(object(reply, "reply"), table);
   QbReply r;
-  for (auto [key, value] : object(reply, "reply")) {
-    if (key == "torrents")
-      r.torrents = value;
-    else if (key == "torrents_removed")
-      r.torrentsRemoved = value;
-    else if (key == "trackers")
-      r.trackers = value;
-    else if (key == "trackers_removed")
-      r.trackersRemoved = value;
-    else if (key == "categories")
-      r.categories = value;
-    else if (key == "tags")
-      r.tags = value;
-    else if (key == "full_update")
-      r.fullUpdate = boolean(value, "full_update");
-  }
+  r.torrents = members.get(torrents);
+  r.torrentsRemoved = members.get(torrentsRemoved);
+  r.trackers = members.get(trackers);
+  r.trackersRemoved = members.get(trackersRemoved);
+  r.categories = members.get(categories);
+  r.tags = members.get(tags);
+  if (auto full = members.get(fullUpdate)) r.fullUpdate = boolean(*full, "full_update");
   return r;
 }
 
@@ -212,17 +205,27 @@ QbReply membersOf(Element reply) {
 void putTrackers(OrderedMap<QString, QStringList>& map, std::optional<Element> trackers,
                  Interner* hashes = nullptr) {
   if (!trackers) return;
-  for (auto [url, list] : object(*trackers, "trackers")) {
+  eachLastMember(object(*trackers, "trackers"), [&](std::string_view url, Element list) {
     if (!hashes) {
       map.insert(qtext(url), textList(list, "trackers"));
-      continue;
+      return;
     }
     const Array a = array(list, "trackers");
     QStringList out;
     out.reserve(qsizetype(a.size()));
     for (Element hash : a) out.append(hashes->text(hash, "trackers"));
     map.insert(qtext(url), std::move(out));
-  }
+  });
+}
+
+Category categoryOf(Element value) {
+  enum { name, savePath };
+  static const FieldTable table{"name", "savePath"};
+  const Members members(object(value, "category"), table);
+  if (!members.has(name) || !members.has(savePath))
+    fail("category", "\"name\" or \"savePath\" is absent");
+  return Category{text(*members.get(name), "category name"),
+                  text(*members.get(savePath), "category savePath")};
 }
 
 ListUpdate fullQb(const QbReply& r, const ListSource& source) {
@@ -232,18 +235,8 @@ ListUpdate fullQb(const QbReply& r, const ListSource& source) {
   putTrackers(map, r.trackers, &hashes);
   QList<Category> categories;
   if (r.categories) {
-    for (auto [name, value] : object(*r.categories, "categories")) {
-      Category c;
-      bool hasName = false, hasPath = false;
-      for (auto [k, v] : object(value, "category")) {
-        if (k == "name")
-          c.name = text(v, "category name"), hasName = true;
-        else if (k == "savePath")
-          c.savePath = text(v, "category savePath"), hasPath = true;
-      }
-      if (!hasName || !hasPath) fail("category", "\"name\" or \"savePath\" is absent");
-      categories.append(std::move(c));
-    }
+    eachLastMember(object(*r.categories, "categories"),
+                   [&](std::string_view, Element value) { categories.append(categoryOf(value)); });
   }
   update.tags = r.tags ? textList(*r.tags, "tags") : QStringList();
   const TrackerIndex trackers(map, nullptr, TrackerIndex::Keys::byIdentity);
@@ -251,9 +244,9 @@ ListUpdate fullQb(const QbReply& r, const ListSource& source) {
   if (r.torrents) {
     const Object torrents = object(*r.torrents, "torrents");
     update.tasks.reserve(qsizetype(torrents.size()));
-    for (auto [hash, torrent] : torrents) {
+    eachLastMember(torrents, [&](std::string_view hash, Element torrent) {
       update.tasks.append(newQbTask(hashes.text(hash), torrent, source, trackers, shared, false));
-    }
+    });
   }
   update.trackerMap = std::move(map);
   update.categories = std::move(categories);
@@ -266,7 +259,10 @@ ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<T
   OrderedMap<QString, QStringList> map = tmp.trackerMap;
   putTrackers(map, r.trackers);
   if (r.trackersRemoved) {
-    for (const QString& url : textList(*r.trackersRemoved, "trackers_removed")) map.remove(url);
+    // One pass over the map for all removals: removing them one by one reindexes it each time.
+    const QStringList urls = textList(*r.trackersRemoved, "trackers_removed");
+    const QSet<QString> gone(urls.cbegin(), urls.cend());
+    map.removeIf([&](const auto& entry) { return gone.contains(entry.first); });
   }
 
   // The named torrents, in reply order, and where each first stands in the previous list.
@@ -275,10 +271,10 @@ ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<T
   if (r.torrents) {
     const Object torrents = object(*r.torrents, "torrents");
     named.reserve(torrents.size());
-    for (auto [hash, torrent] : torrents) {
+    eachLastMember(torrents, [&](std::string_view hash, Element torrent) {
       named.emplace_back(qtext(hash), torrent);
       wanted.insert(named.back().first, -1);
-    }
+    });
   }
   std::vector<bool> taken(std::size_t(previous.size()), false);
   if (!wanted.isEmpty()) {
@@ -295,22 +291,15 @@ ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<T
 
   const QSet<QString> keys(wanted.keyBegin(), wanted.keyEnd());
   const TrackerIndex trackers(map, &keys);
-  // Each task goes to the front in turn: the last one named ends up first.
+  // Each task goes to the front in turn: the last one named ends up first. Every hash is named
+  // once: of a repeated one, only the last member counts.
   QList<TaskPtr> front;
-  QHash<QString, TaskPtr> merged;
+  front.reserve(qsizetype(named.size()));
   QbShared shared;
   for (const auto& [hash, torrent] : named) {
-    TaskPtr task;
-    if (const auto again = merged.constFind(hash); again != merged.cend()) {
-      task = changedQbTask(**again, torrent, trackers, shared);
-      front.removeOne(*again);
-    } else if (const qsizetype at = wanted.value(hash); at >= 0) {
-      task = changedQbTask(*previous[at], torrent, trackers, shared);
-    } else {
-      task = newQbTask(hash, torrent, source, trackers, shared, true);
-    }
-    merged.insert(hash, task);
-    front.append(task);
+    const qsizetype at = wanted.value(hash);
+    front.append(at >= 0 ? changedQbTask(*previous[at], torrent, trackers, shared)
+                         : newQbTask(hash, torrent, source, trackers, shared, true));
   }
 
   QSet<QString> removed;

@@ -103,16 +103,13 @@ TaskModel trTask(Element torrent, const QString& nasUuid, Interner* texts) {
   };
   const FieldTable& table = trFields();
   TaskModel t;
-  Seen seen;
   qint64 status = 0;
   double percentDone = 0;
   std::optional<double> recheck;
   std::optional<Element> files;
   std::optional<Element> fileStats;
-  for (auto [key, v] : object(torrent, "torrent")) {
-    const int id = table.id(key);
-    if (id == FieldTable::unknown) continue;
-    seen.set(id);
+  const Members members(object(torrent, "torrent"), table);
+  members.each([&](int id, Element v) {
     switch (TrField(id)) {
       case fHashString:
         t.hash = text(v, "hashString");
@@ -157,31 +154,31 @@ TaskModel trTask(Element torrent, const QString& nasUuid, Interner* texts) {
         t.ratioModel.current = real(v, "uploadRatio");
         break;
       case fRateUpload:
-        t.speedModel.up = integer(v, "rateUpload");
+        t.speedModel.up = nonNegative(integer(v, "rateUpload"));
         break;
       case fRateDownload:
-        t.speedModel.dl = integer(v, "rateDownload");
+        t.speedModel.dl = nonNegative(integer(v, "rateDownload"));
         break;
       case fTotalSize:
-        t.sizeModel.total = integer(v, "totalSize");
+        t.sizeModel.total = nonNegative(integer(v, "totalSize"));
         break;
       case fLeftUntilDone:
-        t.sizeModel.amountLeft = integer(v, "leftUntilDone");
+        t.sizeModel.amountLeft = nonNegative(integer(v, "leftUntilDone"));
         break;
       case fSizeWhenDone:
-        t.sizeModel.selected = integer(v, "sizeWhenDone");
+        t.sizeModel.selected = nonNegative(integer(v, "sizeWhenDone"));
         break;
       case fDownloadedEver:
-        t.sizeModel.downloaded = integer(v, "downloadedEver");
+        t.sizeModel.downloaded = nonNegative(integer(v, "downloadedEver"));
         break;
       case fUploadedEver:
-        t.sizeModel.uploaded = integer(v, "uploadedEver");
+        t.sizeModel.uploaded = nonNegative(integer(v, "uploadedEver"));
         break;
       case fPercentDone:
-        percentDone = real(v, "percentDone");
+        percentDone = unitProgress(real(v, "percentDone"));
         break;
       case fRecheckProgress:
-        recheck = real(v, "recheckProgress");
+        recheck = unitProgress(real(v, "recheckProgress"));
         break;
       case fComment:
         t.msgModel.comment = text(v, "comment");
@@ -203,8 +200,8 @@ TaskModel trTask(Element torrent, const QString& nasUuid, Interner* texts) {
         t.peers = listOf<PeerModel>(v, "peers", trPeer);
         break;
     }
-  }
-  seen.require(table, trRequired, "torrent");
+  });
+  members.seen().require(table, trRequired, "torrent");
   if (status == 2 && !recheck) fail("torrent", "required member \"recheckProgress\" is absent");
   t.uuid = t.id;
   t.gid = QStringLiteral("nogid");
@@ -248,11 +245,8 @@ TrackerModel trTracker(Element e, Interner* texts) {
                                 "seederCount",
                                 "tier"};
   TrackerModel m;
-  Seen seen;
-  for (auto [key, v] : object(e, "trackerStats")) {
-    const int f = table.id(key);
-    if (f == FieldTable::unknown) continue;
-    seen.set(f);
+  const Members members(object(e, "trackerStats"), table);
+  members.each([&](int f, Element v) {
     switch (f) {
       case announce:
         m.announce = shared(v, "announce");
@@ -288,8 +282,8 @@ TrackerModel trTracker(Element e, Interner* texts) {
         m.tier = integer(v, "tier");
         break;
     }
-  }
-  seen.require(table, (std::uint64_t(1) << table.size()) - 1, "trackerStats");
+  });
+  members.seen().require(table, (std::uint64_t(1) << table.size()) - 1, "trackerStats");
   return m;
 }
 
@@ -310,11 +304,8 @@ PeerModel trPeer(Element e) {
                                 "isUTP",        "isUploadingTo", "port",    "progress",
                                 "rateToClient", "rateToPeer"};
   PeerModel m;
-  Seen seen;
-  for (auto [key, v] : object(e, "peers")) {
-    const int f = table.id(key);
-    if (f == FieldTable::unknown) continue;
-    seen.set(f);
+  const Members members(object(e, "peers"), table);
+  members.each([&](int f, Element v) {
     switch (f) {
       case address:
         m.address = text(v, "address");
@@ -338,7 +329,7 @@ PeerModel trPeer(Element e) {
         m.port = integer(v, "port");
         break;
       case progress:
-        m.progress = real(v, "progress");
+        m.progress = unitProgress(real(v, "progress"));
         break;
       case rateToClient:
         m.rateToClient = integer(v, "rateToClient");
@@ -347,26 +338,20 @@ PeerModel trPeer(Element e) {
         m.rateToPeer = integer(v, "rateToPeer");
         break;
     }
-  }
-  seen.require(table, (std::uint64_t(1) << table.size()) - 1, "peers");
+  });
+  members.seen().require(table, (std::uint64_t(1) << table.size()) - 1, "peers");
   return m;
 }
 
 ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPtr>& previous) {
-  std::optional<Element> torrents;
-  std::optional<Element> removed;
-  bool hasArguments = false;
-  for (auto [key, value] : object(reply, "reply")) {
-    if (key != "arguments") continue;
-    hasArguments = true;
-    for (auto [k, v] : object(value, "arguments")) {
-      if (k == "torrents")
-        torrents = v;
-      else if (k == "removed")
-        removed = v;
-    }
-  }
-  if (!hasArguments) fail("reply", "required member \"arguments\" is absent");
+  static const FieldTable replyTable{"arguments"};
+  enum { torrentsMember, removedMember };
+  static const FieldTable argumentsTable{"torrents", "removed"};
+  const std::optional<Element> arguments = Members(object(reply, "reply"), replyTable).get(0);
+  if (!arguments) fail("reply", "required member \"arguments\" is absent");
+  const Members members(object(*arguments, "arguments"), argumentsTable);
+  const std::optional<Element> torrents = members.get(torrentsMember);
+  const std::optional<Element> removed = members.get(removedMember);
   if (!torrents) fail("arguments", "required member \"torrents\" is absent");
 
   const Array list = array(*torrents, "torrents");
@@ -376,6 +361,7 @@ ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPt
   for (Element torrent : list) {
     converted.append(std::make_shared<TaskModel>(trTask(torrent, source.nasUuid, &texts)));
   }
+  keepLastOfEach(converted, [](const TaskModel& t) { return t.id; });
 
   ListUpdate update;
   if (!removed) {

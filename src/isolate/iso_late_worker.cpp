@@ -1,5 +1,7 @@
 #include "isolate/iso_late_worker.h"
 
+#include "data_model/reply_read.h"
+
 #include "isolate/mission.h"
 #include "isolate/port_hub.h"
 #include "isolate/prepared_list.h"
@@ -39,35 +41,31 @@ void sendTaskList(PortId port, const DownloaderMsg& result, NasType kind, const 
 // aria2 gives its counts as decimal texts; a member that is absent or not an integer leaves its
 // count as it was.
 void takeAria2Counts(Downloader& client, const DownloaderMsg& stat) {
+  using replyread::FieldTable;
+  using replyread::Members;
+  static const FieldTable replyTable{"result"};
+  static const FieldTable counts{"numActive", "numStopped", "numStoppedTotal", "numWaiting"};
   const ReplyDocument* doc = stat.document();
   if (!doc) return;
   simdjson::dom::object root;
-  if (doc->root().get_object().get(root)) return;
   simdjson::dom::object result;
-  bool found = false;
-  for (auto field : root) {
-    if (field.key == "result") {
-      found = !field.value.get_object().get(result);
-      break;
-    }
-  }
-  if (!found) return;
-  for (auto field : result) {
-    const QString name = QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
-    if (name != u"numActive" && name != u"numStopped" && name != u"numStoppedTotal" &&
-        name != u"numWaiting") {
-      continue;
-    }
+  if (doc->root().get(root)) return;
+  const auto carrier = Members(root, replyTable).get(0);
+  if (!carrier || carrier->get(result)) return;
+  Members(result, counts).each([&](int id, simdjson::dom::element value) {
     std::string_view text;
     int64_t number = 0;
-    if (!field.value.get_string().get(text)) {
-      bool ok = false;
-      const qint64 value = QString::fromUtf8(text.data(), qsizetype(text.size())).toLongLong(&ok);
-      if (ok) client.setTaskCount(name, value);
-    } else if (!field.value.get_int64().get(number)) {
-      client.setTaskCount(name, number);
-    }
-  }
+    std::optional<qint64> count;
+    if (!value.get(text))
+      count = replyread::decimal(text);
+    else if (!value.get(number))
+      count = number;
+    // A count sizes a list request: a negative one asks for nothing.
+    if (!count) return;
+    const std::string_view name = counts.name(id);
+    client.setTaskCount(QString::fromLatin1(name.data(), qsizetype(name.size())),
+                        std::max<qint64>(0, *count));
+  });
 }
 
 // One poll; each step waits for its request, and each result is sent the moment it is in.

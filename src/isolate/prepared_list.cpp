@@ -1,34 +1,36 @@
 #include "isolate/prepared_list.h"
 
+#include "data_model/reply_read.h"
+
 namespace TorrentList {
 
 namespace {
 
-/// Whether a reply replaces the server's list whole; reads only the top-level members.
+/// Whether a reply replaces the server's list whole; reads only the members that decide it, and
+/// a repeated key by its last member, as the conversions do.
 bool replacesWhole(simdjson::dom::element reply, NasType type) {
+  using replyread::FieldTable;
+  using replyread::Members;
+  static const FieldTable qbTable{"full_update"};
+  static const FieldTable trTable{"arguments"};
+  static const FieldTable trArguments{"removed"};
+  static const FieldTable aria2Table{"result"};
   simdjson::dom::object root;
   if (reply.get(root)) return false;
-  for (auto [key, value] : root) {
-    switch (type) {
-      case NasType::qb:
-        if (key == "full_update") {
-          bool full = false;
-          return !value.get(full) && full;
-        }
-        break;
-      case NasType::tr:
-        if (key == "arguments") {
-          simdjson::dom::object args;
-          if (value.get(args)) return false;
-          for (auto [k, v] : args) {
-            if (k == "removed") return false;
-          }
-          return true;
-        }
-        break;
-      case NasType::aria2:
-        if (key == "result") return value.is_array();
-        break;
+  switch (type) {
+    case NasType::qb: {
+      const auto full = Members(root, qbTable).get(0);
+      bool value = false;
+      return full && !full->get(value) && value;
+    }
+    case NasType::tr: {
+      const auto arguments = Members(root, trTable).get(0);
+      simdjson::dom::object args;
+      return arguments && !arguments->get(args) && !Members(args, trArguments).has(0);
+    }
+    case NasType::aria2: {
+      const auto result = Members(root, aria2Table).get(0);
+      return result && result->is_array();
     }
   }
   return false;

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <limits>
 
 namespace {
 
@@ -40,6 +41,12 @@ struct Setup {
     qFatal("no task %s", qPrintable(title));
   }
 };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TorrentStatus)
+
+namespace {
 
 QStringList hostsOf(const TaskModel& t) {
   QStringList out;
@@ -385,6 +392,230 @@ class TestTorrentList : public QObject {
     // An error reply without a result list keeps the list.
     QVERIFY(s.update(replyOf(R"({"error":{"code":1,"message":"Unauthorized"}})")));
     QCOMPARE(s.list().size(), 1);
+  }
+
+  // aria2 numbers are signed 64-bit texts: none of them ends the program or leaves the range of
+  // a size, a speed, a progress or an estimate.
+  void aria2NumbersOutOfRange_data() {
+    QTest::addColumn<QByteArray>("total");
+    QTest::addColumn<QByteArray>("done");
+    QTest::addColumn<QByteArray>("speed");
+    QTest::addColumn<qint64>("left");
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<qint64>("eta");
+    QTest::addColumn<qint64>("dl");
+    QTest::newRow("smallest total, speed -1")
+        << QByteArray("-9223372036854775808") << QByteArray("0") << QByteArray("-1") << qint64(0)
+        << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("largest total, smallest done")
+        << QByteArray("9223372036854775807") << QByteArray("-9223372036854775808")
+        << QByteArray("1") << std::numeric_limits<qint64>::max() << 0.0
+        << std::numeric_limits<qint64>::max() << qint64(1);
+    QTest::newRow("done beyond total") << QByteArray("100") << QByteArray("250") << QByteArray("7")
+                                       << qint64(0) << 1.0 << qint64(0) << qint64(7);
+    QTest::newRow("total beyond 64 bits")
+        << QByteArray("9223372036854775808") << QByteArray("0") << QByteArray("0") << qint64(1)
+        << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("two signs") << QByteArray("+-5") << QByteArray("-+5") << QByteArray("++1")
+                               << qint64(1) << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("one plus sign") << QByteArray("+10") << QByteArray("+5") << QByteArray("+1")
+                                   << qint64(5) << 0.5 << qint64(5) << qint64(1);
+    QTest::newRow("spaces and hex") << QByteArray(" 10") << QByteArray("5 ") << QByteArray("0x1")
+                                    << qint64(1) << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("empty and bare sign") << QByteArray("") << QByteArray("-") << QByteArray("+")
+                                         << qint64(1) << 0.0 << qint64(0) << qint64(0);
+  }
+  void aria2NumbersOutOfRange() {
+    QFETCH(QByteArray, total);
+    QFETCH(QByteArray, done);
+    QFETCH(QByteArray, speed);
+    QFETCH(qint64, left);
+    QFETCH(double, progress);
+    QFETCH(qint64, eta);
+    QFETCH(qint64, dl);
+    Setup s(NasType::aria2);
+    QVERIFY(s.update(
+        replyOf(R"({"result":[[[]],[[]],[[)" + aria2Status("g", total, done, speed) + "]]]}")));
+    const TaskModel& t = *s.list()[0];
+    QCOMPARE(t.sizeModel.amountLeft, left);
+    QCOMPARE(t.sizeModel.progress, progress);
+    QCOMPARE(t.dateModel.eta, eta);
+    QCOMPARE(t.speedModel.dl, dl);
+    QVERIFY(t.sizeModel.total >= 0 && t.sizeModel.downloaded >= 0);
+  }
+
+  // "seeder" stays "true" on a seeding torrent that was paused.
+  void aria2Seeder_data() {
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<TorrentStatus>("status");
+    QTest::newRow("seeding") << QByteArray(R"(,"seeder":"true","status":"active")")
+                             << TorrentStatus::uploading;
+    QTest::newRow("paused seeder")
+        << QByteArray(R"(,"seeder":"true","status":"paused")") << TorrentStatus::paused;
+    QTest::newRow("waiting seeder")
+        << QByteArray(R"(,"seeder":"true","status":"waiting")") << TorrentStatus::uploading;
+    QTest::newRow("seeder without status")
+        << QByteArray(R"(,"seeder":"true")") << TorrentStatus::uploading;
+    QTest::newRow("not a seeder, paused")
+        << QByteArray(R"(,"seeder":"false","status":"paused")") << TorrentStatus::paused;
+  }
+  void aria2Seeder() {
+    QFETCH(QByteArray, members);
+    QFETCH(TorrentStatus, status);
+    QByteArray task = aria2Status("g", "10", "10", "0", members.constData());
+    // The members given replace the status of the hand-made object.
+    task.replace(R"("status":"active",)", "");
+    Setup s(NasType::aria2);
+    QVERIFY(s.update(replyOf(R"({"result":[[[]],[[]],[[)" + task + "]]]}")));
+    QCOMPARE(s.list()[0]->status, status);
+  }
+
+  // Out-of-range sizes, speeds and progress of Transmission and qBittorrent come in range.
+  void valuesOutOfRange_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("tr") << int(NasType::tr)
+                        << R"({"arguments":{"torrents":[)" +
+                               trTorrent(1, R"(,"percentDone":8,"totalSize":-1,"sizeWhenDone":-2,)"
+                                            R"("downloadedEver":-3,"uploadedEver":-4,)"
+                                            R"("leftUntilDone":-5,"rateUpload":-6,)"
+                                            R"("rateDownload":-7,"files":[{"name":"f",)"
+                                            R"("length":4,"bytesCompleted":-2},{"name":"g",)"
+                                            R"("length":-4,"bytesCompleted":1}],)"
+                                            R"("fileStats":[{"wanted":false},{"wanted":false}])") +
+                               "]}}";
+    QTest::newRow("tr verifying") << int(NasType::tr)
+                                  << R"({"arguments":{"torrents":[)" +
+                                         trTorrent(1, R"(,"status":2,"recheckProgress":-0.5)") +
+                                         "]}}";
+    QTest::newRow("qb") << int(NasType::qb)
+                        << kQbBase + QByteArray(R"("h1":)") +
+                               qbTorrent("one", R"(,"progress":2,"total_size":-1,"size":-2,)"
+                                                R"("downloaded":-3,"uploaded":-4,)"
+                                                R"("amount_left":-5,"upspeed":-6,"dlspeed":-7)") +
+                               "}}";
+    QTest::newRow("qb negative progress")
+        << int(NasType::qb)
+        << kQbBase + QByteArray(R"("h1":)") + qbTorrent("one", R"(,"progress":-0.5)") + "}}";
+  }
+  void valuesOutOfRange() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, reply);
+    Setup s{NasType(kind)};
+    QVERIFY(s.update(replyOf(reply)));
+    const TaskModel& t = *s.list()[0];
+    const SizeModel& size = t.sizeModel;
+    QVERIFY(size.progress >= 0.0 && size.progress <= 1.0);
+    QCOMPARE(size.progress,
+             reply.contains("\"progress\":2") || reply.contains("\"percentDone\":8") ? 1.0 : 0.0);
+    for (qint64 v : {size.total, size.selected, size.downloaded, size.uploaded, size.amountLeft,
+                     t.speedModel.up, t.speedModel.dl}) {
+      QVERIFY(v >= 0);
+    }
+    for (const FileStatModel& f : t.files) {
+      QVERIFY2(f.progress >= 0.0 && f.progress <= 1.0, qPrintable(f.name));
+      QVERIFY(f.size >= 0);
+    }
+  }
+
+  // A top-level key twice: the worker's check, which decides whether the list is converted
+  // ahead, and the conversion both read the last member, so a server's list is never replaced by
+  // the conversion of a reply read one way and judged another.
+  void repeatedTopLevelKey_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("titles");
+    const QByteArray qbOne = R"("torrents":{"h9":)" + qbTorrent("nine") + "}";
+    QTest::newRow("qb full, then not full")
+        << int(NasType::qb) << R"({"full_update":true,)" + qbOne + R"(,"full_update":false})"
+        << QStringList{"nine", "Missing.Gamma.iso", "Seed.Alpha.2023.mkv", "missing delta",
+                       "seed beta"};
+    QTest::newRow("qb not full, then full")
+        << int(NasType::qb) << R"({"full_update":false,)" + qbOne + R"(,"full_update":true})"
+        << QStringList{"nine"};
+    const QByteArray trOne = R"({"torrents":[)" + trTorrent(9) + "]";
+    QTest::newRow("tr full, then recently active")
+        << int(NasType::tr)
+        << R"({"arguments":)" + trOne + R"(},"arguments":)" + trOne + R"(,"removed":[]}})"
+        << QStringList{"T9", "Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso",
+                       "missing delta"};
+    QTest::newRow("tr recently active, then full")
+        << int(NasType::tr)
+        << R"({"arguments":)" + trOne + R"(,"removed":[]},"arguments":)" + trOne + "}}"
+        << QStringList{"T9"};
+    const QByteArray ariaList = R"([[[]],[[]],[[)" + aria2Status("g9", "1", "0", "0") + "]]]";
+    QTest::newRow("aria2 list, then an error")
+        << int(NasType::aria2) << R"({"result":)" + ariaList + R"(,"result":{"code":1}})"
+        << QStringList{"", "Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso",
+                       "http-file.bin"};
+    QTest::newRow("aria2 error, then a list")
+        << int(NasType::aria2) << R"({"result":{"code":1},"result":)" + ariaList + "}"
+        << QStringList{"file.bin"};
+  }
+  void repeatedTopLevelKey() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, titles);
+    const char* const base[] = {"transmission-3.00-torrent-get-full.json",
+                                "qbittorrent-4.5.2-maindata-rid0.json",
+                                "aria2-1.36.0-multicall.json"};
+    for (const bool ahead : {false, true}) {
+      Setup s{NasType(kind)};
+      QVERIFY(s.update(fixture(base[kind])));
+      const auto doc = replyOf(reply);
+      const TorrentList::PreparedList prepared =
+          ahead ? TorrentList::prepareTorrentList(doc, {NasType(kind), "n1"}) : nullptr;
+      QVERIFY(TorrentList::updateTorrentList(s.ctl, doc, s.nas, prepared));
+      QCOMPARE(s.titles(), titles);
+    }
+  }
+
+  // A task named twice in one reply is one task, read from its last mention.
+  void repeatedTaskId_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("tr full") << int(NasType::tr) << QByteArray()
+                             << R"({"arguments":{"torrents":[)" + trTorrent(1) + "," +
+                                    trTorrent(2) + "," +
+                                    trTorrent(1).replace("\"T1\"", "\"again\"") + "]}}"
+                             << QStringList{"T2", "again"};
+    QTest::newRow("tr recently active")
+        << int(NasType::tr)
+        << R"({"arguments":{"torrents":[)" + trTorrent(1) + "," + trTorrent(2) + "]}}"
+        << R"({"arguments":{"torrents":[)" + trTorrent(2).replace("\"T2\"", "\"first\"") + "," +
+               trTorrent(2).replace("\"T2\"", "\"again\"") + R"(],"removed":[]}})"
+        << QStringList{"again", "T1"};
+    const QByteArray qbFull =
+        kQbBase + QByteArray(R"("h1":)") + qbTorrent("one") + R"(,"h2":)" + qbTorrent("two");
+    QTest::newRow("qb full") << int(NasType::qb) << QByteArray()
+                             << qbFull + R"(,"h1":)" + qbTorrent("again") + "}}"
+                             << QStringList{"two", "again"};
+    // Of a repeated hash only the last member counts, also where the task is new to the list:
+    // an earlier member is not read, not even for a value of the wrong type.
+    QTest::newRow("qb increment")
+        << int(NasType::qb) << qbFull + "}}"
+        << QByteArray(R"({"torrents":{"h2":{"name":"first","dlspeed":"fast"},"h3":{"name":"bare"},)"
+                      R"("h2":{"name":"again"},"h3":)") +
+               qbTorrent("three") + "}}"
+        << QStringList{"three", "again", "one"};
+    QTest::newRow("aria2") << int(NasType::aria2) << QByteArray()
+                           << R"({"result":[[[)" + aria2Status("g1", "1", "0", "0") + "]],[[" +
+                                  aria2Status("g2", "1", "0", "0") + "]],[[" +
+                                  aria2Status("g1", "1", "0", "0").replace("file.bin", "again") +
+                                  "]]]}"
+                           << QStringList{"file.bin", "again"};
+  }
+  void repeatedTaskId() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, titles);
+    Setup s{NasType(kind)};
+    if (!base.isEmpty()) QVERIFY(s.update(replyOf(base)));
+    QVERIFY(s.update(replyOf(reply)));
+    QCOMPARE(s.titles(), titles);
   }
 
   void qbTrackersFromServer() {

@@ -78,6 +78,50 @@ class TestUpdateNasData : public QObject {
     QVERIFY(!t.limit.altSpeedEnabled);
   }
 
+  // A key repeated at the top or inside the carrying object counts by its last member, which
+  // is the only one read; negative speeds are 0 and a negative free space is the unknown -1.
+  void repeatedKeysAndValuesOutOfRange_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<qint64>("dl");
+    QTest::addColumn<qint64>("up");
+    QTest::addColumn<qint64>("free");
+    QTest::newRow("tr arguments twice")
+        << int(NasType::tr)
+        << QByteArray(R"({"arguments":{"downloadSpeed":"x","uploadSpeed":4},)"
+                      R"("arguments":{"downloadSpeed":7}})")
+        << qint64(7) << qint64(6) << qint64(9);
+    QTest::newRow("tr a member twice")
+        << int(NasType::tr)
+        << QByteArray(R"({"arguments":{"downloadSpeed":"x","downloadSpeed":-7,)"
+                      R"("download-dir-free-space":-9}})")
+        << qint64(0) << qint64(6) << qint64(-1);
+    QTest::newRow("qb server_state twice")
+        << int(NasType::qb)
+        << QByteArray(R"({"server_state":{"dl_info_speed":"x"},)"
+                      R"("server_state":{"up_info_speed":-1,"free_space_on_disk":3}})")
+        << qint64(5) << qint64(0) << qint64(3);
+    QTest::newRow("aria2 result twice")
+        << int(NasType::aria2)
+        << QByteArray(R"({"result":{"downloadSpeed":2},"result":{"downloadSpeed":"-8",)"
+                      R"("uploadSpeed":"+-5"}})")
+        << qint64(0) << qint64(6) << qint64(-1);
+  }
+  void repeatedKeysAndValuesOutOfRange() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, reply);
+    QFETCH(qint64, dl);
+    QFETCH(qint64, up);
+    QFETCH(qint64, free);
+    NasModel nas = server(NasType(kind));
+    nas.tmp->speed = {6, 5};
+    nas.tmp->size.free = 9;
+    QVERIFY(applyTotals(nas, replyOf(reply)));
+    QCOMPARE(nas.tmp->speed.dl, dl);
+    QCOMPARE(nas.tmp->speed.up, up);
+    QCOMPARE(nas.tmp->size.free, free);
+  }
+
   void failedOrEmptyMessageChangesNothing_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("reply");

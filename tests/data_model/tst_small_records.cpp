@@ -74,7 +74,7 @@ class TestSmallRecords : public QObject {
     QTest::newRow("65 lists") << nested(65, {}) << false;
     QTest::newRow("63 lists and an object") << nested(63, t("{}")) << true;
     QTest::newRow("64 lists and an object") << nested(64, t("{}")) << false;
-    QTest::newRow("brackets in a text") << nested(63, t(R"(["[[[[{\"{{"])")) << true;
+    QTest::newRow("brackets in a text") << nested(63, t("[\"[[[[{\\\"{{\"]")) << true;
   }
   void nestingLimit() {
     QFETCH(QString, text);

@@ -85,6 +85,23 @@ class TestWorkersDaemons : public QObject {
     const QString state = d.ariaState(p.gid);
     return state == "active" || state == "waiting";
   }
+  // Reloads the list of `p`'s server twice a second until `p` is listed with `status`.
+  bool reloadedUntil(const Placed& p, const char* status) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextReload = 0;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+          if (clock.elapsed() >= nextReload) {
+            TaskListClear::reloadTaskList(*ctl, p.server, false);
+            nextReload += 500;
+          }
+          return listedStatus(p) == QLatin1String(status);
+        },
+        slowMs);
+    if (!listed) qWarning() << p.torrent.name << "listed as" << listedStatus(p) << "not" << status;
+    return listed;
+  }
   bool pausedOnDaemon(const Placed& p) {
     if (p.server == "tr") return d.trStatus(p.torrent.infoHash) == 0;
     if (p.server == "qb") return d.qbState(p.torrent.infoHash) == "pausedDL";
@@ -169,6 +186,32 @@ class TestWorkersDaemons : public QObject {
     QVERIFY(!snacks.shown[0].options.red);
     QVERIFY(snacks.shown[0].options.title.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(listedStatus(p), pausedName, slowMs);
+  }
+
+  // aria2 keeps "seeder" "true" on a seeding torrent that the user paused: the program lists it
+  // paused, so that its card offers to resume it, and uploading again once it runs.
+  void pausedAria2SeederIsPaused() {
+    TestTorrent torrent = makeSeedingTorrent(d.ar, tmp.path(), "workers-ar-seed");
+    QVERIFY2(torrent.ok(), qPrintable(torrent.error));
+    const Placed p{QStringLiteral("ar"), torrent, d.ariaAddTorrent(torrent, d.ar.downloadDir)};
+    QVERIFY2(!p.gid.isEmpty(), "aria2 did not add the torrent");
+    QTRY_COMPARE_WITH_TIMEOUT(d.ariaStatus(p.gid).value("seeder").toString(), "true", slowMs);
+    QVERIFY(reloadedUntil(p, "uploading"));
+
+    const auto command = [&](bool pause) {
+      const Json args{{"pause", pause}};
+      TaskControl::torrentSimpleActionWithType(*ctl, p.server, MissionType::pauseAndStart,
+                                               {task(p)->uuid}, args, args, args);
+    };
+    command(true);
+    QTRY_COMPARE_WITH_TIMEOUT(d.ariaState(p.gid), QStringLiteral("paused"), slowMs);
+    QCOMPARE(d.ariaStatus(p.gid).value("seeder").toString(), QStringLiteral("true"));
+    QVERIFY(reloadedUntil(p, "paused"));
+
+    command(false);
+    QTRY_COMPARE_WITH_TIMEOUT(d.ariaState(p.gid), QStringLiteral("active"), slowMs);
+    QVERIFY(reloadedUntil(p, "uploading"));
+    d.ariaCall("aria2.remove", {p.gid});
   }
 
   void disablingStopsTheWorker_data() {
