@@ -44,7 +44,8 @@ void appendReduced(std::string& out, simdjson::dom::element e) {
     case Type::ARRAY: {
       out += '[';
       bool first = true;
-      for (simdjson::dom::element item : e.get_array().value_unsafe()) {
+      const simdjson::dom::array list = e.get_array().value_unsafe();
+      for (simdjson::dom::element item : list) {
         if (!first) out += ',';
         first = false;
         appendReduced(out, item);

@@ -10,6 +10,7 @@ build=${MORVIK_FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${MORVIK_FUZZ_SECONDS:-30}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
   -DMORVIK_FUZZ=ON >/dev/null
 cmake --build "$build" --target morvik_fuzz --parallel "${MORVIK_FUZZ_JOBS:-$(nproc)}"
 

@@ -54,8 +54,8 @@ bool nestedWithin(const std::string& json, int limit) {
       inText = true;
     } else if (c == '[' || c == '{') {
       if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
+    } else if ((c == ']' || c == '}') && --depth < 0) {
+      return false;  // not JSON, and it would hide the depth of what follows
     }
   }
   return true;
@@ -84,7 +84,8 @@ Json textList(const QStringList& values) {
 Json parse(const QString& text) {
   const std::string utf8 = text.toStdString();
   if (!nestedWithin(utf8, maxNesting)) {
-    throw JsonReadError("nested deeper than " + std::to_string(maxNesting) + " levels");
+    throw JsonReadError("not JSON, or nested deeper than " + std::to_string(maxNesting) +
+                        " levels");
   }
   try {
     return Json::parse(utf8);

@@ -64,6 +64,16 @@ QStringList textList(Element e, std::string_view what) {
   return out;
 }
 
+std::optional<Element> lastMember(Element e, std::string_view key) {
+  Object o;
+  if (e.get(o)) return std::nullopt;
+  std::optional<Element> found;
+  for (auto member : o) {
+    if (member.key == key) found = member.value;
+  }
+  return found;
+}
+
 std::optional<qint64> decimal(std::string_view s) {
   const bool hasSign = !s.empty() && (s.front() == '+' || s.front() == '-');
   const std::string_view digits = s.substr(hasSign ? 1 : 0);

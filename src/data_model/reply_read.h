@@ -48,6 +48,10 @@ QStringList textList(Element e, std::string_view what);
 /// digit, nothing else, within 64 bits. None for any other text.
 std::optional<qint64> decimal(std::string_view text);
 
+/// The last member named `key` of `e`, when `e` is an object holding one: a repeated key counts
+/// by its last member, as in every reader of a reply.
+std::optional<Element> lastMember(Element e, std::string_view key);
+
 /// Maps member names to small ids with one bucket look-up and one compare, so that an object's
 /// members can be dispatched while iterating it once.
 class FieldTable {

@@ -1,4 +1,5 @@
 // The qBittorrent sync request and the detail requests of one task.
+#include "data_model/reply_read.h"
 #include "isolate/downloader/qbittorrent.h"
 #include "isolate/downloader/toDio/dio_qb.h"
 #include "isolate/downloader/toDio/qb_reply.h"
@@ -13,8 +14,9 @@ DownloaderMsg readSync(QBitTorrent& qb, const HttpResult& result) {
     return QbReply::failure(result);
   }
   const ReplyDocumentPtr doc = result.response.jsonDocument();
+  const auto ridMember = doc ? replyread::lastMember(doc->root(), "rid") : std::nullopt;
   int64_t rid = 0;
-  if (!doc || doc->root()["rid"].get_int64().get(rid) != simdjson::SUCCESS) {
+  if (!ridMember || ridMember->get(rid) != simdjson::SUCCESS) {
     return DownloaderMsg::error(QStringLiteral("Empty response."), result.response.statusCode);
   }
   qb.rid = rid;

@@ -1,5 +1,6 @@
 #include "isolate/downloader/login/dio_aria2.h"
 
+#include "data_model/reply_read.h"
 #include "isolate/downloader/aria2.h"
 #include "platform/log.h"
 
@@ -13,11 +14,11 @@ QString textOf(std::string_view s) {
 
 /// The "message" of the "error" of an answer object, when it has one.
 std::optional<QString> errorMessage(simdjson::dom::element answer) {
-  simdjson::dom::element error;
-  if (answer["error"].get(error) || error.is_null()) return std::nullopt;
+  const auto error = replyread::lastMember(answer, "error");
+  if (!error || error->is_null()) return std::nullopt;
+  const auto member = replyread::lastMember(*error, "message");
   std::string_view message;
-  if (error["message"].get_string().get(message))
-    return QString::fromStdString(simdjson::minify(error));
+  if (!member || member->get(message)) return QString::fromStdString(simdjson::minify(*error));
   return textOf(message);
 }
 
@@ -55,8 +56,7 @@ DownloaderMsg readSingle(const HttpResponse& response) {
     msg.err = response.body.isEmpty() ? QStringLiteral("Empty response.") : response.bodyText();
     return msg;
   }
-  simdjson::dom::element result;
-  if (!doc->root()["result"].get(result)) {
+  if (replyread::lastMember(doc->root(), "result")) {
     msg.data = doc;
     return msg;
   }

@@ -1,5 +1,6 @@
 #include "isolate/downloader/toDio/dio_tr.h"
 
+#include "data_model/reply_read.h"
 #include "isolate/downloader/transmission.h"
 #include "platform/log.h"
 
@@ -14,13 +15,13 @@ DownloaderMsg readAnswer(Transmission& client, const HttpResponse& response) {
   DownloaderMsg msg;
   msg.statusCode = response.statusCode;
   ReplyDocumentPtr doc = response.jsonDocument();
-  simdjson::dom::object root;
-  if (!doc || doc->root().get_object().get(root)) {
+  if (!doc || !doc->root().is_object()) {
     msg.err = QStringLiteral("The server's reply is not a JSON object.");
     return msg;
   }
+  const auto resultMember = replyread::lastMember(doc->root(), "result");
   std::string_view result;
-  if (root["result"].get_string().get(result)) {
+  if (!resultMember || resultMember->get(result)) {
     // An answer without a result did nothing we know of: never report it as a success.
     msg.err = QStringLiteral("The server's reply has no result.");
     return msg;
@@ -30,8 +31,10 @@ DownloaderMsg readAnswer(Transmission& client, const HttpResponse& response) {
     return msg;
   }
   msg.err = QString::fromUtf8(result.data(), qsizetype(result.size()));
+  const auto arguments = replyread::lastMember(doc->root(), "arguments");
+  const auto session = arguments ? replyread::lastMember(*arguments, "session-id") : std::nullopt;
   std::string_view sessionId;
-  if (!root["arguments"]["session-id"].get_string().get(sessionId) && !sessionId.empty()) {
+  if (session && !session->get(sessionId) && !sessionId.empty()) {
     client.sessionId = QString::fromUtf8(sessionId.data(), qsizetype(sessionId.size()));
   }
   return msg;
