@@ -114,7 +114,8 @@ void SheetHost::changeCatetgoryCard(std::optional<NasModel> nas, const QString& 
 void SheetHost::changeLocationCard(std::shared_ptr<const TaskModel> task,
                                    std::optional<NasModel> nas, Done<LocationChoice> done) {
   QVariantMap props = nasProps(nas);
-  if (task) props.insert(QStringLiteral("taskUuid"), taskIdText(task->uuid));
+  // The task's current location; the card shows "EMPTY" for none.
+  props.insert(QStringLiteral("savePath"), task ? task->fileModel.savePath : QString());
   open(QStringLiteral("ChangeLocationCard"), props, [done](std::optional<QVariant> v) {
     if (!v) return done(std::nullopt);
     const QVariantMap m = v->toMap();

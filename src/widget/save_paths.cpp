@@ -1,0 +1,15 @@
+#include "widget/save_paths.h"
+
+#include <QSet>
+
+QStringList distinctSavePaths(const QList<std::shared_ptr<TaskModel>>& tasks) {
+  QStringList paths;
+  QSet<QString> seen;
+  for (const auto& task : tasks) {
+    const QString& path = task->fileModel.savePath;
+    if (seen.contains(path)) continue;
+    seen.insert(path);
+    paths.append(path);
+  }
+  return paths;
+}
