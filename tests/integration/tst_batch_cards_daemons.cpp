@@ -5,6 +5,7 @@
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
 #include "data/taskctl_get_ids_by_hashes.h"
+#include "data/taskctl_task_list_clear.h"
 #include "data/taskctl_worker.h"
 #include "data_model/selected_task.h"
 #include "main_window_loader.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+using namespace testdata;
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
@@ -55,7 +58,7 @@ class TestBatchCardsDaemons : public QObject {
   void type(const QString& field, const QString& text) {
     click(field);
     QVERIFY2(shown(field)->hasActiveFocus(), qPrintable(field));
-    QTest::keyClicks(window_, text);
+    for (QChar c : text) QTest::keyClick(window_, c.toLatin1());
   }
 
   bool listed(const Placed& p) {
@@ -183,12 +186,10 @@ class TestBatchCardsDaemons : public QObject {
 
   void categoryCard() {
     const QString name = "cards-" + uniqueSuffix();
-    QCOMPARE(d.qbPost("/api/v2/torrents/createCategory",
-                      "category=" + name.toUtf8() + "&savePath=" + tmp.path().toUtf8())
-                 .status,
-             200);
+    QCOMPARE(d.qbPost("/api/v2/torrents/createCategory", "category=" + name.toUtf8()).status, 200);
     if (ctl().editMode) ctl().setEditMode();
-    // The server's categories come with its task list, which edit mode holds back.
+    // The server's categories come with a full task list, which edit mode would hold back.
+    TaskListClear::reloadTaskList(ctl(), QStringLiteral("qb"), true);
     QVERIFY(waitFor([&] {
       for (const Category& c : nas("qb")->tmp->categories) {
         if (c.name == name) return true;
