@@ -5,6 +5,7 @@
 #include "data/taskctl_get_sender_by_nas.h"
 #include "data/taskctl_show_snack.h"
 #include "data/taskctl_task_control.h"
+#include "data_model/selection_key.h"
 #include "generated/l10n.h"
 #include "isolate/port_hub.h"
 #include "platform/log.h"
@@ -144,7 +145,7 @@ QList<TaskId> getSelectUuidsByNasUuid(const TaskCtlProvider& ctl, const QString&
   const QSet<QString> chosen(hashes->cbegin(), hashes->cend());
   QList<TaskId> ids;
   for (const TaskPtr& task : *tasks) {
-    if (chosen.contains(task->hash)) ids.append(task->uuid);
+    if (chosen.contains(selectionKey(*task))) ids.append(task->uuid);
   }
   return ids;
 }

@@ -3,6 +3,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_filterext.h"
 #include "data/taskctl_saveconf.h"
+#include "data_model/selection_key.h"
 #include "generated/l10n.h"
 
 #include <QUrl>
@@ -327,7 +328,7 @@ void TaskCtlProvider::editModeSelect(const QList<SelectedTask>& tasks, bool all)
         QStringList hashes;
         const QList<TaskPtr>& list = *tasksByNas.constFind(uuid);
         hashes.reserve(list.size());
-        for (const TaskPtr& t : list) hashes.append(t->hash);
+        for (const TaskPtr& t : list) hashes.append(selectionKey(*t));
         selection.insert(uuid, hashes);
       }
     }

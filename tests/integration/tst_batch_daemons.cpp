@@ -5,6 +5,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_get_ids_by_hashes.h"
 #include "data/taskctl_worker.h"
+#include "data_model/selection_key.h"
 #include "data_model/selected_task.h"
 #include "fake_dialogs.h"
 #include "memory_credential_store.h"
@@ -66,7 +67,11 @@ class TestBatchDaemons : public QObject {
     if (!waitFor([&] { return missing().isEmpty(); })) return missing();
     ctl->setEditMode();
     QList<SelectedTask> chosen;
-    for (const Placed& p : tasks) chosen.append({p.torrent.infoHash, p.server});
+    for (const Placed& p : tasks) {
+      for (const TaskPtr& t : ctl->tasksByNas.value(p.server)) {
+        if (t->hash == p.torrent.infoHash) chosen.append(selectedTaskOf(*t));
+      }
+    }
     ctl->editModeSelect(chosen);
     return {};
   }

@@ -12,12 +12,7 @@ Page {
         title: Texts.s.tasks
     }
 
-    Label {
-        anchors.centerIn: parent
-        text: Texts.s.tasks
-        textFormat: Text.PlainText
-        font.family: Theme.titleFont
-        font.pixelSize: 18
-        color: Theme.onSurface
+    TasklistTableView {
+        anchors.fill: parent
     }
 }

@@ -1,0 +1,189 @@
+// The task grid at 10,000 tasks in three servers' lists, side by side with its baselines:
+//  - applying a rebuilt shown list to the grid's list (a 100-task qBittorrent increment, and a
+//    10,000-task full list), next to the rebuild alone;
+//  - the number of live card items at 100 and at 10,000 tasks;
+//  - frame times while scrolling one screen per frame for 300 frames, at 10,000 tasks and at 10.
+// The window parts need a display: run under xvfb-run.
+//   bench_task_grid [--benchmark_* options]
+#include "data/taskctl.h"
+#include "main_window_loader.h"
+#include "view/task/task_grid_model.h"
+#include "view/task/task_grid_view.h"
+#include "window_items.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+namespace {
+
+constexpr int kTasks = 10000;
+const QStringList kServers{QStringLiteral("tr"), QStringLiteral("qb"), QStringLiteral("ar")};
+
+TaskPtr makeTask(const QString& nas, int i) {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = nas;
+  t->hash = QStringLiteral("%1%2").arg(i, 8, 16, QChar('0')).arg(nas);
+  t->uuid = t->hash;
+  t->title = QStringLiteral("Show.S0%1E%2.1080p.WEB-DL.x264-GRP%3").arg(i % 9).arg(i % 97).arg(i);
+  t->status = i % 3 ? TorrentStatus::stalledUP : TorrentStatus::downloading;
+  t->sizeModel.total = t->sizeModel.selected = 262144 + i;
+  t->sizeModel.progress = i % 3 ? 1.0 : 0.5;
+  t->sizeModel.uploaded = i * 3;
+  t->fileModel.savePath = QStringLiteral("/downloads/complete");
+  t->dateModel.add = 1700000000 + i;
+  t->speedModel.dl = i % 7 ? 0 : 1000;
+  TrackerModel tracker;
+  tracker.announce = QStringLiteral("udp://tracker%1.example.org:6969/announce").arg(i % 200);
+  t->trackers = {tracker};
+  return t;
+}
+
+void fill(TaskCtlProvider& ctl, int count) {
+  ctl.nasList.clear();
+  ctl.tasksByNas.clear();
+  for (const QString& uuid : kServers) {
+    NasModel nas;
+    nas.uuid = uuid;
+    nas.title = uuid.toUpper();
+    ctl.nasList.append(nas);
+  }
+  for (int i = 0; i < count; ++i) {
+    const QString& nas = kServers[i % 3];
+    ctl.tasksByNas[nas].append(makeTask(nas, i));
+  }
+}
+
+/// A poll's new list for one server: `changed` of its tasks replaced by copies with new speeds.
+void poll(TaskCtlProvider& ctl, const QString& nas, int changed, int round) {
+  QList<TaskPtr>& list = ctl.tasksByNas[nas];
+  for (int i = 0; i < std::min<int>(changed, int(list.size())); ++i) {
+    auto copy = std::make_shared<TaskModel>(*list[i]);
+    copy->speedModel.dl = 1000 + round + i;
+    copy->sizeModel.amountLeft = round;
+    list[i] = copy;
+  }
+}
+
+struct Core {
+  TaskCtlProvider ctl{TaskCtlServices{}};
+  std::unique_ptr<TaskGridModel> grid;
+  explicit Core(bool withGrid) {
+    fill(ctl, kTasks);
+    ctl.buildTaskList();
+    if (withGrid) grid = std::make_unique<TaskGridModel>(&ctl, nullptr);
+  }
+};
+
+/// A 100-task qBittorrent increment, rebuilt; with the grid's list applying it, or without.
+void BM_Increment100(benchmark::State& st) {
+  Core c(st.range(0));
+  int round = 0;
+  for (auto _ : st) {
+    poll(c.ctl, QStringLiteral("qb"), 100, ++round);
+    c.ctl.buildTaskList();
+  }
+}
+
+/// A full list: every task of one server a new object (3,334), or of all three (10,000).
+void BM_FullList(benchmark::State& st) {
+  Core c(st.range(0));
+  int round = 0;
+  for (auto _ : st) {
+    ++round;
+    for (const QString& nas : kServers) poll(c.ctl, nas, kTasks, round);
+    c.ctl.buildTaskList();
+  }
+}
+
+BENCHMARK(BM_Increment100)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullList)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);
+
+QQuickItem* find(QQuickWindow* w, const char* name) {
+  return findItem(w->contentItem(), QString::fromLatin1(name));
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+/// Scrolls one screen per frame and gives each frame's time from the scroll to its swap.
+std::vector<double> scrollFrames(QQuickWindow* window, QQuickItem* flick, int frames) {
+  std::vector<double> times;
+  QElapsedTimer clock;
+  bool swapped = false;
+  const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+  const double height = flick->height();
+  const double maxY = flick->property("contentHeight").toDouble() - height;
+  double y = 0;
+  for (int i = 0; i < frames; ++i) {
+    y += height;
+    if (y > maxY) y = 0;
+    swapped = false;
+    clock.start();
+    flick->setProperty("contentY", y);
+    window->update();
+    while (!swapped) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    times.push_back(double(clock.nsecsElapsed()) / 1e6);
+  }
+  QObject::disconnect(c);
+  return times;
+}
+
+void windowFigures() {
+  static WindowServices services;
+  const auto engine = loadMainWindow(services);
+  auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+  window->resize(1100, 760);
+  if (!QTest::qWaitForWindowExposed(window)) return;
+  TaskCtlProvider& ctl = *StateContainer::instance();
+  QQuickItem* flick = find(window, "taskGridFlickable");
+  auto* view = qobject_cast<TaskGridView*>(find(window, "taskGridView"));
+
+  std::printf("\nlive card items (window 1100 x 760)\n");
+  for (const int n : {100, kTasks}) {
+    fill(ctl, n);
+    ctl.buildTaskList();
+    QTest::qWait(200);
+    std::printf("  %5d tasks: %d live cards\n", n, view->liveCount());
+    flick->setProperty("contentY", flick->property("contentHeight").toDouble() / 2);
+    QTest::qWait(200);
+    std::printf("  %5d tasks, scrolled halfway: %d live cards\n", n, view->liveCount());
+    flick->setProperty("contentY", 0);
+  }
+
+  std::printf("\nscrolling one screen per frame, 300 frames (ms per frame)\n");
+  for (int run = 0; run < 3; ++run) {
+    for (const int n : {10, kTasks}) {
+      fill(ctl, n);
+      ctl.buildTaskList();
+      QTest::qWait(300);
+      scrollFrames(window, flick, 20);  // warm up
+      const std::vector<double> t = scrollFrames(window, flick, 300);
+      std::printf("  run %d, %5d tasks: median %.2f, p99 %.2f, max %.2f\n", run + 1, n,
+                  percentile(t, 0.5), percentile(t, 0.99), percentile(t, 1.0));
+    }
+  }
+  ctl.nasList.clear();
+  ctl.tasksByNas.clear();
+  ctl.buildTaskList();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  windowFigures();
+  return 0;
+}

@@ -1,0 +1,103 @@
+#include "task_card_texts.h"
+
+#include "data/taskctl_globalfuncs.h"
+#include "func/readable.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+#include <cmath>
+
+namespace TaskCard {
+
+QString sizeText(const SizeModel& size) {
+  using Readable::byteFormat;
+  if (size.progress == 1.0) {
+    if (size.selected == size.total) return byteFormat(size.total);
+    return byteFormat(size.selected) + u'/' + byteFormat(size.total);
+  }
+  QString text = byteFormat(size.selected - size.amountLeft) + u'/' + byteFormat(size.selected);
+  if (size.selected != size.total) text += u'/' + byteFormat(size.total);
+  if (size.progress < 1.0)
+    text += u'(' + QString::number(size.progress * 100, 'f', 2) + QStringLiteral("%)");
+  return text;
+}
+
+QString ratioText(double ratio) {
+  const QString text = QString::number(ratio, 'f', 2);
+  return text == QLatin1String("0.00") ? QStringLiteral("<0.01") : text;
+}
+
+QString uploadText(const TaskModel& task) {
+  return Readable::byteFormat(task.sizeModel.uploaded) + QStringLiteral(" (Ratio: ") +
+         ratioText(task.ratioModel.current) + u')';
+}
+
+QString speedText(qint64 bytesPerSecond) {
+  if (bytesPerSecond <= 0) return {};
+  return Readable::byteFormat(bytesPerSecond) + QStringLiteral("B/s");
+}
+
+bool showsProgressBar(double progress) {
+  return progress < 1.0;
+}
+
+bool hasUploadLine(const TaskModel& task) {
+  return task.hash != QLatin1String("noHash");
+}
+
+QStringList trackerNames(const QList<TrackerModel>& trackers, const QList<TrackerAlias>& aliases) {
+  QSet<QString> seenAnnounces;
+  QStringList names;
+  for (const TrackerModel& tracker : trackers) {
+    if (seenAnnounces.contains(tracker.announce)) continue;
+    seenAnnounces.insert(tracker.announce);
+    const QUrl url(tracker.announce, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty()) continue;
+    const QString name = trackerAliasOf(aliases, url.host());
+    if (!names.contains(name)) names.append(name);
+  }
+  return names;
+}
+
+QString trackerText(const QStringList& names) {
+  if (names.isEmpty()) return {};
+  if (names.size() == 1) return names.first();
+  return names.first() + QStringLiteral(" +") + QString::number(names.size() - 1);
+}
+
+QString addedText(qint64 addedSeconds) {
+  if (addedSeconds <= 0) return {};
+  return QDateTime::fromSecsSinceEpoch(addedSeconds)
+      .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QString etaText(const TaskModel& task) {
+  if (task.speedModel.dl <= 0) return {};
+  return GlobalFuncs::getEtaTimeText(task.dateModel.eta);
+}
+
+QString activityColor(const TaskModel& task) {
+  if (task.speedModel.up > 0) return pink;
+  TaskStatus status;
+  status.setStatus(task.status);
+  return status.color;
+}
+
+QString alertColor(const TaskModel& task) {
+  return task.msgModel.err.isEmpty() ? activityColor(task) : red;
+}
+
+QString stripeColor(const TaskModel& task, bool editMode, bool selected) {
+  return editMode && !selected ? grey : alertColor(task);
+}
+
+QString backdropUrl(const QString& backdrop) {
+  static const QRegularExpression fileName(QStringLiteral("^/?[A-Za-z0-9_-]+\\.[A-Za-z0-9]+$"));
+  if (!fileName.match(backdrop).hasMatch()) return {};
+  const QString name = backdrop.startsWith(u'/') ? backdrop.mid(1) : backdrop;
+  return QStringLiteral("https://image.tmdb.org/t/p/w500/") + name;
+}
+
+}  // namespace TaskCard

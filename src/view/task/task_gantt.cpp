@@ -1,0 +1,73 @@
+#include "task_gantt.h"
+
+#include "data/taskctl_globalfuncs.h"
+#include "generated/l10n.h"
+
+namespace {
+
+constexpr qint64 hundredDays = 8640000;
+
+QString dateText(const QDateTime& time, const QString& pattern) {
+  return S::current().locale().toString(time, pattern);
+}
+
+std::optional<QDateTime> doneOf(const TaskModel& task, const QDateTime& added, const QDateTime& now,
+                                bool& estimated) {
+  estimated = false;
+  if (task.isFuZhong) return added;
+  const QDateTime recorded = QDateTime::fromSecsSinceEpoch(task.dateModel.done);
+  if (task.sizeModel.progress == 1.0) return recorded;
+  const std::string_view name = torrentStatusNames.name(task.status);
+  if (!name.starts_with("pause") || task.status == TorrentStatus::pausedUP) {
+    const qint64 eta = task.dateModel.eta;
+    if (eta > 0 && eta < hundredDays) {
+      estimated = true;
+      return now.addSecs(eta);
+    }
+    return recorded;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TaskGantt TaskGantt::of(const TaskModel& task, const QDateTime& now) {
+  const S& s = S::current();
+  const QString longDate = QStringLiteral("yyyy-MM-dd HH:mm");
+  TaskGantt g;
+  g.now = now;
+  if (task.dateModel.create >= 1) g.created = QDateTime::fromSecsSinceEpoch(task.dateModel.create);
+  g.added = QDateTime::fromSecsSinceEpoch(task.dateModel.add);
+  bool estimate = false;
+  g.done = doneOf(task, g.added, now, estimate);
+  g.estimated = estimate;
+
+  g.creationBar =
+      g.created
+          ? GlobalFuncs::getYearDayHourTextFromSeconds(task.dateModel.add - task.dateModel.create)
+          : s.unknow().toUpper();
+  g.createdDate = g.created ? dateText(*g.created, longDate) : s.unknow().toUpper();
+  g.addedDate = dateText(g.added, longDate);
+  g.nowDate = dateText(now, QStringLiteral("MM-dd HH:mm:ss"));
+
+  g.addingOpen = !g.done;
+  if (task.isFuZhong)
+    g.addingBar = s.reseed();
+  else if (!g.done)
+    g.addingBar = s.notStarted().toUpper();
+  else
+    g.addingBar = GlobalFuncs::getYearDayHourTextFromSeconds(g.added.secsTo(*g.done));
+
+  g.doneCaption = task.sizeModel.progress == 1.0
+                      ? s.dateDone()
+                      : s.dateDone() + QStringLiteral(" (") + s.estimated() + u')';
+  g.doneDate = g.done ? dateText(*g.done, longDate) : s.unknow();
+  if (!g.done) {
+    g.completionBar = s.unknow();
+  } else {
+    const qint64 doneToNow = g.done->secsTo(now);
+    g.completionBar = doneToNow < 0 ? GlobalFuncs::getEtaTimeText(task.dateModel.eta)
+                                    : GlobalFuncs::getYearDayHourTextFromSeconds(doneToNow);
+  }
+  return g;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The task grid's list: one row per task of the grid's source list (the search results in edit
+// mode once a search began, else the shown list), keyed by server uuid and task id. Each rebuild
+// of the shown list is applied in place: rows that stay keep their place, changed rows get
+// dataChanged for the roles that changed, new and gone rows are inserted and removed, a new
+// order is moves. Texts are worked out when a role is read, so a poll costs only the comparison.
+
+#include "data/taskctl.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QAbstractListModel>
+#include <QHash>
+#include <QPointer>
+#include <vector>
+
+class TaskGridModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  /// The tasks of all enabled servers before filter and search (placeholders choose by it).
+  Q_PROPERTY(int allCount READ allCount NOTIFY countChanged)
+  /// What stands in for an empty grid: "filtered" (tasks exist, none passes the filter),
+  /// "waiting" (no task yet), or "" (cards, or a search in edit mode that found nothing).
+  Q_PROPERTY(QString placeholder READ placeholder NOTIFY countChanged)
+
+ public:
+  enum Role {
+    KeyRole = Qt::UserRole + 1,
+    NasUuidRole,
+    TitleRole,
+    HasMatchRole,
+    BackdropRole,
+    StatusIconRole,
+    StatusLabelRole,
+    StatusColorRole,
+    AlertColorRole,
+    ActivityColorRole,
+    StripeColorRole,
+    ProgressRole,
+    ShowProgressRole,
+    SizeTextRole,
+    ReseedRole,
+    DlSpeedRole,
+    HasUploadRole,
+    UploadTextRole,
+    UpSpeedRole,
+    SavePathRole,
+    ServerTitleRole,
+    CategoryRole,
+    TagsRole,
+    TrackersRole,
+    ErrorRole,
+    AddedRole,
+    EtaRole,
+    SelectedRole,
+    ActionStartsRole,
+  };
+
+  explicit TaskGridModel(QObject* parent = nullptr);
+  TaskGridModel(TaskCtlProvider* ctl, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  int count() const { return int(rows_.size()); }
+  int allCount() const;
+  QString placeholder() const { return placeholder_; }
+  /// The row of the task with `key`, or -1.
+  int rowOf(const QString& key) const;
+  QString keyAt(int row) const;
+  TaskPtr taskAt(int row) const;
+  /// A first guess of the card's height at `width`, from which lines it has; the view measures it.
+  double estimatedHeight(int row, double width) const;
+
+  /// Applies the state object's current source list and display settings.
+  void refresh();
+
+  static QString keyOf(const TaskModel& task);
+
+ signals:
+  void countChanged();
+  /// A refresh was applied (after all row signals of it).
+  void refreshed();
+  /// Edit mode changed: every card is made afresh.
+  void editModeChanged();
+
+ private:
+  struct Row {
+    QString key;
+    TaskPtr task;
+    /// The movie match as it was when the row was last compared (matches are set in place).
+    std::shared_ptr<const TMDBTask> tmdb;
+    bool selected = false;
+  };
+  /// What every card reads besides its task.
+  struct Display {
+    bool editMode = false;
+    bool showCategory = false;
+    bool showTag = false;
+    bool showTracker = false;
+    bool showError = false;
+    QHash<QString, QString> serverTitles;
+    bool operator==(const Display&) const = default;
+  };
+
+  const QList<TaskPtr>& sourceList() const;
+  Display currentDisplay() const;
+  bool isSelected(const TaskModel& task) const;
+  QList<int> changedRoles(const Row& before, const Row& after) const;
+  void applyRows(std::vector<Row> next);
+  void removeGone(const QHash<QString, qsizetype>& nextIndex);
+  void placeInOrder(std::vector<Row>& next);
+  const QStringList& trackerNamesOf(const Row& row) const;
+  void reindex();
+
+  QPointer<TaskCtlProvider> ctl_;
+  std::vector<Row> rows_;
+  QHash<QString, int> rowOfKey_;
+  Display display_;
+  int allCount_ = 0;
+  QString placeholder_ = QStringLiteral("waiting");
+  /// Display names of each card's trackers, worked out once for the life of its card.
+  mutable QHash<QString, QStringList> trackerNames_;
+};

@@ -1,0 +1,47 @@
+#include "task_grid_rules.h"
+
+#include "generated/l10n.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TaskGrid {
+
+int columnCount(double windowWidth) {
+  return std::max(1, int(std::floor(windowWidth / columnWidth)));
+}
+
+double actionPaneFraction(double cellWidth) {
+  if (cellWidth <= 0) return 1;
+  return std::min(1.0, actionPaneWidth / cellWidth);
+}
+
+bool actionStarts(TorrentStatus status) {
+  const std::string_view name = torrentStatusNames.names[std::size_t(status)];
+  return name.starts_with("pause") || name.starts_with("error");
+}
+
+Json pauseArguments(TorrentStatus status) {
+  return Json{{"pause", !actionStarts(status)}};
+}
+
+RemoveArguments removeArguments(TorrentStatus status, bool deleteLocalData) {
+  const bool purge = status == TorrentStatus::error || status == TorrentStatus::stalledUP ||
+                     status == TorrentStatus::removed;
+  return RemoveArguments{Json{{"delete-local-data", deleteLocalData}},
+                         Json{{"deleteFiles", deleteLocalData}},
+                         Json{{"deleteFiles", deleteLocalData}, {"isPurge", purge}}};
+}
+
+QString removeQuestion(const QString& title) {
+  return u'[' + title + QStringLiteral("]\n") + S::current().removeOrNot();
+}
+
+Filter resetFilter() {
+  Filter filter;
+  filter.showTopFilterBtn = true;
+  filter.useNavFilterBtn = false;
+  return filter;
+}
+
+}  // namespace TaskGrid

@@ -1,0 +1,204 @@
+// The task grid's scenes: a two-column grid, a card of each status, edit mode with a selection,
+// both placeholders, and the timeline card.
+#include "data/taskctl_filterext.h"
+#include "scene.h"
+
+#include <QDateTime>
+#include <QQmlComponent>
+#include <QQuickItem>
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+NasModel server(const QString& uuid, const QString& title, NasType type) {
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = title;
+  nas.type = type;
+  return nas;
+}
+
+struct Card {
+  QString title;
+  TorrentStatus status;
+  double progress = 1.0;
+  qint64 dl = 0, up = 0;
+  QString err;
+  bool reseed = false;
+  QString hash = {};
+};
+
+TaskPtr makeTask(const QString& nas, int i, const Card& c) {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = nas;
+  t->hash = c.hash.isEmpty() ? QStringLiteral("hash%1").arg(i) : c.hash;
+  t->uuid = qint64(i);
+  if (t->hash == QLatin1String("noHash")) {
+    t->gid = QStringLiteral("gid%1").arg(i);
+    t->uuid = t->gid;
+  }
+  t->title = c.title;
+  t->status = c.status;
+  const qint64 total = (qint64(3) + i) << 30;
+  t->sizeModel.total = total;
+  t->sizeModel.selected = i % 3 ? total : total / 2;
+  t->sizeModel.progress = c.progress;
+  t->sizeModel.amountLeft = qint64(double(t->sizeModel.selected) * (1 - c.progress));
+  t->sizeModel.uploaded = total / 3 * (i % 4);
+  t->ratioModel.current = 0.37 * (i % 4);
+  t->speedModel = {c.up, c.dl};
+  t->msgModel.err = c.err;
+  t->isFuZhong = c.reseed;
+  t->fileModel.savePath = i % 2 ? QStringLiteral("/volume1/downloads/movies")
+                                : QStringLiteral("/volume1/downloads/series/2024");
+  t->category = i % 2 ? QStringLiteral("movies") : QString();
+  t->tags = i % 3 ? QStringList{QStringLiteral("hd"), QStringLiteral("keep")} : QStringList{};
+  for (const char* announce :
+       {"udp://tracker.opentrackr.org:1337/announce", "https://tracker.example.net/announce"}) {
+    TrackerModel tracker;
+    tracker.announce = QString::fromLatin1(announce);
+    t->trackers.append(tracker);
+  }
+  t->dateModel.add = 1714552200 + i * 3600;
+  t->dateModel.eta = c.dl > 0 ? 3725 + i * 60 : 0;
+  return t;
+}
+
+const QList<Card>& cards() {
+  static const QList<Card> list{
+      {"ubuntu-24.04-desktop-amd64.iso", TorrentStatus::downloading, 0.42, 3 << 20, 0},
+      {"debian-12.5.0-amd64-netinst.iso", TorrentStatus::stalledUP, 1.0, 0, 180 << 10},
+      {"Big.Buck.Bunny.2008.1080p.BluRay.x264", TorrentStatus::pausedDL, 0.13},
+      {"archlinux-2024.05.01-x86_64.iso", TorrentStatus::queuedDL, 0.0},
+      {"Sintel.2010.2160p.UHD.BluRay.x265-GRP", TorrentStatus::checkingDL, 0.77},
+      {"<img src=http://127.0.0.1:9/x> Tears.of.Steel.2012", TorrentStatus::error, 0.5, 0, 0,
+       "Tracker gave HTTP response code 404 (Not Found); the torrent was removed from the "
+       "tracker, check its announce list"},
+      {"fedora-workstation-40.iso", TorrentStatus::stalledUP, 1.0, 0, 0, {}, true},
+      {"http download: openSUSE-Tumbleweed-DVD-x86_64.iso",
+       TorrentStatus::downloading,
+       0.61,
+       820 << 10,
+       0,
+       {},
+       false,
+       "noHash"},
+      {"Elephants.Dream.2006.720p", TorrentStatus::removed, 0.2},
+  };
+  return list;
+}
+
+void fillGrid(ScreenContext& c) {
+  TaskCtlProvider& ctl = *c.ctl;
+  ctl.nasList = {server("scr-tr", "Synology", NasType::tr), server("scr-qb", "QNAP", NasType::qb),
+                 server("scr-ar", "aria2", NasType::aria2)};
+  for (NasModel& nas : ctl.nasList) nas.enabled = true;
+  ctl.tasksByNas.clear();
+  const QStringList servers{"scr-tr", "scr-qb", "scr-ar"};
+  for (int i = 0; i < cards().size(); ++i) {
+    const QString nas = cards()[i].hash == QLatin1String("noHash") ? "scr-ar" : servers[i % 2];
+    ctl.tasksByNas[nas].append(makeTask(nas, i, cards()[i]));
+  }
+  ctl.trackerAliases = {{"tracker.opentrackr.org", "OpenTrackr"}};
+  ctl.globalConfig.show.task.category = true;
+  ctl.globalConfig.show.task.tag = true;
+  ctl.globalConfig.show.task.tracker = true;
+  ctl.globalConfig.filter = Filter();
+  ctl.globalConfig.filter.sortStatus = std::nullopt;
+  ctl.globalConfig.filter.descSort = true;  // oldest first: the order of the list above
+  ctl.buildTaskList();
+  c.showPage("tasks");
+}
+
+void resetGrid(ScreenContext& c) {
+  TaskCtlProvider& ctl = *c.ctl;
+  if (ctl.editMode) ctl.setEditMode();
+  ctl.nasList.clear();
+  ctl.tasksByNas.clear();
+  ctl.trackerAliases.clear();
+  ctl.globalConfig.filter = Filter();
+  ctl.globalConfig.show = Show();
+  ctl.buildTaskList();
+  c.window->resize(1100, 760);
+}
+
+void twoColumns(ScreenContext& c) {
+  c.window->resize(720, 900);
+  fillGrid(c);
+}
+
+void editMode(ScreenContext& c) {
+  fillGrid(c);
+  c.ctl->setEditMode();
+  const TaskPtr first = c.ctl->shownTasks.value(1);
+  if (first) c.ctl->editModeSelect({SelectedTask{first->hash, first->nasUUID}});
+}
+
+void filteredEmpty(ScreenContext& c) {
+  fillGrid(c);
+  c.ctl->globalConfig.filter.tags = {QStringLiteral("no such tag")};
+  c.ctl->buildTaskList();
+}
+
+void waiting(ScreenContext& c) {
+  c.ctl->nasList = {server("scr-tr", "Synology", NasType::tr)};
+  c.ctl->tasksByNas.clear();
+  c.ctl->buildTaskList();
+  c.showPage("tasks");
+}
+
+// The timeline as the detail screen shows it, for a downloading and a finished task.
+std::unique_ptr<QObject> ganttHolder;
+void showGantt(ScreenContext& c) {
+  QQmlComponent component(c.engine);
+  component.setData(R"(
+    import QtQuick
+    import Morvik
+    Rectangle {
+      objectName: "ganttHolder"
+      anchors.fill: parent
+      color: Theme.background
+      z: 5
+      property alias first: first
+      property alias second: second
+      Column {
+        x: 24; y: 24; spacing: 24
+        width: Math.min(parent.width - 48, 560)
+        TaskGanttCard { id: first; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "pink" }
+        TaskGanttCard { id: second; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "pink" }
+      }
+    })",
+                    QUrl(QStringLiteral("qrc:/screens/gantt.qml")));
+  QVariantMap initial{{QStringLiteral("parent"), QVariant::fromValue(c.window->contentItem())}};
+  ganttHolder.reset(component.createWithInitialProperties(initial));
+  if (!ganttHolder) qFatal("%s", qPrintable(component.errorString()));
+  const QDateTime now = QDateTime::fromSecsSinceEpoch(1714652200);
+  auto downloading = std::make_shared<TaskModel>();
+  downloading->dateModel = {1714552200, 1714000000, 0, 3725};
+  downloading->sizeModel.progress = 0.42;
+  downloading->status = TorrentStatus::downloading;
+  auto finished = std::make_shared<TaskModel>();
+  finished->dateModel = {1714552200, 0, 1714559400, 0};
+  finished->sizeModel.progress = 1.0;
+  finished->status = TorrentStatus::stalledUP;
+  for (const auto& [name, task] : {std::pair{"first", downloading}, {"second", finished}}) {
+    auto* card = ganttHolder->property(name).value<QObject*>();
+    card->setProperty("fixedNow", now);
+    card->setProperty("task", QVariant::fromValue(TaskPtr(task)));
+  }
+}
+
+const SceneRegistrar gridScenes{
+    {QStringLiteral("grid-two-columns"), twoColumns, resetGrid},
+    {QStringLiteral("grid-card-statuses"), fillGrid, resetGrid},
+    {QStringLiteral("grid-edit-mode"), editMode, resetGrid},
+    {QStringLiteral("grid-placeholder-filtered"), filteredEmpty, resetGrid},
+    {QStringLiteral("grid-placeholder-waiting"), waiting, resetGrid},
+    {QStringLiteral("task-gantt-card"), showGantt,
+     [](ScreenContext&) {
+       if (ganttHolder) ganttHolder.release()->deleteLater();
+     }},
+};
+
+}  // namespace

@@ -1,0 +1,340 @@
+// What a task card and the task timeline show, and the grid's rules: columns, the swipe pane,
+// and the argument maps of the card actions.
+#include "view/task/task_card_texts.h"
+#include "view/task/task_gantt.h"
+#include "view/task/task_grid_rules.h"
+
+#include "generated/l10n.h"
+
+#include <QTest>
+
+namespace {
+
+QString dumped(const Json& j) {
+  return QString::fromStdString(j.dump());
+}
+
+constexpr qint64 G = 1024 * 1024 * 1024;
+constexpr qint64 M = 1024 * 1024;
+
+SizeModel size(qint64 total, qint64 selected, qint64 left, double progress) {
+  SizeModel s;
+  s.total = total;
+  s.selected = selected;
+  s.amountLeft = left;
+  s.progress = progress;
+  return s;
+}
+
+QList<TrackerModel> trackers(const QStringList& announces) {
+  QList<TrackerModel> out;
+  for (const QString& a : announces) {
+    TrackerModel t;
+    t.announce = a;
+    out.append(t);
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestTaskCardTexts : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { S::setCurrent(S()); }
+
+  void sizeText_data() {
+    QTest::addColumn<SizeModel>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("finished, all selected") << size(G, G, 0, 1.0) << "1.00 G";
+    QTest::newRow("finished, some deselected") << size(2 * G, G, 0, 1.0) << "1.00 G/2.00 G";
+    QTest::newRow("half, some deselected")
+        << size(2 * G, G, 512 * M, 0.5) << "512.00 M/1.00 G/2.00 G(50.00%)";
+    QTest::newRow("half, all selected") << size(G, G, 512 * M, 0.5) << "512.00 M/1.00 G(50.00%)";
+    QTest::newRow("not started") << size(G, G, G, 0.0) << "0/1.00 G(0.00%)";
+    QTest::newRow("progress not a number")
+        << size(G, G, G, std::numeric_limits<double>::quiet_NaN()) << "0/1.00 G";
+  }
+  void sizeText() {
+    QFETCH(SizeModel, size);
+    QTEST(TaskCard::sizeText(size), "text");
+  }
+
+  void progressBarOnlyBelowOne() {
+    QVERIFY(TaskCard::showsProgressBar(0.5));
+    QVERIFY(TaskCard::showsProgressBar(0));
+    QVERIFY(!TaskCard::showsProgressBar(1));
+    QVERIFY(!TaskCard::showsProgressBar(std::numeric_limits<double>::quiet_NaN()));
+  }
+
+  void ratio_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0.0 << "<0.01";
+    QTest::newRow("0.004") << 0.004 << "<0.01";
+    QTest::newRow("0.005") << 0.0051 << "0.01";
+    QTest::newRow("1.234") << 1.234 << "1.23";
+  }
+  void ratio() {
+    QFETCH(double, ratio);
+    QTEST(TaskCard::ratioText(ratio), "text");
+  }
+
+  void uploadLineAndSpeeds() {
+    TaskModel t;
+    t.hash = QStringLiteral("abc");
+    t.sizeModel.uploaded = 1536;
+    t.ratioModel.current = 1.234;
+    QVERIFY(TaskCard::hasUploadLine(t));
+    QCOMPARE(TaskCard::uploadText(t), QStringLiteral("1.50 K (Ratio: 1.23)"));
+    t.hash = QStringLiteral("noHash");
+    QVERIFY(!TaskCard::hasUploadLine(t));
+    QCOMPARE(TaskCard::speedText(0), QString());
+    QCOMPARE(TaskCard::speedText(-1), QString());
+    QCOMPARE(TaskCard::speedText(1536), QStringLiteral("1.50 KB/s"));
+  }
+
+  void trackerNames_data() {
+    QTest::addColumn<QStringList>("announces");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QStringList{} << QStringList{} << "";
+    QTest::newRow("one") << QStringList{"udp://tracker.b.org:6969/announce"}
+                         << QStringList{"tracker.b.org"} << "tracker.b.org";
+    QTest::newRow("three hosts, one aliased")
+        << QStringList{"https://b.net/announce?passkey=1", "udp://tracker.a.org:80/announce",
+                       "http://c.io/ann"}
+        << QStringList{"b.net", "Alpha", "c.io"} << "b.net +2";
+    QTest::newRow("same host twice counts once")
+        << QStringList{"udp://tracker.a.org:6969/announce", "http://tracker.a.org/announce"}
+        << QStringList{"Alpha"} << "Alpha";
+    QTest::newRow("no host, unparsable")
+        << QStringList{"not a url at all", "http://[::1", "c.io"} << QStringList{} << "";
+  }
+  void trackerNames() {
+    QFETCH(QStringList, announces);
+    const QList<TrackerAlias> aliases{{"tracker.a.org", "Alpha"}, {"tracker.a.org", "Other"}};
+    const QStringList names = TaskCard::trackerNames(trackers(announces), aliases);
+    QTEST(names, "names");
+    QTEST(TaskCard::trackerText(names), "text");
+  }
+
+  void dateLine() {
+    QCOMPARE(TaskCard::addedText(0), QString());
+    const qint64 added = 1714552200;  // 2024-05-01 08:30:00 UTC
+    const QString expected =
+        QDateTime::fromSecsSinceEpoch(added).toString(QStringLiteral("yyyy-MM-dd")) + u'T' +
+        QDateTime::fromSecsSinceEpoch(added).toString(QStringLiteral("HH:mm:ss")) + ".000";
+    QCOMPARE(TaskCard::addedText(added), expected);
+    TaskModel t;
+    t.dateModel.eta = 3725;
+    QCOMPARE(TaskCard::etaText(t), QString());  // not downloading
+    t.speedModel.dl = 10;
+    QCOMPARE(TaskCard::etaText(t), QStringLiteral("-1h2m5s"));
+  }
+
+  void colours_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("up");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("editMode");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("activity");
+    QTest::addColumn<QString>("stripe");
+    const int dl = int(TorrentStatus::downloading);
+    QTest::newRow("downloading") << dl << qint64(0) << "" << false << false << "#2196F3"
+                                 << "#2196F3";
+    QTest::newRow("uploading is pink")
+        << int(TorrentStatus::stalledUP) << qint64(5) << "" << false << false << "#E91E63"
+        << "#E91E63";
+    QTest::newRow("error text is red")
+        << dl << qint64(5) << "tracker down" << false << false << "#E91E63"
+        << "#F44336";
+    QTest::newRow("edit mode, not selected, grey")
+        << dl << qint64(0) << "tracker down" << true << false << "#2196F3"
+        << "#9E9E9E";
+    QTest::newRow("edit mode, selected keeps its colour")
+        << int(TorrentStatus::paused) << qint64(0) << "" << true << true << "#FF9800"
+        << "#FF9800";
+  }
+  void colours() {
+    QFETCH(int, status);
+    QFETCH(qint64, up);
+    QFETCH(QString, err);
+    QFETCH(bool, editMode);
+    QFETCH(bool, selected);
+    TaskModel t;
+    t.status = TorrentStatus(status);
+    t.speedModel.up = up;
+    t.msgModel.err = err;
+    QTEST(TaskCard::activityColor(t), "activity");
+    QTEST(TaskCard::stripeColor(t, editMode, selected), "stripe");
+    QCOMPARE(TaskCard::alertColor(t), err.isEmpty() ? TaskCard::activityColor(t) : TaskCard::red);
+  }
+
+  void backdropStaysOnTheImageHost_data() {
+    QTest::addColumn<QString>("backdrop");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("stored path")
+        << "/kXfqcdQKsToO0OUXHcrrNCHDBzO.jpg"
+        << "https://image.tmdb.org/t/p/w500/kXfqcdQKsToO0OUXHcrrNCHDBzO.jpg";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("another host") << "@127.0.0.1:9/x.jpg"
+                                  << "";
+    QTest::newRow("climbing") << "/../../x.jpg"
+                              << "";
+    QTest::newRow("query") << "/x.jpg?a=1"
+                           << "";
+  }
+  void backdropStaysOnTheImageHost() {
+    QFETCH(QString, backdrop);
+    QTEST(TaskCard::backdropUrl(backdrop), "url");
+  }
+
+  void columns_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("200") << 200.0 << 1;
+    QTest::newRow("500") << 500.0 << 1;
+    QTest::newRow("559") << 559.0 << 1;
+    QTest::newRow("560") << 560.0 << 2;
+    QTest::newRow("839") << 839.0 << 2;
+    QTest::newRow("840") << 840.0 << 3;
+    QTest::newRow("1100") << 1100.0 << 3;
+  }
+  void columns() {
+    QFETCH(double, width);
+    QTEST(TaskGrid::columnCount(width), "columns");
+  }
+
+  void actionPane_data() {
+    QTest::addColumn<double>("cellWidth");
+    QTest::addColumn<double>("fraction");
+    QTest::newRow("296: half") << 296.0 << 0.5;
+    QTest::newRow("140: whole") << 140.0 << 1.0;
+    QTest::newRow("148: whole") << 148.0 << 1.0;
+    QTest::newRow("0: whole") << 0.0 << 1.0;
+  }
+  void actionPane() {
+    QFETCH(double, cellWidth);
+    QTEST(TaskGrid::actionPaneFraction(cellWidth), "fraction");
+  }
+
+  void startOrPause_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("paused") << int(TorrentStatus::paused) << true;
+    QTest::newRow("pausedUP") << int(TorrentStatus::pausedUP) << true;
+    QTest::newRow("pausedDL") << int(TorrentStatus::pausedDL) << true;
+    QTest::newRow("error") << int(TorrentStatus::error) << true;
+    QTest::newRow("downloading") << int(TorrentStatus::downloading) << false;
+    QTest::newRow("seeding") << int(TorrentStatus::stalledUP) << false;
+    QTest::newRow("missing files") << int(TorrentStatus::missingFiles) << false;
+  }
+  void startOrPause() {
+    QFETCH(int, status);
+    QFETCH(bool, starts);
+    QCOMPARE(TaskGrid::actionStarts(TorrentStatus(status)), starts);
+    QCOMPARE(dumped(TaskGrid::pauseArguments(TorrentStatus(status))),
+             dumped((Json{{"pause", !starts}})));
+  }
+
+  void removeMaps_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("deleteData");
+    QTest::addColumn<bool>("purge");
+    QTest::newRow("stalledUP purges") << int(TorrentStatus::stalledUP) << true << true;
+    QTest::newRow("error purges") << int(TorrentStatus::error) << false << true;
+    QTest::newRow("removed purges") << int(TorrentStatus::removed) << false << true;
+    QTest::newRow("downloading keeps") << int(TorrentStatus::downloading) << true << false;
+  }
+  void removeMaps() {
+    QFETCH(int, status);
+    QFETCH(bool, deleteData);
+    QFETCH(bool, purge);
+    const auto maps = TaskGrid::removeArguments(TorrentStatus(status), deleteData);
+    QCOMPARE(dumped(maps.tr), dumped((Json{{"delete-local-data", deleteData}})));
+    QCOMPARE(dumped(maps.qb), dumped((Json{{"deleteFiles", deleteData}})));
+    QCOMPARE(dumped(maps.aria2), dumped((Json{{"deleteFiles", deleteData}, {"isPurge", purge}})));
+    QCOMPARE(TaskGrid::removeQuestion("a.iso"),
+             QStringLiteral("[a.iso]\nDo you want to delete it? This action cannot be undone!"));
+  }
+
+  void resetFilter() {
+    const Filter f = TaskGrid::resetFilter();
+    QVERIFY(f.seletedStatus.isEmpty() && f.tags.isEmpty() && f.paths.isEmpty());
+    QVERIFY(f.categories.isEmpty() && f.trackers.isEmpty());
+    QVERIFY(!f.sortStatus.has_value());
+    QVERIFY(!f.descSort);
+    QVERIFY(f.showTopFilterBtn);
+    QVERIFY(!f.useNavFilterBtn);
+  }
+
+  // The timeline, with a fixed clock.
+  void timeline() {
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1714552200);
+    const auto date = [](const QDateTime& d) { return d.toString("yyyy-MM-dd HH:mm"); };
+    const qint64 added = now.toSecsSinceEpoch() - 3 * 86400;
+
+    TaskModel finished;
+    finished.dateModel = {added, 0, added + 7200, 0};
+    finished.sizeModel.progress = 1.0;
+    finished.status = TorrentStatus::stalledUP;
+    TaskGantt g = TaskGantt::of(finished, now);
+    QCOMPARE(g.creationBar, QStringLiteral("UNKNOW"));
+    QCOMPARE(g.createdDate, QStringLiteral("UNKNOW"));
+    QCOMPARE(g.doneDate, date(QDateTime::fromSecsSinceEpoch(added + 7200)));
+    QCOMPARE(g.doneCaption, QStringLiteral("Date done"));
+    QCOMPARE(g.addingBar, QStringLiteral("2h0m"));
+    QCOMPARE(g.completionBar, QStringLiteral("2d22h"));
+    QVERIFY(!g.addingOpen);
+    QCOMPARE(g.nowDate, now.toString("MM-dd HH:mm:ss"));
+
+    TaskModel downloading;
+    downloading.dateModel = {added, added - 90061, 0, 3600};
+    downloading.sizeModel.progress = 0.4;
+    downloading.status = TorrentStatus::downloading;
+    g = TaskGantt::of(downloading, now);
+    QVERIFY(g.estimated);
+    QCOMPARE(*g.done, now.addSecs(3600));
+    QCOMPARE(g.doneCaption, QStringLiteral("Date done (Estimated)"));
+    QCOMPARE(g.completionBar, QStringLiteral("-1h0m0s"));
+    QCOMPARE(g.creationBar, QStringLiteral("1d1h"));
+    QCOMPARE(g.addedDate, date(QDateTime::fromSecsSinceEpoch(added)));
+
+    for (const qint64 eta : {qint64(8640000), qint64(0), qint64(-1)}) {
+      downloading.dateModel.eta = eta;
+      downloading.dateModel.done = added + 60;
+      g = TaskGantt::of(downloading, now);
+      QVERIFY(!g.estimated);
+      QCOMPARE(*g.done, QDateTime::fromSecsSinceEpoch(added + 60));
+    }
+
+    TaskModel paused = downloading;
+    paused.status = TorrentStatus::pausedDL;
+    g = TaskGantt::of(paused, now);
+    QVERIFY(!g.done);
+    QVERIFY(g.addingOpen);
+    QCOMPARE(g.addingBar, QStringLiteral("NOT STARTED"));
+    QCOMPARE(g.doneDate, QStringLiteral("Unknow"));
+    QCOMPARE(g.completionBar, QStringLiteral("Unknow"));
+
+    paused.status = TorrentStatus::pausedUP;
+    paused.dateModel.eta = 600;
+    g = TaskGantt::of(paused, now);
+    QVERIFY(g.estimated);
+    QCOMPARE(*g.done, now.addSecs(600));
+
+    TaskModel reseed = downloading;
+    reseed.isFuZhong = true;
+    g = TaskGantt::of(reseed, now);
+    QCOMPARE(g.addingBar, QStringLiteral("Reseed"));
+    QCOMPARE(*g.done, g.added);
+    QCOMPARE(g.completionBar, QStringLiteral("3d0h"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTaskCardTexts)
+#include "tst_task_card_texts.moc"

@@ -1,0 +1,333 @@
+// The task grid clicked through as a user would: swipe actions, removal with its sheet, the pull
+// to refresh, edit-mode taps, the reload after the detail screen, and how many cards exist.
+#include "data/taskctl.h"
+#include "index/sheet_host.h"
+#include "main_window_loader.h"
+#include "port_probe.h"
+#include "view/task/task_grid_model.h"
+#include "view/task/task_grid_view.h"
+#include "window_items.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+namespace {
+
+QString dumped(const Json& j) {
+  return QString::fromStdString(j.dump());
+}
+
+NasModel server(const QString& uuid, NasType type) {
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = uuid.toUpper();
+  nas.type = type;
+  return nas;
+}
+
+TaskPtr task(const QString& nas, const QString& hash, TorrentStatus status, TaskId id) {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = nas;
+  t->hash = hash;
+  t->uuid = std::move(id);
+  t->title = hash + QStringLiteral(".iso");
+  t->status = status;
+  t->sizeModel.total = t->sizeModel.selected = 1 << 30;
+  t->sizeModel.progress = 0.5;
+  t->sizeModel.amountLeft = 1 << 29;
+  t->fileModel.savePath = QStringLiteral("/downloads");
+  t->dateModel.add = 1714552200;
+  return t;
+}
+
+struct Mission {
+  MissionType type;
+  Json args;
+};
+
+}  // namespace
+
+class TestTaskGrid : public QObject {
+  Q_OBJECT
+
+  WindowServices services_;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QQuickWindow* window_ = nullptr;
+  QHash<QString, std::shared_ptr<PortProbe>> inboxes_;
+
+  TaskCtlProvider& ctl() { return *StateContainer::instance(); }
+  QQuickItem* grid() {
+    return findItem(window_->contentItem(), QStringLiteral("tasklistTableView"));
+  }
+  TaskGridView* view() {
+    return qobject_cast<TaskGridView*>(findItem(window_->contentItem(), "taskGridView"));
+  }
+  TaskGridModel* model() { return view()->model(); }
+  QQuickItem* flickable() { return findItem(window_->contentItem(), "taskGridFlickable"); }
+  QQuickItem* cell(const TaskPtr& t) {
+    view()->forceLayout();
+    return view()->itemOf(TaskGridModel::keyOf(*t));
+  }
+  QQuickItem* swipeOf(const TaskPtr& t) { return findItem(cell(t), "taskSwipe"); }
+  QList<Mission> missions(const QString& nas) {
+    QList<Mission> out;
+    for (const WorkerMsg& m : inboxes_[nas]->envelopes(WorkerMsgType::mission)) {
+      const auto& r = std::get<MissionDataModel>(m.data);
+      out.append({r.type, *r.arguments()});
+    }
+    return out;
+  }
+  void clearProbes() {
+    for (auto& p : inboxes_) p->received.clear();
+  }
+  bool sheetOpened(const QString& name) {
+    QObject* sheet = window_->findChild<QObject*>(name);
+    return sheet && sheet->property("opened").toBool();
+  }
+  void drag(QQuickItem* item, QPointF from, QPointF to) {
+    const QPoint a = item->mapToScene(from).toPoint();
+    const QPoint b = item->mapToScene(to).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, {}, a);
+    for (int i = 1; i <= 12; ++i) {
+      QTest::mouseMove(window_, a + (b - a) * i / 12);
+      QTest::qWait(10);
+    }
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, b);
+  }
+  void swipeOpen(const TaskPtr& t) {
+    QQuickItem* s = swipeOf(t);
+    QVERIFY(s);
+    drag(s, QPointF(s->width() - 20, s->height() / 2), QPointF(s->width() - 240, s->height() / 2));
+    QTRY_COMPARE(s->property("swipe").value<QObject*>()->property("position").toDouble(), -1.0);
+  }
+  void clickAction(const TaskPtr& t, const QString& name) {
+    QQuickItem* action = findItem(swipeOf(t), name);
+    QVERIFY2(action, qPrintable(name));
+    clickItem(window_, action);
+  }
+
+  QList<TaskPtr> tasks_;
+
+ private slots:
+  void initTestCase() {
+    engine_ = loadMainWindow(services_);
+    QCOMPARE(engine_->rootObjects().size(), 1);
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    window_->resize(1100, 760);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    ctl().nasList = {server("tr", NasType::tr), server("ar", NasType::aria2)};
+    tasks_ = {task("tr", "downloading", TorrentStatus::downloading, qint64(1)),
+              task("tr", "paused", TorrentStatus::pausedDL, qint64(2)),
+              task("ar", "noHash", TorrentStatus::stalledUP, QString("gid1")),
+              task("ar", "noHash", TorrentStatus::error, QString("gid2"))};
+    tasks_[2]->gid = "gid1";
+    tasks_[3]->gid = "gid2";
+    ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
+    ctl().tasksByNas.insert("ar", tasks_.mid(2));
+    for (const NasModel& nas : std::as_const(ctl().nasList)) {
+      auto probe = std::make_shared<PortProbe>();
+      inboxes_.insert(nas.uuid, probe);
+      WorkerModel w;
+      w.nas = nas;
+      w.sendPort = probe->port;
+      ctl().workers.append(w);
+    }
+    ctl().globalConfig.filter.sortStatus = SortStatus::title;
+    ctl().globalConfig.filter.descSort = true;  // titles ascending
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), 4);
+  }
+  void cleanupTestCase() { ctl().workers.clear(); }
+
+  void swipeActionSendsStartOrPauseWithATick_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("nas");
+    QTest::addColumn<bool>("pause");
+    QTest::newRow("downloading pauses") << 0 << "tr" << true;
+    QTest::newRow("paused starts") << 1 << "tr" << false;
+    QTest::newRow("error starts") << 3 << "ar" << false;
+  }
+  void swipeActionSendsStartOrPauseWithATick() {
+    QFETCH(int, index);
+    QFETCH(QString, nas);
+    QFETCH(bool, pause);
+    clearProbes();
+    const TaskPtr t = tasks_[index];
+    swipeOpen(t);
+    const int ticks = services_.haptics.ticks;
+    clickAction(t, "startOrPauseAction");
+    QTRY_COMPARE(missions(nas).size(), 1);
+    const Mission m = missions(nas).first();
+    QCOMPARE(m.type, MissionType::pauseAndStart);
+    QCOMPARE(dumped(m.args["uuids"]), dumped(Json::array({taskIdJson(t->uuid)})));
+    for (const char* kind : {"additionalTr", "additionalQb", "additionalAria2"})
+      QCOMPARE(dumped(m.args[kind]), dumped((Json{{"pause", pause}})));
+    QCOMPARE(services_.haptics.ticks, ticks + 1);
+    QTRY_COMPARE(swipeOf(t)->property("swipe").value<QObject*>()->property("position").toDouble(),
+                 0.0);
+  }
+
+  void openingOnePaneClosesTheOther() {
+    swipeOpen(tasks_[0]);
+    swipeOpen(tasks_[1]);
+    QTRY_COMPARE(
+        swipeOf(tasks_[0])->property("swipe").value<QObject*>()->property("position").toDouble(),
+        0.0);
+    QMetaObject::invokeMethod(grid(), "closeOpenSwipe");
+  }
+
+  void removeAsksThenSendsTheMaps_data() {
+    QTest::addColumn<bool>("deleteData");
+    QTest::newRow("switch on") << true;
+    QTest::newRow("switch off") << false;
+  }
+  void removeAsksThenSendsTheMaps() {
+    QFETCH(bool, deleteData);
+    clearProbes();
+    const TaskPtr t = tasks_[2];  // aria2, seeding: purged
+    swipeOpen(t);
+    clickAction(t, "removeAction");
+    QTRY_VERIFY(sheetOpened("confirmRemoveCard"));
+    QObject* sheet = window_->findChild<QObject*>("confirmRemoveCard");
+    QCOMPARE(
+        sheet->property("text").toString(),
+        QStringLiteral("[noHash.iso]\nDo you want to delete it? This action cannot be undone!"));
+    QQuickItem* toggle =
+        findVisibleItem(window_->contentItem()->window()->contentItem(), "deleteLocalDataSwitch");
+    if (!toggle)
+      toggle = qobject_cast<QQuickItem*>(sheet->findChild<QObject*>("deleteLocalDataSwitch"));
+    QVERIFY(toggle);
+    QVERIFY(toggle->isEnabled());  // no server given: the switch works for every kind
+    if (deleteData) clickItem(window_, toggle);
+    QTest::qWait(20);
+    clickItem(window_, qobject_cast<QQuickItem*>(sheet->findChild<QObject*>("confirmButton")));
+    QTRY_COMPARE(missions("ar").size(), 1);
+    const Mission m = missions("ar").first();
+    QCOMPARE(m.type, MissionType::taskRemove);
+    QCOMPARE(dumped(m.args["uuids"]), dumped(Json::array({"gid1"})));
+    QCOMPARE(dumped(m.args["additionalTr"]), dumped((Json{{"delete-local-data", deleteData}})));
+    QCOMPARE(dumped(m.args["additionalQb"]), dumped((Json{{"deleteFiles", deleteData}})));
+    QCOMPARE(dumped(m.args["additionalAria2"]),
+             dumped((Json{{"deleteFiles", deleteData}, {"isPurge", true}})));
+    QTRY_VERIFY(!window_->findChild<QObject*>("confirmRemoveCard"));
+  }
+
+  void cancellingTheRemovalSendsNothing() {
+    clearProbes();
+    swipeOpen(tasks_[0]);
+    clickAction(tasks_[0], "removeAction");
+    QTRY_VERIFY(sheetOpened("confirmRemoveCard"));
+    QMetaObject::invokeMethod(window_->findChild<QObject*>("confirmRemoveCard"), "close");
+    QTRY_VERIFY(!window_->findChild<QObject*>("confirmRemoveCard"));
+    QTest::qWait(100);
+    QCOMPARE(missions("tr").size(), 0);
+  }
+
+  void pullPastTheThresholdReloadsEveryWorker() {
+    clearProbes();
+    QQuickItem* f = flickable();
+    const int ticks = services_.haptics.ticks;
+    drag(f, QPointF(f->width() / 2, 40), QPointF(f->width() / 2, 40 + 300));
+    for (const QString& nas : {QStringLiteral("tr"), QStringLiteral("ar")}) {
+      QTRY_COMPARE(missions(nas).size(), 1);
+      QCOMPARE(missions(nas).first().type, MissionType::reloadTaskList);
+      QCOMPARE(dumped(missions(nas).first().args), dumped((Json{{"fullUpdate", true}})));
+    }
+    QCOMPARE(services_.haptics.ticks, ticks + 1);
+    // A short pull does nothing.
+    clearProbes();
+    QTest::qWait(600);
+    drag(f, QPointF(f->width() / 2, 40), QPointF(f->width() / 2, 60));
+    QTest::qWait(200);
+    QCOMPARE(missions("tr").size(), 0);
+  }
+
+  void tapOpensTheDetailsThenReloadsItsServer() {
+    clearProbes();
+    QSignalSpy opened(SheetHost::instance(), &SheetHost::openRequested);
+    QTest::qWait(600);
+    clickItem(window_, swipeOf(tasks_[3]));
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().at(1).toString(), QStringLiteral("TaskDetailView"));
+    QCOMPARE(opened.first().at(2).toMap().value("nasUuid").toString(), QStringLiteral("ar"));
+    // The detail screen is not there yet: it is reported closed at once, and 500 ms later the
+    // task's server alone reloads its list.
+    QTest::qWait(300);
+    QCOMPARE(missions("ar").size(), 0);
+    QTRY_COMPARE(missions("ar").size(), 1);
+    QCOMPARE(missions("ar").first().type, MissionType::reloadTaskList);
+    QCOMPARE(dumped(missions("ar").first().args), dumped((Json{{"fullUpdate", false}})));
+    QCOMPARE(missions("tr").size(), 0);
+  }
+
+  void longPressOpensTheMovieSearchAndRebuilds() {
+    QSignalSpy opened(SheetHost::instance(), &SheetHost::openRequested);
+    QSignalSpy changed(&ctl(), &TaskCtlProvider::changed);
+    QQuickItem* s = swipeOf(tasks_[1]);
+    const QPoint at = s->mapToScene(QPointF(s->width() / 2, s->height() / 2)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, {}, at);
+    QTest::qWait(1200);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().at(1).toString(), QStringLiteral("TmdbCardView"));
+    QTRY_VERIFY(changed.size() >= 1);  // closed without a match: the list is rebuilt once
+  }
+
+  void editModeTapsSelectAndDeselectOneTask() {
+    QSignalSpy opened(SheetHost::instance(), &SheetHost::openRequested);
+    ctl().setEditMode();
+    QTRY_VERIFY(findVisibleItem(cell(tasks_[2]), "infoButton"));
+    clickItem(window_, swipeOf(tasks_[2]));
+    QTRY_COMPARE(ctl().selection.value("ar"), QStringList{"gid1"});  // not its twin gid2
+    QCOMPARE(model()
+                 ->data(model()->index(model()->rowOf(TaskGridModel::keyOf(*tasks_[3]))),
+                        TaskGridModel::SelectedRole)
+                 .toBool(),
+             false);
+    clickItem(window_, swipeOf(tasks_[2]));
+    QTRY_VERIFY(ctl().selection.value("ar").isEmpty());
+    QCOMPARE(opened.size(), 0);
+    // The info button opens the details; nothing is reloaded when they close.
+    clearProbes();
+    clickItem(window_, findVisibleItem(cell(tasks_[2]), "infoButton"));
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().at(1).toString(), QStringLiteral("TaskDetailView"));
+    QTest::qWait(800);
+    QCOMPARE(missions("ar").size(), 0);
+    ctl().setEditMode();
+  }
+
+  // Only the cards in view, plus a buffer, exist: the same number at 100 and at 10,000 tasks.
+  void liveCardsStayBounded() {
+    int live100 = 0;
+    for (const int n : {100, 10000}) {
+      QList<TaskPtr> many;
+      for (int i = 0; i < n; ++i)
+        many.append(task("tr", QStringLiteral("m%1").arg(i, 5, 10, QChar('0')),
+                         TorrentStatus::downloading, qint64(100 + i)));
+      ctl().tasksByNas.insert("tr", many);
+      ctl().buildTaskList();
+      QTRY_COMPARE(model()->count(), n + 2);
+      QTest::qWait(100);
+      view()->forceLayout();
+      if (n == 100) live100 = view()->liveCount();
+      QVERIFY(view()->liveCount() < 60);
+    }
+    QCOMPARE(view()->liveCount(), live100);
+    // Scrolling far keeps the scroll position across a rebuild.
+    flickable()->setProperty("contentY", 50000);
+    QTest::qWait(100);
+    const double settled = flickable()->property("contentY").toDouble();
+    QVERIFY(qAbs(settled - 50000) < 2000);
+    ctl().buildTaskList();
+    QTest::qWait(100);
+    QCOMPARE(flickable()->property("contentY").toDouble(), settled);
+    ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
+    ctl().buildTaskList();
+  }
+};
+
+QTEST_MAIN(TestTaskGrid)
+#include "tst_task_grid.moc"

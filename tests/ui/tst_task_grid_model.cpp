@@ -1,0 +1,265 @@
+// The task grid's list follows each rebuild of the shown list in place, and its masonry layout
+// places the cards column by column.
+#include "view/task/masonry_layout.h"
+#include "view/task/task_grid_model.h"
+
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+TaskPtr task(const QString& nas, const QString& hash, qint64 dl = 0) {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = nas;
+  t->uuid = hash;
+  t->hash = hash;
+  t->title = hash;
+  t->speedModel.dl = dl;
+  return t;
+}
+
+/// The rows as a view sees them, replayed from the model's signals alone.
+class Shadow : public QObject {
+ public:
+  explicit Shadow(TaskGridModel& m) : model(m) {
+    for (int i = 0; i < m.count(); ++i) keys.append(m.keyAt(i));
+    connect(&m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int a, int b) {
+      for (int i = a; i <= b; ++i) keys.insert(i, model.keyAt(i));
+      ++inserts;
+    });
+    connect(&m, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int a, int b) {
+      keys.remove(a, b - a + 1);
+      ++removes;
+    });
+    connect(&m, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int a, int, const QModelIndex&, int to) {
+              const QString k = keys.takeAt(a);
+              keys.insert(to > a ? to - 1 : to, k);
+              ++moves;
+            });
+    connect(&m, &QAbstractItemModel::layoutChanged, this, [this] {
+      keys.clear();
+      for (int i = 0; i < model.count(); ++i) keys.append(model.keyAt(i));
+      ++layouts;
+    });
+    connect(&m, &QAbstractItemModel::modelReset, this, [this] { ++resets; });
+    connect(&m, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& a, const QModelIndex& b, const QList<int>& roles) {
+              changedRows += b.row() - a.row() + 1;
+              lastRoles = roles;
+            });
+  }
+  void clearCounts() { inserts = removes = moves = layouts = resets = changedRows = 0; }
+
+  TaskGridModel& model;
+  QStringList keys;
+  int inserts = 0, removes = 0, moves = 0, layouts = 0, resets = 0, changedRows = 0;
+  QList<int> lastRoles;
+};
+
+struct Rig {
+  MemoryPreferences prefs;
+  MemoryCredentialStore store;
+  TaskCtlProvider ctl{TaskCtlServices{&prefs, &store, {}, {}}};
+
+  Rig() {
+    for (const char* uuid : {"a", "b"}) {
+      NasModel nas;
+      nas.uuid = uuid;
+      nas.title = QStringLiteral("NAS ") + uuid;
+      ctl.nasList.append(nas);
+    }
+  }
+  void show(const QList<TaskPtr>& tasks) {
+    ctl.shownTasks = tasks;
+    ctl.allTasks = tasks;
+    ctl.notifyListeners();
+  }
+};
+
+QStringList keysOf(const QList<TaskPtr>& tasks) {
+  QStringList out;
+  for (const TaskPtr& t : tasks) out.append(TaskGridModel::keyOf(*t));
+  return out;
+}
+
+}  // namespace
+
+class TestTaskGridModel : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void oneSpeedChangeChangesOneRow() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    QAbstractItemModelTester tester(&model);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 50; ++i) tasks.append(task("a", QString("h%1").arg(i), 100));
+    rig.show(tasks);
+    Shadow shadow(model);
+    const TaskPtr changed = std::make_shared<TaskModel>(*tasks[17]);
+    changed->speedModel.dl = 2048;
+    tasks[17] = changed;
+    rig.show(tasks);
+    QCOMPARE(shadow.changedRows, 1);
+    QVERIFY(shadow.lastRoles.contains(TaskGridModel::DlSpeedRole));
+    QVERIFY(!shadow.lastRoles.contains(TaskGridModel::TitleRole));
+    QCOMPARE(shadow.inserts + shadow.removes + shadow.moves + shadow.layouts + shadow.resets, 0);
+    QCOMPARE(model.data(model.index(17), TaskGridModel::DlSpeedRole).toString(),
+             QStringLiteral("2.00 KB/s"));
+
+    shadow.clearCounts();
+    rig.show(tasks);  // nothing changed
+    QCOMPARE(shadow.changedRows, 0);
+  }
+
+  void sameHashOnTwoServersStaysTwoRows() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    rig.show({task("a", "same"), task("b", "same")});
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(model.data(model.index(0), TaskGridModel::ServerTitleRole).toString(), "NAS a");
+    QCOMPARE(model.data(model.index(1), TaskGridModel::ServerTitleRole).toString(), "NAS b");
+    // Selecting one selects that one only.
+    rig.ctl.editMode = true;
+    rig.ctl.selection.insert("b", {"same"});
+    rig.ctl.notifyListeners();
+    QCOMPARE(model.data(model.index(0), TaskGridModel::SelectedRole).toBool(), false);
+    QCOMPARE(model.data(model.index(1), TaskGridModel::SelectedRole).toBool(), true);
+  }
+
+  // Random polls: inserts, removals and new orders, replayed by a view, give the source list.
+  void randomRebuildsReplayToTheSourceList() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    QAbstractItemModelTester tester(&model);
+    Shadow shadow(model);
+    QRandomGenerator rng(7);
+    QList<TaskPtr> pool;
+    for (int i = 0; i < 400; ++i) pool.append(task(i % 2 ? "a" : "b", QString("t%1").arg(i)));
+    QList<TaskPtr> shown = pool.mid(0, 120);
+    for (int round = 0; round < 60; ++round) {
+      QList<TaskPtr> next;
+      for (const TaskPtr& t : shown) {
+        if (rng.bounded(10) != 0) next.append(t);  // a tenth leave
+      }
+      for (int n = int(rng.bounded(8)); n > 0; --n)
+        next.insert(int(rng.bounded(int(next.size()) + 1)), pool[int(rng.bounded(400))]);
+      QList<TaskPtr> unique;
+      QSet<TaskModel*> seen;
+      for (const TaskPtr& t : next) {
+        if (!seen.contains(t.get())) unique.append(t);
+        seen.insert(t.get());
+      }
+      if (round % 3 == 1) {  // a few moved
+        for (int n = 0; n < 5 && unique.size() > 1; ++n)
+          unique.move(int(rng.bounded(int(unique.size()))), int(rng.bounded(int(unique.size()))));
+      }
+      if (round % 10 == 5) std::reverse(unique.begin(), unique.end());  // a new sort order
+      shown = unique;
+      rig.show(shown);
+      QCOMPARE(shadow.keys, keysOf(shown));
+      for (int i = 0; i < model.count(); ++i) QCOMPARE(model.rowOf(model.keyAt(i)), i);
+    }
+    QCOMPARE(shadow.resets, 0);
+    QVERIFY(shadow.moves > 0);
+  }
+
+  void sourceListInEditModeSearch() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    rig.show({task("a", "x1"), task("a", "y1")});
+    QCOMPARE(model.placeholder(), QString());
+    rig.ctl.editMode = true;
+    rig.ctl.searchKeyword = "zzz";  // searched, nothing found: no card and no placeholder
+    rig.ctl.notifyListeners();
+    QCOMPARE(model.count(), 0);
+    QCOMPARE(model.placeholder(), QString());
+    rig.ctl.searchResults = {rig.ctl.shownTasks[1]};
+    rig.ctl.notifyListeners();
+    QCOMPARE(model.count(), 1);
+    rig.ctl.editMode = false;
+    rig.ctl.searchKeyword.clear();
+    rig.ctl.searchResults.clear();
+    rig.ctl.shownTasks.clear();
+    rig.ctl.notifyListeners();
+    QCOMPARE(model.placeholder(), QStringLiteral("filtered"));
+    rig.ctl.allTasks.clear();
+    rig.ctl.notifyListeners();
+    QCOMPARE(model.placeholder(), QStringLiteral("waiting"));
+  }
+
+  void hiddenLinesFollowTheDisplayOptions() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    const TaskPtr t = task("a", "h");
+    t->category = "films";
+    t->tags = {"a", "b"};
+    t->msgModel.err = "<img src=http://127.0.0.1:9/x>";
+    TrackerModel tracker;
+    tracker.announce = "udp://one.org/a";
+    t->trackers = {tracker};
+    rig.show({t});
+    const auto role = [&](int r) { return model.data(model.index(0), r).toString(); };
+    QCOMPARE(role(TaskGridModel::CategoryRole), QString());
+    QCOMPARE(role(TaskGridModel::ErrorRole), t->msgModel.err);
+    rig.ctl.globalConfig.show.task.category = true;
+    rig.ctl.globalConfig.show.task.tag = true;
+    rig.ctl.globalConfig.show.task.tracker = true;
+    rig.ctl.globalConfig.show.task.error = false;
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    rig.ctl.notifyListeners();
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(role(TaskGridModel::CategoryRole), QStringLiteral("films"));
+    QCOMPARE(role(TaskGridModel::TagsRole), QStringLiteral("a, b"));
+    QCOMPARE(role(TaskGridModel::TrackersRole), QStringLiteral("one.org"));
+    QCOMPARE(role(TaskGridModel::ErrorRole), QString());
+    // Tracker names are kept for the card's life: a new alias shows on a new card only.
+    rig.ctl.trackerAliases = {{"one.org", "One"}};
+    rig.ctl.notifyListeners();
+    QCOMPARE(role(TaskGridModel::TrackersRole), QStringLiteral("one.org"));
+    rig.ctl.editMode = true;
+    rig.ctl.notifyListeners();
+    QCOMPARE(role(TaskGridModel::TrackersRole), QStringLiteral("One"));
+  }
+
+  void movieMatchSetInPlaceIsNoticed() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    const TaskPtr t = task("a", "h");
+    rig.show({t});
+    TMDBTask match;
+    match.name = "h";
+    match.title = "The Film";
+    t->tmdb = std::make_shared<const TMDBTask>(match);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    rig.ctl.notifyListeners();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(model.data(model.index(0), TaskGridModel::TitleRole).toString(), "The Film");
+    QCOMPARE(model.data(model.index(0), TaskGridModel::HasMatchRole).toBool(), true);
+  }
+
+  void masonryPlacesIntoTheShortestColumn() {
+    MasonryLayout layout;
+    layout.setGeometry(2 * 280 + 16 + 28, 2);  // two cells of 280
+    QCOMPARE(layout.cellWidth(), 280.0);
+    const QList<double> heights{100, 50, 30, 200, 10};
+    layout.layout(int(heights.size()), [&](int i) { return heights[i]; });
+    QCOMPARE(layout.rect(0), QRectF(14, 16, 280, 100));
+    QCOMPARE(layout.rect(1), QRectF(14 + 280 + 16, 16, 280, 50));
+    QCOMPARE(layout.rect(2).topLeft(), QPointF(310, 82));   // right column ends at 82, left at 132
+    QCOMPARE(layout.rect(3).topLeft(), QPointF(310, 128));  // still the shorter one
+    QCOMPARE(layout.rect(4).topLeft(), QPointF(14, 132));
+    QCOMPARE(layout.contentHeight(), 344.0);
+    const std::vector<int> rows = layout.rowsIn(0, 60);
+    QCOMPARE(rows, (std::vector<int>{0, 1}));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTaskGridModel)
+#include "tst_task_grid_model.moc"
