@@ -4,6 +4,7 @@
 #include "index/state_container.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/settings_preferences.h"
+#include "view/task/image_cache.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
 
   QQmlApplicationEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
+  installImageCache(engine);
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
       [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

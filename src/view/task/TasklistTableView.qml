@@ -70,6 +70,10 @@ Item {
             viewportY: flick.contentY
             viewportHeight: flick.height
             delegate: cellComponent
+            // A tap between the cards closes open actions.
+            TapHandler {
+                onTapped: grid.closeOpenSwipe()
+            }
             onAnchorShift: dy => {
                 if (!flick.moving && flick.contentY > 0)
                     flick.contentY = Math.max(0, flick.contentY + dy)

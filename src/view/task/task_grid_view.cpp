@@ -177,10 +177,8 @@ void TaskGridView::updateVisible() {
   changedKeys_.clear();
   allChanged_ = false;
   while (pool_.size() > kPoolSize) {
-    Card c = pool_.back();
+    dispose(pool_.back());
     pool_.pop_back();
-    delete c.item;
-    delete c.slot;
   }
   if (before != live_.size() + pool_.size()) emit liveCountChanged();
 }
@@ -229,13 +227,18 @@ void TaskGridView::release(Card card) {
   pool_.push_back(card);
 }
 
+void TaskGridView::dispose(const Card& card) {
+  // Later: the card may be handling the event that led here.
+  card.item->setVisible(false);
+  card.item->setParentItem(nullptr);
+  card.item->deleteLater();
+  card.slot->deleteLater();
+}
+
 void TaskGridView::destroyCards() {
   const bool had = !live_.empty() || !pool_.empty();
   for (std::vector<Card>* list : {&live_, &pool_}) {
-    for (Card& c : *list) {
-      delete c.item;
-      delete c.slot;
-    }
+    for (Card& c : *list) dispose(c);
     list->clear();
   }
   if (had) {

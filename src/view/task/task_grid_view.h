@@ -92,6 +92,7 @@ class TaskGridView : public QQuickItem {
   Card takeCard();
   void release(Card card);
   void destroyCards();
+  void dispose(const Card& card);
   void onDataChanged(const QModelIndex& top, const QModelIndex& bottom);
   void onRefreshed();
   void onMeasured(TaskCardSlot* slot, QQuickItem* item);
