@@ -8,6 +8,7 @@
 #include "data/taskctl_task_list_clear.h"
 #include "data/taskctl_worker.h"
 #include "data_model/selected_task.h"
+#include "data_model/selection_key.h"
 #include "main_window_loader.h"
 #include "window_items.h"
 
@@ -73,7 +74,11 @@ class TestBatchCardsDaemons : public QObject {
     for (const Placed& p : order) QVERIFY(waitFor([&] { return listed(p); }));
     ctl().setEditMode();
     QList<SelectedTask> chosen;
-    for (const Placed& p : order) chosen.append({p.torrent.infoHash, p.server});
+    for (const Placed& p : order) {
+      for (const TaskPtr& t : ctl().tasksByNas.value(p.server)) {
+        if (t->hash == p.torrent.infoHash) chosen.append(selectedTaskOf(*t));
+      }
+    }
     ctl().editModeSelect(chosen);
   }
   Placed place(const DaemonFixture& fx, const QString& server) {
