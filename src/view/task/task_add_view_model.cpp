@@ -1,0 +1,217 @@
+#include "view/task/task_add_view_model.h"
+
+#include "data/taskctl.h"
+#include "func/readable.h"
+#include "generated/l10n.h"
+#include "index/state_container.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+QString kindLabel(NasType type) {
+  return QString::fromLatin1(nasTypeNames.name(type)).toUpper();
+}
+
+QString localPath(const QVariant& picked) {
+  const QUrl url = picked.toUrl();
+  if (url.isValid() && url.isLocalFile()) return url.toLocalFile();
+  return picked.toString();
+}
+
+}  // namespace
+
+TaskAddViewModel::TaskAddViewModel(QObject* parent)
+    : TaskAddViewModel(StateContainer::instance(), parent) {}
+
+TaskAddViewModel::TaskAddViewModel(TaskCtlProvider* ctl, QObject* parent)
+    : QObject(parent), ctl_(ctl) {
+  connect(ctl_, &TaskCtlProvider::changed, this, [this] {
+    emit serversChanged();
+    emit changed();
+  });
+}
+
+void TaskAddViewModel::load(const QString& text) {
+  initialText_ = text;
+  input_.linksText = text;
+  QList<int> enabled;
+  for (int i = 0; i < ctl_->nasList.size(); ++i) {
+    if (ctl_->nasList.at(i).enabled) enabled.append(i);
+  }
+  if (enabled.size() == 1) {
+    chooseServer(enabled.first());
+  } else {
+    emit changed();
+  }
+}
+
+const NasModel* TaskAddViewModel::selected() const {
+  if (input_.nasUuid.isEmpty()) return nullptr;
+  for (const NasModel& nas : ctl_->nasList) {
+    if (nas.uuid == input_.nasUuid) return nas.enabled ? &nas : nullptr;
+  }
+  return nullptr;
+}
+
+QVariantList TaskAddViewModel::servers() const {
+  QVariantList out;
+  for (const NasModel& nas : ctl_->nasList) {
+    out.append(QVariantMap{{QStringLiteral("uuid"), nas.uuid},
+                           {QStringLiteral("title"), nas.title},
+                           {QStringLiteral("kind"), kindLabel(nas.type)},
+                           {QStringLiteral("free"), Readable::byteFormat(nas.tmp->size.free)},
+                           {QStringLiteral("enabled"), nas.enabled}});
+  }
+  return out;
+}
+
+int TaskAddViewModel::selectedIndex() const {
+  const NasModel* nas = selected();
+  if (!nas) return -1;
+  return int(nas - ctl_->nasList.constData());
+}
+
+int TaskAddViewModel::kind() const {
+  const NasModel* nas = selected();
+  return nas ? int(nas->type) : -1;
+}
+
+void TaskAddViewModel::setFolder(const QString& folder) {
+  if (input_.folder == folder) return;
+  input_.folder = folder;
+  emit changed();
+}
+
+QStringList TaskAddViewModel::savePaths() const {
+  QStringList out;
+  const NasModel* nas = selected();
+  if (!nas) return out;
+  QSet<QString> seen;
+  for (const TaskPtr& task : ctl_->tasksByNas.value(nas->uuid)) {
+    const QString& path = task->fileModel.savePath;
+    if (seen.contains(path)) continue;
+    seen.insert(path);
+    out.append(path);
+  }
+  return out;
+}
+
+void TaskAddViewModel::setLinks(const QString& links) {
+  if (input_.linksText == links) return;
+  input_.linksText = links;
+  emit changed();
+}
+
+QVariantList TaskAddViewModel::categories() const {
+  QVariantList out;
+  const NasModel* nas = selected();
+  if (!nas) return out;
+  for (const Category& c : nas->tmp->categories) {
+    out.append(
+        QVariantMap{{QStringLiteral("name"), c.name}, {QStringLiteral("savePath"), c.savePath}});
+  }
+  return out;
+}
+
+QStringList TaskAddViewModel::fileNames() const {
+  QStringList out;
+  for (const QString& path : input_.files) out.append(QFileInfo(path).fileName());
+  return out;
+}
+
+bool TaskAddViewModel::canSubmit() const {
+  return selected() && !input_.folder.isEmpty() && !submitting_;
+}
+
+void TaskAddViewModel::chooseServer(int index) {
+  if (index < 0 || index >= ctl_->nasList.size()) return;
+  const NasModel& nas = ctl_->nasList.at(index);
+  if (!nas.enabled) return;
+  input_.nasUuid = nas.uuid;
+  input_.type = nas.type;
+  input_.folder = nas.tmp->defaultSavePath.value_or(QString());
+  emit serversChanged();
+  emit changed();
+}
+
+void TaskAddViewModel::chooseSavePath(const QString& path) {
+  setFolder(path);
+}
+
+void TaskAddViewModel::chooseCategory(const QString& name) {
+  input_.category = name;
+  if (const NasModel* nas = selected()) {
+    for (const Category& c : nas->tmp->categories) {
+      if (c.name == name && !c.savePath.isEmpty()) input_.folder = c.savePath;
+    }
+  }
+  emit changed();
+}
+
+void TaskAddViewModel::paste() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  pasteText(clipboard ? clipboard->text() : QString());
+}
+
+void TaskAddViewModel::pasteText(const QString& clip) {
+  if (clip.isEmpty()) return;
+  setLinks(input_.linksText.isEmpty() ? clip : input_.linksText + u'\n' + clip);
+}
+
+void TaskAddViewModel::addFiles(const QVariantList& picked) {
+  QStringList refused;
+  for (const QVariant& value : picked) {
+    const QString path = localPath(value);
+    if (path.isEmpty() || input_.files.contains(path)) continue;
+    // Only the size is looked at here; a file that cannot be read is found by the submission.
+    if (QFileInfo(path).size() > TaskAddSubmission::maxTorrentFileBytes) {
+      refused.append(S::current().torrentFileTooLarge(QFileInfo(path).fileName()));
+      continue;
+    }
+    input_.files.append(path);
+  }
+  pickNotice_ = refused.join(u'\n');
+  emit changed();
+}
+
+void TaskAddViewModel::removeFile(int index) {
+  if (index < 0 || index >= input_.files.size()) return;
+  input_.files.removeAt(index);
+  emit changed();
+}
+
+void TaskAddViewModel::setFlag(bool TaskAddInput::*flag, bool on) {
+  if (input_.*flag == on) return;
+  input_.*flag = on;
+  emit changed();
+}
+
+void TaskAddViewModel::drag(double TaskAddInput::*value, double dx) {
+  tick();
+  input_.*value = std::max(1.0, input_.*value + dx);
+  emit changed();
+}
+
+void TaskAddViewModel::tick() {
+  if (ctl_->haptics) ctl_->haptics->lightImpact();
+}
+
+void TaskAddViewModel::submit() {
+  if (!canSubmit()) return;
+  submitting_ = true;
+  emit changed();
+  TaskAddInput input = input_;
+  input.type = selected()->type;
+  QPointer<TaskAddViewModel> guard(this);
+  // The submission goes on when the sheet is dismissed meanwhile; only its count is then lost.
+  TaskAddSubmission::downloadStart(*ctl_, input, [guard](int count) {
+    if (guard) emit guard->submitted(count);
+  });
+}

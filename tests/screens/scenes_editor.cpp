@@ -1,0 +1,92 @@
+// The server editor for a new server and for each kind, and the add-task sheet before a server
+// is chosen and for each kind, over servers put straight into the state object (no workers).
+#include "index/sheet_host.h"
+#include "scene.h"
+
+namespace {
+
+QList<NasModel> savedList;
+
+NasModel server(const QString& uuid, const QString& title, NasType type, const QString& url) {
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = title;
+  nas.type = type;
+  nas.url = url;
+  nas.auth->account = AccountModel{"admin", "secret-pass", type == NasType::aria2 ? "token" : ""};
+  return nas;
+}
+
+QList<NasModel> servers() {
+  NasModel tr =
+      server("scr-tr", "Living room NAS", NasType::tr, "http://192.168.1.2:9091/transmission");
+  tr.tmp->defaultSavePath = "/volume1/downloads";
+  tr.tmp->size.free = 1'234'567'890'123;
+  NasModel qb = server("scr-qb", "qBittorrent on seedbox", NasType::qb, "http://10.0.0.8:8080");
+  qb.tmp->defaultSavePath = "/data/torrents";
+  qb.tmp->size.free = 987'654'321;
+  qb.tmp->categories = {{"movies", "/data/movies"}, {"tv", ""}};
+  NasModel ar = server("scr-ar", "aria2", NasType::aria2, "http://10.0.0.9:6800");
+  ar.tmp->size.free = 52'428'800;
+  NasModel off = server("scr-off", "Old box (disabled)", NasType::tr, "http://10.0.0.3:9091");
+  off.enabled = false;
+  return {tr, qb, ar, off};
+}
+
+void useServers(ScreenContext& c, std::optional<QString> onlyEnabled = {}) {
+  savedList = c.ctl->nasList;
+  QList<NasModel> list = servers();
+  if (onlyEnabled) {
+    for (NasModel& nas : list) nas.enabled = nas.uuid == *onlyEnabled;
+  }
+  c.ctl->nasList = list;
+  auto task = std::make_shared<TaskModel>();
+  task->nasUUID = "scr-qb";
+  task->fileModel.savePath = "/data/torrents/linux";
+  c.ctl->tasksByNas.insert("scr-qb", {task});
+}
+
+void restore(ScreenContext& c, const QString& sheet) {
+  c.closePopup(sheet);
+  c.ctl->nasList = savedList;
+  c.ctl->tasksByNas.remove("scr-qb");
+}
+
+void openEditor(ScreenContext& c, const QString& uuid) {
+  useServers(c);
+  SheetHost::instance()->open("NasConfView", {{"nasUuid", uuid}}, [](std::optional<QVariant>) {});
+}
+
+void openAdd(ScreenContext& c, std::optional<QString> only, const QString& text = {}) {
+  useServers(c, only);
+  SheetHost::instance()->open("TaskAddView", {{"text", text}}, [](std::optional<QVariant>) {});
+}
+
+void hideEditor(ScreenContext& c) {
+  restore(c, "nasConfView");
+}
+void hideAdd(ScreenContext& c) {
+  restore(c, "taskAddView");
+}
+
+const SceneRegistrar editorScenes{
+    {"editor-new", [](ScreenContext& c) { openEditor(c, {}); }, hideEditor},
+    {"editor-tr", [](ScreenContext& c) { openEditor(c, "scr-tr"); }, hideEditor},
+    {"editor-qb", [](ScreenContext& c) { openEditor(c, "scr-qb"); }, hideEditor},
+    {"editor-aria2", [](ScreenContext& c) { openEditor(c, "scr-ar"); }, hideEditor},
+    {"add-choose-server", [](ScreenContext& c) { openAdd(c, std::nullopt); }, hideAdd},
+    {"add-tr",
+     [](ScreenContext& c) {
+       openAdd(c, QString("scr-tr"), "magnet:?xt=urn:btih:0123456789abcdef");
+     },
+     hideAdd},
+    {"add-qb",
+     [](ScreenContext& c) {
+       openAdd(c, QString("scr-qb"),
+               "https://example.org/a.torrent\nhttps://example.org/b.torrent");
+     },
+     hideAdd},
+    {"add-aria2", [](ScreenContext& c) { openAdd(c, QString("scr-ar")); }, hideAdd},
+};
+
+}  // namespace

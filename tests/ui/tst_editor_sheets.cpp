@@ -1,0 +1,156 @@
+// The server editor and the add-task sheet in the real window: opened by name as the drawer and
+// the task list open them, filled and closed by clicks, their values handed on as the openers do.
+#include "data/taskctl.h"
+#include "index/sheet_host.h"
+#include "main_window_loader.h"
+#include "port_probe.h"
+#include "view/task/nas_records.h"
+#include "window_items.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QQmlComponent>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+class TestEditorSheets : public QObject {
+  Q_OBJECT
+
+  WindowServices services_;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QQuickWindow* window_ = nullptr;
+  PortProbe inbox_;
+
+  TaskCtlProvider& ctl() { return *StateContainer::instance(); }
+  QQuickItem* shown(const QString& name) { return findVisibleItem(window_->contentItem(), name); }
+  void click(const QString& name) {
+    QTest::qWait(20);
+    QQuickItem* target = shown(name);
+    QVERIFY2(target, qPrintable(name));
+    clickItem(window_, target);
+  }
+  void type(const QString& field, const QString& text) {
+    click(field);
+    QTest::keyClicks(window_, text);
+  }
+  bool opened(const QString& name) {
+    QObject* sheet = window_->findChild<QObject*>(name);
+    return sheet && sheet->property("opened").toBool();
+  }
+
+  /// Opens a sheet as a screen does, from script; the callback's value lands in `answer`.
+  std::unique_ptr<QObject> openFromScript(const QString& call) {
+    QQmlComponent component(engine_.get());
+    component.setData(QStringLiteral(R"(
+      import QtQuick
+      import Morvik
+      QtObject {
+        property var answer: "none"
+        property string uuid
+        Component.onCompleted: %1
+      })")
+                          .arg(call)
+                          .toUtf8(),
+                      QUrl(QStringLiteral("qrc:/tests/opener.qml")));
+    std::unique_ptr<QObject> opener(component.create());
+    if (!opener) qWarning() << component.errorString();
+    return opener;
+  }
+
+ private slots:
+  void initTestCase() {
+    engine_ = loadMainWindow(services_);
+    QCOMPARE(engine_->rootObjects().size(), 1);
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+  }
+
+  void aNewServerIsSavedWithoutTestAndReachesTheServerList() {
+    const qsizetype before = ctl().nasList.size();
+    auto opener = openFromScript(
+        R"(Sheets.openSheet("NasConfView", {}, function (record) {
+             uuid = NasRecords.uuidOf(record); NasRecords.nasEdit(record) }))");
+    QVERIFY(opener);
+    QTRY_VERIFY(opened("nasConfView"));
+    QVERIFY(!shown("saveAndExit")->isEnabled());
+    QVERIFY(shown("userField") && !shown("tokenField"));
+    type("titleField", "Home");
+    QVERIFY(!shown("saveAndExit")->isEnabled());
+    type("urlField", "http://127.0.0.1:1/transmission");
+    QTRY_VERIFY(shown("saveAndExit")->isEnabled());
+    type("passwdField", "pw");
+    click("dontTestSwitch");
+    click("saveAndExit");
+    QTRY_VERIFY(!opener->property("uuid").toString().isEmpty());
+    QTRY_VERIFY(!opened("nasConfView"));
+    QCOMPARE(ctl().nasList.size(), before + 1);
+    const NasModel& added = ctl().nasList.last();
+    QCOMPARE(added.uuid, opener->property("uuid").toString());
+    QCOMPARE(added.title, QString("Home"));
+    QCOMPARE(added.auth->account.passwd, QString("pw"));
+    // The new server's worker is not wanted here.
+    ctl().nasEdit(added.copyWith(false));
+  }
+
+  void editingShowsTheServerAndCancelReturnsNothing() {
+    NasModel nas;
+    nas.uuid = "edit-me";
+    nas.title = "Seedbox";
+    nas.type = NasType::aria2;
+    nas.url = "http://127.0.0.1:6800";
+    nas.enabled = false;
+    ctl().nasList.append(nas);
+    std::optional<std::optional<QVariant>> answer;
+    SheetHost::instance()->open("NasConfView", {{"nasUuid", nas.uuid}},
+                                [&](std::optional<QVariant> v) { answer = v; });
+    QTRY_VERIFY(opened("nasConfView"));
+    QVERIFY(shown("tokenField") && !shown("userField"));
+    QCOMPARE(shown("urlField")->property("text").toString(), nas.url);
+    click("sheetCancel");
+    QTRY_VERIFY(answer);
+    QVERIFY(!answer->has_value());
+    ctl().nasList.removeLast();
+  }
+
+  void theAddSheetSubmitsToTheOnlyServerAndCloses() {
+    NasModel nas;
+    nas.uuid = "add-to";
+    nas.title = "Box";
+    nas.type = NasType::tr;
+    nas.tmp->defaultSavePath = "/srv/dl";
+    const QList<NasModel> saved = ctl().nasList;
+    ctl().nasList = {nas};
+    WorkerModel worker;
+    worker.nas = nas;
+    worker.sendPort = inbox_.port;
+    ctl().workers.append(worker);
+
+    auto opener = openFromScript(
+        R"(Sheets.openSheet("TaskAddView", {text: "magnet:?xt=urn:btih:1"}, function (n) { answer = n }))");
+    QTRY_VERIFY(opened("taskAddView"));
+    QVERIFY(shown("taskAddOptions"));
+    QCOMPARE(shown("folderField")->property("text").toString(), QString("/srv/dl"));
+    QCOMPARE(shown("linksField")->property("text").toString(), QString("magnet:?xt=urn:btih:1"));
+    click("autoStartSwitch");
+    click("submitTask");
+    QTRY_COMPARE(opener->property("answer").toString(), QString("1"));
+    QTRY_VERIFY(!opened("taskAddView"));
+    const QList<WorkerMsg> sent = inbox_.envelopes(WorkerMsgType::mission);
+    QCOMPARE(sent.size(), 1);
+    const Json& args = *std::get<MissionDataModel>(sent[0].data).arguments();
+    const std::string expected =
+        R"({"download-dir":"/srv/dl","filename":"magnet:?xt=urn:btih:1","paused":true})";
+    QCOMPARE(args["additionalTr"].dump(), expected);
+
+    // Cancel closes with 0.
+    opener = openFromScript(R"(Sheets.openSheet("TaskAddView", {}, function (n) { answer = n }))");
+    QTRY_VERIFY(opened("taskAddView"));
+    click("taskAddCancel");
+    QTRY_COMPARE(opener->property("answer").toString(), QString("0"));
+    ctl().workers.clear();
+    ctl().nasList = saved;
+  }
+};
+
+QTEST_MAIN(TestEditorSheets)
+#include "tst_editor_sheets.moc"
