@@ -206,9 +206,10 @@ class TestEditorDaemons : public QObject {
         if (i == 0) {
           QVERIFY(QTest::qWaitFor([&] { return !d.trTorrent(hash, {"downloadDir"}).isEmpty(); },
                                   slowMs));
-          const QJsonObject t = d.trTorrent(hash, {"downloadDir", "status"});
-          QCOMPARE(clean(t.value("downloadDir").toString()), clean(folder));
-          QCOMPARE(t.value("status").toInt(), 0);
+          QCOMPARE(clean(d.trTorrent(hash, {"downloadDir"}).value("downloadDir").toString()),
+                   clean(folder));
+          // Stopped, once it has looked for data already there (status 2 meanwhile).
+          QVERIFY(QTest::qWaitFor([&] { return d.trStatus(hash) == 0; }, slowMs));
         } else if (i == 1) {
           QVERIFY(QTest::qWaitFor([&] { return !d.qbTorrent(hash).isEmpty(); }, slowMs));
           QVERIFY(QTest::qWaitFor([&] { return d.qbState(hash).startsWith("paused"); }, slowMs));

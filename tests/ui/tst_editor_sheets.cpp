@@ -31,7 +31,7 @@ class TestEditorSheets : public QObject {
   }
   void type(const QString& field, const QString& text) {
     click(field);
-    QTest::keyClicks(window_, text);
+    for (const QChar c : text) QTest::keyClick(window_, c.toLatin1());
   }
   bool opened(const QString& name) {
     QObject* sheet = window_->findChild<QObject*>(name);

@@ -8,6 +8,7 @@
 #include "port_probe.h"
 #include "recording_snacks.h"
 #include "shell_fakes.h"
+#include "view/task/task_add_notices.h"
 #include "view/task/task_add_submission.h"
 #include "view/task/task_add_view_model.h"
 
@@ -269,7 +270,7 @@ class TestTaskAddSheet : public QObject {
     TaskAddSubmission::downloadStart(rig.ctl, input(NasType::tr, "a"), [&](int n) { count = n; });
     QTRY_VERIFY(count);
     QCOMPARE(*count, 0);
-    QCOMPARE(snacks.messages(), QStringList{S::current().nasNotConnected("NAS")});
+    QCOMPARE(snacks.messages(), QStringList{TaskAddNotices::notConnected("NAS")});
     QVERIFY(snacks.shown[0].options.red);
   }
 
@@ -351,7 +352,7 @@ class TestTaskAddSheet : public QObject {
     sheet.addFiles({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(big)});
     QCOMPARE(sheet.files(), (QStringList{a, b}));
     QCOMPARE(sheet.fileNames(), (QStringList{"a.torrent", "b.torrent"}));
-    QCOMPARE(sheet.pickNotice(), S::current().torrentFileTooLarge("huge.torrent"));
+    QCOMPARE(sheet.pickNotice(), TaskAddNotices::fileTooLarge("huge.torrent"));
     sheet.addFiles({});
     QCOMPARE(sheet.pickNotice(), QString());
     sheet.removeFile(0);
@@ -381,6 +382,26 @@ class TestTaskAddSheet : public QObject {
     sheet.dragConnections(-500);
     QCOMPARE(sheet.maxConnectionsPerServer(), 1.0);
     QCOMPARE(rig.haptics.ticks, 3);
+  }
+
+  void notificationsRedrawOnlyWhatChanged() {
+    Rig rig;
+    rig.ctl.nasList = {server("a", NasType::tr)};
+    TaskAddViewModel sheet(&rig.ctl, nullptr);
+    sheet.load({});
+    QSignalSpy servers(&sheet, &TaskAddViewModel::serversChanged);
+    QSignalSpy changed(&sheet, &TaskAddViewModel::changed);
+    rig.ctl.notifyListeners();
+    QCOMPARE(servers.size(), 0);
+    QCOMPARE(changed.size(), 0);
+    rig.ctl.nasList[0].tmp->size.free = 5000;
+    rig.ctl.notifyListeners();
+    QCOMPARE(servers.size(), 1);
+    QCOMPARE(changed.size(), 0);
+    rig.ctl.nasList[0].enabled = false;
+    rig.ctl.notifyListeners();
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!sheet.hasServer() && !sheet.canSubmit());
   }
 
   void submitRunsOnce() {

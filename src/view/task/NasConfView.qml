@@ -22,6 +22,9 @@ BottomSheet {
 
     property string nasUuid
 
+    // The body is laid out after the sheet has begun to rise: once up, the sheet follows its height.
+    onOpened: y = Qt.binding(() => parentHeight - keyboardHeight - height)
+
     readonly property NasConfViewModel form: NasConfViewModel {
         objectName: "nasConfForm"
         nasUuid: sheet.nasUuid
@@ -49,7 +52,7 @@ BottomSheet {
             textFormat: Text.PlainText
             color: Theme.onSurface
             font.bold: true
-            Layout.preferredWidth: 104
+            Layout.preferredWidth: 150
             elide: Text.ElideRight
         }
         TextField {
@@ -84,6 +87,7 @@ BottomSheet {
 
         Label {
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
             text: switchRow.label
             textFormat: Text.PlainText
             color: Theme.onSurface
@@ -174,7 +178,7 @@ BottomSheet {
                                 textFormat: Text.PlainText
                                 color: Theme.onSurface
                                 font.bold: true
-                                Layout.preferredWidth: 104
+                                Layout.preferredWidth: 150
                                 elide: Text.ElideRight
                             }
                             ComboBox {

@@ -19,6 +19,9 @@ BottomSheet {
 
     property string text
 
+    // The body is laid out after the sheet has begun to rise: once up, the sheet follows its height.
+    onOpened: y = Qt.binding(() => parentHeight - keyboardHeight - height)
+
     readonly property TaskAddViewModel add: TaskAddViewModel {
         objectName: "taskAddModel"
         text: sheet.text
@@ -110,7 +113,8 @@ BottomSheet {
         signal moved(real dx)
 
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: dragCard.shown
             textFormat: Text.PlainText
             color: Theme.accentText
@@ -213,6 +217,7 @@ BottomSheet {
         ColumnLayout {
             objectName: "serverChoice"
             visible: !sheet.add.hasServer
+            Layout.fillWidth: false
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 16
             Layout.bottomMargin: 16
@@ -224,6 +229,7 @@ BottomSheet {
                 color: Theme.accentText
             }
             ServerMenu {
+                Layout.fillWidth: false
                 Layout.preferredWidth: 300
             }
         }

@@ -7,6 +7,7 @@
 #include "generated/l10n.h"
 #include "isolate/downloader/toDio/qb_form.h"
 #include "platform/log.h"
+#include "view/task/task_add_notices.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -117,7 +118,7 @@ void reportNotConnected(TaskCtlProvider& ctl, const QString& nasUuid) {
   }
   SnackOptions options;
   options.red = true;
-  ShowSnack::showSnackBar(ctl, S::current().nasNotConnected(title), options);
+  ShowSnack::showSnackBar(ctl, TaskAddNotices::notConnected(title), options);
 }
 
 AddMission rememberedFolder(const QString& folder) {

@@ -4,6 +4,7 @@
 #include "func/readable.h"
 #include "generated/l10n.h"
 #include "index/state_container.h"
+#include "view/task/task_add_notices.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -32,10 +33,19 @@ TaskAddViewModel::TaskAddViewModel(QObject* parent)
 
 TaskAddViewModel::TaskAddViewModel(TaskCtlProvider* ctl, QObject* parent)
     : QObject(parent), ctl_(ctl) {
+  // A poll notifies every few seconds: only what changed is redrawn, so an open menu stays open.
   connect(ctl_, &TaskCtlProvider::changed, this, [this] {
-    emit serversChanged();
-    emit changed();
+    const Shown now = shown();
+    if (now.servers != shown_.servers || now.savePaths != shown_.savePaths ||
+        now.categories != shown_.categories)
+      emit serversChanged();
+    if (now.selectedIndex != shown_.selectedIndex || now.kind != shown_.kind) emit changed();
+    shown_ = now;
   });
+}
+
+TaskAddViewModel::Shown TaskAddViewModel::shown() const {
+  return {servers(), savePaths(), categories(), selectedIndex(), kind()};
 }
 
 void TaskAddViewModel::load(const QString& text) {
@@ -137,6 +147,7 @@ void TaskAddViewModel::chooseServer(int index) {
   input_.nasUuid = nas.uuid;
   input_.type = nas.type;
   input_.folder = nas.tmp->defaultSavePath.value_or(QString());
+  shown_ = shown();
   emit serversChanged();
   emit changed();
 }
@@ -172,7 +183,7 @@ void TaskAddViewModel::addFiles(const QVariantList& picked) {
     if (path.isEmpty() || input_.files.contains(path)) continue;
     // Only the size is looked at here; a file that cannot be read is found by the submission.
     if (QFileInfo(path).size() > TaskAddSubmission::maxTorrentFileBytes) {
-      refused.append(S::current().torrentFileTooLarge(QFileInfo(path).fileName()));
+      refused.append(TaskAddNotices::fileTooLarge(QFileInfo(path).fileName()));
       continue;
     }
     input_.files.append(path);

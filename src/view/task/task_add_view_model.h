@@ -142,6 +142,15 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
   void submitted(int count);
 
  private:
+  /// What a notification of the state object may change.
+  struct Shown {
+    QVariantList servers;
+    QStringList savePaths;
+    QVariantList categories;
+    int selectedIndex = -1;
+    int kind = -1;
+  };
+  Shown shown() const;
   const NasModel* selected() const;
   void setFlag(bool TaskAddInput::*flag, bool on);
   void drag(double TaskAddInput::*value, double dx);
@@ -151,5 +160,6 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
   QString initialText_;
   TaskAddInput input_;
   QString pickNotice_;
+  Shown shown_;
   bool submitting_ = false;
 };
