@@ -135,8 +135,9 @@ class TestEditorSheets : public QObject {
     click("submitTask");
     QTRY_COMPARE(opener->property("answer").toString(), QString("1"));
     QTRY_VERIFY(!opened("taskAddView"));
+    // Ports deliver in a later turn of the event loop.
+    QTRY_COMPARE(inbox_.envelopes(WorkerMsgType::mission).size(), 1);
     const QList<WorkerMsg> sent = inbox_.envelopes(WorkerMsgType::mission);
-    QCOMPARE(sent.size(), 1);
     const Json& args = *std::get<MissionDataModel>(sent[0].data).arguments();
     const std::string expected =
         R"({"download-dir":"/srv/dl","filename":"magnet:?xt=urn:btih:1","paused":true})";
