@@ -239,7 +239,7 @@ void TaskGridModel::refresh() {
   next.reserve(std::size_t(source.size()));
   const bool anySelection = !ctl_->selection.isEmpty();
   for (const TaskPtr& t : source) {
-    next.push_back(Row{keyOf(*t), t, t->tmdb, anySelection && isSelected(*t)});
+    next.push_back(Row{QString(), t, t->tmdb, anySelection && isSelected(*t)});
   }
   const int before = count();
   const int allBefore = allCount_;
@@ -251,7 +251,12 @@ void TaskGridModel::refresh() {
   else
     placeholder_ =
         ctl_->allTasks.isEmpty() ? QStringLiteral("waiting") : QStringLiteral("filtered");
-  applyRows(std::move(next));
+  if (!updateInOrder(next)) {
+    for (Row& r : next) {
+      if (r.key.isEmpty()) r.key = keyOf(*r.task);
+    }
+    applyRows(std::move(next));
+  }
   if (displayChanged && !rows_.empty()) {
     emit dataChanged(
         index(0), index(count() - 1),
@@ -261,6 +266,21 @@ void TaskGridModel::refresh() {
     emit countChanged();
   if (editModeToggled) emit editModeChanged();
   emit refreshed();
+}
+
+bool TaskGridModel::updateInOrder(std::vector<Row>& next) {
+  // Most polls keep the order: the same task objects, or new ones with the same keys, in place.
+  if (next.size() != rows_.size()) return false;
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    next[i].key = next[i].task == rows_[i].task ? rows_[i].key : keyOf(*next[i].task);
+    if (next[i].key != rows_[i].key) return false;
+  }
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    const QList<int> roles = changedRoles(rows_[i], next[i]);
+    rows_[i] = std::move(next[i]);
+    if (!roles.isEmpty()) emit dataChanged(index(int(i)), index(int(i)), roles);
+  }
+  return true;
 }
 
 QList<int> TaskGridModel::changedRoles(const Row& a, const Row& b) const {

@@ -108,6 +108,8 @@ class TaskGridModel : public QAbstractListModel {
   Display currentDisplay() const;
   bool isSelected(const TaskModel& task) const;
   QList<int> changedRoles(const Row& before, const Row& after) const;
+  /// Applies `next` when it holds the same tasks in the same order; false otherwise.
+  bool updateInOrder(std::vector<Row>& next);
   void applyRows(std::vector<Row> next);
   void removeGone(const QHash<QString, qsizetype>& nextIndex);
   void placeInOrder(std::vector<Row>& next);
