@@ -1,6 +1,7 @@
 #include "index/shell_platform.h"
 
 #include "index/state_container.h"
+#include "index/system_clipboard.h"
 #include "platform/log.h"
 
 #include <QJSEngine>
@@ -31,6 +32,16 @@ bool ShellPlatform::openUrl(const QString& text) {
     return false;
   }
   return services_.urlLauncher->openUrl(url);
+}
+
+Clipboard& ShellPlatform::clipboard() {
+  static SystemClipboard system;
+  return services_.clipboard ? *services_.clipboard : system;
+}
+
+void ShellPlatform::copyText(const QString& text) {
+  lightImpact();
+  clipboard().setText(text);
 }
 
 void ShellPlatform::exitProcess(int code) {

@@ -1,7 +1,8 @@
 #pragma once
 // Opens the program's window as main() does, over in-memory preferences and credentials and
-// fakes of the browser, the end of the process and the haptic tick.
+// fakes of the browser, the end of the process, the clipboard and the haptic tick.
 
+#include "fake_clipboard.h"
 #include "index/app_fonts.h"
 #include "index/shell_platform.h"
 #include "index/state_container.h"
@@ -21,6 +22,7 @@ struct WindowServices {
   RecordingUrlLauncher browser;
   RecordingProcessExit processExit;
   CountingHaptics haptics;
+  FakeClipboard clipboard;
 };
 
 /// Loads Morvik.qml, the root view; the engine holds the window as its only root object when
@@ -34,7 +36,7 @@ inline std::unique_ptr<QQmlApplicationEngine> loadMainWindow(WindowServices& ser
     return s;
   });
   StateContainer::registerQmlSingleton();
-  ShellPlatform::configure({&services.browser, &services.processExit});
+  ShellPlatform::configure({&services.browser, &services.processExit, &services.clipboard});
   loadAppFonts();
   static const bool styled = [] {
     QQuickStyle::setStyle(QStringLiteral("Material"));
