@@ -1,0 +1,154 @@
+// The task list page's scenes: both app-bar modes with the batch menu, the placeholders, the
+// server drawer with servers in every state, and each tab of the filter sheet.
+#include "data/taskctl.h"
+#include "index/sheet_host.h"
+#include "scene.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+NasModel server(const QString& uuid, const QString& title, NasType type, const QString& url) {
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = title;
+  nas.type = type;
+  nas.url = url;
+  return nas;
+}
+
+TaskPtr task(const QString& nas, const QString& title, const QString& path, const QStringList& tags,
+             const QString& category, TorrentStatus status, const QString& announce) {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = nas;
+  t->hash = nas + title;
+  t->uuid = t->hash;
+  t->title = title;
+  t->fileModel.savePath = path;
+  t->tags = tags;
+  t->category = category;
+  t->status = status;
+  TrackerModel tr;
+  tr.announce = announce;
+  t->trackers = {tr};
+  return t;
+}
+
+// Four servers: online with the alternative limits on, failing, fetching, and disabled. None
+// has a worker: the harness reaches no network.
+void fillServers(ScreenContext& c) {
+  NasModel online = server("scr-tr", "Home NAS", NasType::tr, "http://192.168.1.2:9091");
+  online.tmp->loggedIn = true;
+  online.tmp->size.free = 1536LL * 1024 * 1024 * 1024;
+  online.tmp->speed.dl = 12 * 1024 * 1024 + 512 * 1024;
+  online.tmp->speed.up = 640 * 1024;
+  online.tmp->limit.altSpeedEnabled = true;
+  NasModel failing = server("scr-qb", "Seedbox", NasType::qb, "https://seedbox.example:8080");
+  failing.tmp->message.err = QStringLiteral("401: Unauthorized");
+  NasModel fetching =
+      server("scr-ar", "aria2 on the router", NasType::aria2, "http://192.168.1.1:6800/jsonrpc");
+  NasModel disabled = server("scr-off", "Old server", NasType::tr, "http://10.0.0.5:9091");
+  disabled.enabled = false;
+  c.ctl->nasList = {online, failing, fetching, disabled};
+
+  const QString a = QStringLiteral("https://tracker.example.org/announce");
+  const QString b = QStringLiteral("udp://open.tracker.example:1337/announce");
+  c.ctl->tasksByNas.insert(
+      "scr-tr",
+      {task("scr-tr", "ubuntu-24.04-desktop-amd64.iso", "/data/iso", {"linux"}, "os",
+            TorrentStatus::stalledUP, a),
+       task("scr-tr", "debian-12.5.0-amd64-netinst.iso", "/data/iso", {"linux", "debian"}, "os",
+            TorrentStatus::downloading, b),
+       task("scr-tr", "Big Buck Bunny", "/data/movies", {}, "", TorrentStatus::paused, a)});
+  c.ctl->tasksByNas.insert("scr-qb", {task("scr-qb", "Sintel", "/downloads", {"open-movie"},
+                                           "movies", TorrentStatus::queuedDL, b)});
+  c.ctl->buildTaskList();
+}
+
+void clearServers(ScreenContext& c) {
+  if (c.ctl->editMode) c.ctl->setEditMode();
+  c.ctl->globalConfig.filter = Filter{};
+  c.ctl->nasList.clear();
+  c.ctl->tasksByNas.clear();
+  c.ctl->buildTaskList();
+}
+
+void showList(ScreenContext& c) {
+  c.showPage("tasks");
+  fillServers(c);
+  c.ctl->globalConfig.filter.seletedStatus = {FilterStatus::seeding};
+  c.ctl->globalConfig.filter.tags = {"linux"};
+  c.ctl->notifyListeners();
+}
+
+void showEditMode(ScreenContext& c, bool menu) {
+  c.showPage("tasks");
+  fillServers(c);
+  c.ctl->setEditMode();
+  c.ctl->editModeSelect({{"scr-trBig Buck Bunny", "scr-tr"}});
+  if (menu) QMetaObject::invokeMethod(c.find("batchMenu"), "open");
+}
+
+void openDrawer(ScreenContext& c) {
+  c.showPage("tasks");
+  QMetaObject::invokeMethod(c.find("taskListDrawer"), "open");
+}
+
+void closeDrawer(ScreenContext& c) {
+  c.closePopup("taskListDrawer");
+  clearServers(c);
+}
+
+std::function<void(ScreenContext&)> openFilterTab(int tab) {
+  return [tab](ScreenContext& c) {
+    c.showPage("tasks");
+    fillServers(c);
+    c.ctl->globalConfig.filter.tags = {"linux"};
+    c.ctl->globalConfig.filter.sortStatus = SortStatus::size;
+    c.ctl->notifyListeners();
+    SheetHost::instance()->open(QStringLiteral("FilterSelectionCard"), {}, [](auto) {});
+    QTest::qWait(50);
+    if (QObject* tabs = c.find("filterTabs")) tabs->setProperty("currentIndex", tab);
+  };
+}
+
+void closeFilter(ScreenContext& c) {
+  c.closePopup("filterSelectionCard");
+  clearServers(c);
+}
+
+const SceneRegistrar listScenes{
+    {QStringLiteral("list-appbar"), showList, clearServers},
+    {QStringLiteral("list-edit-mode"), [](ScreenContext& c) { showEditMode(c, false); },
+     clearServers},
+    {QStringLiteral("list-batch-menu"), [](ScreenContext& c) { showEditMode(c, true); },
+     [](ScreenContext& c) {
+       c.closePopup("batchMenu");
+       clearServers(c);
+     }},
+    {QStringLiteral("list-no-server"), [](ScreenContext& c) { c.showPage("tasks"); }, {}},
+    {QStringLiteral("list-all-disabled"),
+     [](ScreenContext& c) {
+       c.showPage("tasks");
+       fillServers(c);
+       for (NasModel& n : c.ctl->nasList) n.enabled = false;
+       c.ctl->buildTaskList();
+     },
+     clearServers},
+    {QStringLiteral("drawer-servers"),
+     [](ScreenContext& c) {
+       fillServers(c);
+       openDrawer(c);
+     },
+     closeDrawer},
+    {QStringLiteral("drawer-empty"), openDrawer, closeDrawer},
+    {QStringLiteral("filter-tab-0-status"), openFilterTab(0), closeFilter},
+    {QStringLiteral("filter-tab-1-directory"), openFilterTab(1), closeFilter},
+    {QStringLiteral("filter-tab-2-tag"), openFilterTab(2), closeFilter},
+    {QStringLiteral("filter-tab-3-category"), openFilterTab(3), closeFilter},
+    {QStringLiteral("filter-tab-4-tracker"), openFilterTab(4), closeFilter},
+    {QStringLiteral("filter-tab-5-sort"), openFilterTab(5), closeFilter},
+};
+
+}  // namespace

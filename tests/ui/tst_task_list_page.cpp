@@ -1,0 +1,310 @@
+// The task list page, its drawer and the filter sheet clicked through in the program's window:
+// search and edit mode, the counter and the batch menu, a batch pause, and the drawer's tap, long
+// press and swipe.
+#include "data/taskctl.h"
+#include "data/taskctl_get_ids_by_hashes.h"
+#include "fake_downloader.h"
+#include "generated/l10n.h"
+#include "main_window_loader.h"
+#include "task_list_rig.h"
+#include "window_items.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+class TestTaskListPage : public QObject {
+  Q_OBJECT
+
+  WindowServices services_;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QQuickWindow* window_ = nullptr;
+  ServerProbes probes_;
+  std::shared_ptr<FakeScript> script_ = std::make_shared<FakeScript>();
+
+  TaskCtlProvider& ctl() { return *StateContainer::instance(); }
+  QQuickItem* shown(const QString& name) { return findVisibleItem(window_->contentItem(), name); }
+  QQuickItem* shownEverywhere(const QString& name) {
+    // Popups (the drawer, menus, sheets) live in the window's overlay.
+    return findVisibleItem(window_->contentItem()->parentItem()
+                               ? window_->contentItem()->parentItem()
+                               : window_->contentItem(),
+                           name);
+  }
+  bool click(const QString& name) {
+    QTest::qWait(30);
+    QQuickItem* target = shownEverywhere(name);
+    if (!target) {
+      qWarning() << "not shown:" << name;
+      return false;
+    }
+    clickItem(window_, target);
+    return true;
+  }
+  QString text(const QString& name) {
+    QQuickItem* item = shownEverywhere(name);
+    return item ? item->property("text").toString() : QStringLiteral("<none>");
+  }
+  QObject* popup(const QString& name) { return window_->findChild<QObject*>(name); }
+  bool opened(const QString& name) {
+    QObject* p = popup(name);
+    return p && p->property("opened").toBool();
+  }
+  /// Closes the popup and waits until it is gone, exit transition included.
+  bool closePopup(const QString& name) {
+    QObject* p = popup(name);
+    if (!p) return true;
+    QMetaObject::invokeMethod(p, "close");
+    return QTest::qWaitFor([&] {
+      QObject* still = popup(name);
+      return !still || !still->property("visible").toBool();
+    });
+  }
+  void leaveEditMode() {
+    if (ctl().editMode) ctl().setEditMode();
+  }
+  QPointF centerOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  }
+
+ private slots:
+  void initTestCase() {
+    engine_ = loadMainWindow(services_);
+    QCOMPARE(engine_->rootObjects().size(), 1);
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    ctl().makeClient = fakeClients(script_);
+  }
+  void init() {
+    leaveEditMode();
+    probes_.uninstall(ctl());
+    probes_.install(ctl());
+  }
+  void cleanup() { probes_.uninstall(ctl()); }
+  void cleanupTestCase() {
+    probes_.uninstall(ctl());
+    engine_.reset();
+  }
+
+  void noServerShowsTheWelcomeAndNoAddButton() {
+    probes_.uninstall(ctl());
+    ctl().nasList.clear();
+    ctl().notifyListeners();
+    QTest::qWait(30);
+    QVERIFY(shown("nasConfIsEmptyView"));
+    QVERIFY(!shown("taskGridArea"));
+    QVERIFY(!shown("addTaskButton")->isEnabled());
+    for (NasModel& n : ctl().nasList) n.enabled = false;
+    probes_.install(ctl());
+    for (NasModel& n : ctl().nasList) n.enabled = false;
+    ctl().notifyListeners();
+    QTest::qWait(30);
+    QVERIFY(shown("noEnabledConfiguration"));
+    QVERIFY(!shown("addTaskButton")->isEnabled());
+    QVERIFY(click("drawerButton"));
+    QTRY_VERIFY(opened("taskListDrawer"));
+    QVERIFY(closePopup("taskListDrawer"));
+  }
+
+  void searchEntersEditModeWithALowerCasedKeyword() {
+    QVERIFY(shown("drawerButton"));
+    QVERIFY(shown("listTitle"));
+    QVERIFY(!shown("batchButton"));
+    QVERIFY(click("searchButton"));
+    QVERIFY(ctl().editMode);
+    QTRY_VERIFY(shown("searchField"));
+    QVERIFY(!shown("drawerButton"));
+    QVERIFY(!shown("addTaskButton"));
+    QVERIFY(!shown("listTitle"));
+    QVERIFY(shown("selectAllButton"));
+    QVERIFY(shown("batchButton"));
+    QCOMPARE(text("selectionCounter"), QStringLiteral("0/5"));
+    QTRY_VERIFY(shown("searchField")->hasActiveFocus());
+    QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_Q, QStringLiteral("Q"), Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_1, QStringLiteral("1"), Qt::NoModifier);
+    QCOMPARE(ctl().searchKeyword, QStringLiteral("q1"));
+    QCOMPARE(ctl().searchResults.size(), 1);
+
+    QVERIFY(click("searchButton"));
+    QVERIFY(!ctl().editMode);
+    QVERIFY(ctl().searchKeyword.isEmpty());
+    QVERIFY(click("searchButton"));
+    QTRY_VERIFY(shown("searchField"));
+    QCOMPARE(text("searchField"), QString());
+  }
+
+  void selectingUpdatesTheCounterAndTheMenu() {
+    ctl().setEditMode();
+    QVERIFY(click("batchButton"));
+    QTRY_VERIFY(opened("batchMenu"));
+    for (int action = 0; action < 8; ++action) {
+      QVERIFY(!shownEverywhere(QStringLiteral("batchItem_%1").arg(action))->isEnabled());
+    }
+    QVERIFY(closePopup("batchMenu"));
+
+    ctl().editModeSelect({{"q1", "qb"}});
+    QCOMPARE(text("selectionCounter"), QStringLiteral("1/5"));
+    QVERIFY(click("batchButton"));
+    QTRY_VERIFY(opened("batchMenu"));
+    for (int action = 0; action < 8; ++action) {
+      QVERIFY(shownEverywhere(QStringLiteral("batchItem_%1").arg(action))->isEnabled());
+    }
+    QVERIFY(closePopup("batchMenu"));
+
+    ctl().editModeSelect({{"a1", "ar"}});
+    QCOMPARE(text("selectionCounter"), QStringLiteral("2/5"));
+    QVERIFY(click("batchButton"));
+    QTRY_VERIFY(opened("batchMenu"));
+    const auto enabled = [&](BatchAction a) {
+      return shownEverywhere(QStringLiteral("batchItem_%1").arg(int(a)))->isEnabled();
+    };
+    QVERIFY(enabled(BatchAction::speedLimit));
+    QVERIFY(!enabled(BatchAction::changeLocation));
+    QVERIFY(!enabled(BatchAction::setCategory));
+    QVERIFY(closePopup("batchMenu"));
+  }
+
+  void aBatchPauseSendsCommandsAndLeavesEditMode() {
+    ctl().setEditMode();
+    ctl().editModeSelect({{"t2", "tr"}, {"q1", "qb"}, {"q2", "qb"}});
+    QVERIFY(click("batchButton"));
+    QTRY_VERIFY(opened("batchMenu"));
+    QVERIFY(click(QStringLiteral("batchItem_%1").arg(int(BatchAction::pause))));
+    const QList<SentMission> sent = probes_.sent(2);
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(sent[0].ids == Json::parse("[2]"));
+    QVERIFY(sent[1].ids == Json::parse(R"(["q1","q2"])"));
+    for (const SentMission& m : sent) {
+      QCOMPARE(m.type, MissionType::pauseAndStart);
+      QVERIFY(m.tr == Json::parse(R"({"pause":true})"));
+    }
+    QVERIFY(!ctl().editMode);
+    QTRY_VERIFY(shown("drawerButton"));
+  }
+
+  void theSelectAllButtonShowsTheSelection() {
+    ctl().setEditMode();
+    QVERIFY(click("selectAllButton"));
+    QCOMPARE(text("selectionCounter"), QStringLiteral("5/5"));
+    QCOMPARE(shown("selectAllButton")->property("iconName").toString(),
+             QStringLiteral("check_circle"));
+    ctl().editModeSelect({{"t1", "tr"}});
+    QCOMPARE(shown("selectAllButton")->property("iconName").toString(), QStringLiteral("tonality"));
+  }
+
+  void aDrawerTapFlipsTheServer() {
+    QVERIFY(click("drawerButton"));
+    QTRY_VERIFY(opened("taskListDrawer"));
+    QTRY_VERIFY(shownEverywhere("nasTile_tr"));
+    // Its probe is no worker to stop.
+    ctl().workers.removeIf([](const WorkerModel& w) { return w.nas.uuid == "tr"; });
+    QVERIFY(click("nasTile_tr"));
+    QVERIFY(!ctl().nasList[0].enabled);
+    QTRY_COMPARE(shownEverywhere("nasTile_tr")->property("statusIcon").toString(),
+                 QStringLiteral("radio_button_unchecked"));
+    QVERIFY(click("nasTile_tr"));
+    QVERIFY(ctl().nasList[0].enabled);
+    QTRY_COMPARE(shownEverywhere("nasTile_tr")->property("statusIcon").toString(),
+                 QStringLiteral("check_circle"));
+    QVERIFY(closePopup("taskListDrawer"));
+  }
+
+  void aLongPressSendsTheKindsCommand_data() {
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<int>("mission");  // -1: none, a red snack bar instead
+    QTest::newRow("Transmission") << "tr" << int(MissionType::setGlobalSpeedLimit);
+    QTest::newRow("qBittorrent") << "qb" << int(MissionType::toggleSpeedLimitsMode);
+    QTest::newRow("aria2") << "ar" << -1;
+  }
+  void aLongPressSendsTheKindsCommand() {
+    QFETCH(QString, server);
+    QFETCH(int, mission);
+    for (NasModel& n : ctl().nasList) n.tmp->loggedIn = true;
+    QVERIFY(click("drawerButton"));
+    QTRY_VERIFY(opened("taskListDrawer"));
+    QTRY_VERIFY(shownEverywhere("nasTile_" + server));
+    const QPoint at = centerOf(shownEverywhere("nasTile_" + server)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, {}, at);
+    QTest::qWait(1100);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+    const QList<SentMission> sent = probes_.sent(mission < 0 ? 0 : 1);
+    // A long press is not also a tap.
+    QVERIFY(ctl().nasList[0].enabled && ctl().nasList[1].enabled && ctl().nasList[2].enabled);
+    if (mission < 0) {
+      QVERIFY(sent.isEmpty());
+      QTRY_COMPARE(text("snackMessage").left(11), QStringLiteral("The current"));
+    } else {
+      QCOMPARE(sent.size(), 1);
+      QCOMPARE(sent[0].server, server);
+      QCOMPARE(int(sent[0].type), mission);
+      QVERIFY(sent[0].tr == Json::parse(R"({"alt-speed-enabled":true})"));
+    }
+    QVERIFY(closePopup("taskListDrawer"));
+  }
+
+  void aSwipeThenCancelKeepsTheServer() {
+    QVERIFY(click("drawerButton"));
+    QTRY_VERIFY(opened("taskListDrawer"));
+    QTRY_VERIFY(shownEverywhere("nasTile_qb"));
+    QQuickItem* tile = shownEverywhere("nasTile_qb");
+    // From the tile's middle (the edit button takes presses at its right end) to the left.
+    const QPointF from = tile->mapToScene(QPointF(tile->width() * 0.7, tile->height() / 2));
+    QTest::mousePress(window_, Qt::LeftButton, {}, from.toPoint());
+    for (int dx = 10; dx <= 260; dx += 10)
+      QTest::mouseMove(window_, (from - QPointF(dx, 0)).toPoint(), 5);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, (from - QPointF(260, 0)).toPoint());
+    QObject* swipe = tile->property("swipe").value<QObject*>();
+    QTRY_VERIFY(opened("confirmCard"));
+    QCOMPARE(text("confirmText"), S::current().removeOrNot());
+    QVERIFY(click("sheetCancel"));
+    QTRY_VERIFY(!popup("confirmCard"));
+    QTest::qWait(300);
+    QCOMPARE(ctl().nasList.size(), 3);
+    QCOMPARE(ctl().nasList[1].uuid, QStringLiteral("qb"));
+    QTRY_COMPARE(swipe->property("position").toReal(), 0.0);
+    QVERIFY(closePopup("taskListDrawer"));
+  }
+
+  void theFilterButtonFollowsTheSetting() {
+    QVERIFY(shown("filterButton"));
+    ctl().globalConfig.filter.showTopFilterBtn = false;
+    ctl().notifyListeners();
+    QTest::qWait(30);
+    QVERIFY(!shown("filterButton"));
+    ctl().setEditMode();
+    QTest::qWait(30);
+    QVERIFY(!shown("filterButton"));
+    ctl().globalConfig.filter.showTopFilterBtn = true;
+    ctl().notifyListeners();
+    QTest::qWait(30);
+    QVERIFY(shown("filterButton"));
+  }
+
+  void theFilterSheetStoresATapAndRefreshes() {
+    QVERIFY(click("filterButton"));
+    QTRY_VERIFY(opened("filterSelectionCard"));
+    QVERIFY(click("filterEntry_0_paused"));
+    QCOMPARE(ctl().globalConfig.filter.seletedStatus, QList<FilterStatus>{FilterStatus::paused});
+    QTRY_VERIFY(shownEverywhere("filterMark_inbox"));
+    QVERIFY(shown("filterSummary"));
+    QVERIFY(click("filterEntry_0_paused"));
+    QVERIFY(ctl().globalConfig.filter.seletedStatus.isEmpty());
+    QVERIFY(click("filterTab_5"));
+    QVERIFY(click("filterEntry_5_1"));
+    QCOMPARE(ctl().globalConfig.filter.sortStatus, SortStatus::title);
+    QVERIFY(click("filterRefresh"));
+    QTRY_VERIFY(!popup("filterSelectionCard"));
+    QCOMPARE(ctl().shownTasks.first()->title, QStringLiteral("t2"));
+    ctl().globalConfig.filter.sortStatus.reset();
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TestTaskListPage test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_task_list_page.moc"
