@@ -22,6 +22,10 @@ ItemDelegate {
     leftPadding: 16
     rightPadding: 8
 
+    background: Rectangle {
+        color: row.down ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
+    }
+
     contentItem: RowLayout {
         spacing: 12
         MaterialIcon {
@@ -39,9 +43,9 @@ ItemDelegate {
         CheckBox {
             visible: !row.sorting
             checked: row.ticked
-            // The row takes the tap: the box only shows the state.
-            enabled: false
-            opacity: 1
+            // The tap changes the stored filter, which then ticks the box.
+            checkable: false
+            onClicked: row.clicked()
         }
         MaterialIcon {
             visible: row.sorting

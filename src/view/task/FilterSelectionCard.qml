@@ -53,7 +53,9 @@ BottomSheet {
             Layout.fillWidth: true
             Layout.leftMargin: -16
             Layout.rightMargin: -16
-            Layout.preferredHeight: Math.max(160, Math.min(440, sheet.maxHeight - 220))
+            // From the window, not from the sheet's own bound: the sheet measures its height once
+            // as it starts to rise, when its parent may not be laid out yet.
+            Layout.preferredHeight: Math.max(160, Math.min(440, (ApplicationWindow.window ? ApplicationWindow.window.height : 760) - 320))
             currentIndex: tabs.currentIndex
 
             FilterPage {

@@ -1,0 +1,185 @@
+// The program's task list page over the three real daemons: one list of every server's tasks,
+// narrowed by the filter sheet's status and tracker entries, and a batch pause chosen from the
+// page's menu that pauses tasks on two daemons at once.
+#include "daemon_access.h"
+#include "daemon_fixture.h"
+#include "data/taskctl.h"
+#include "data/taskctl_get_ids_by_hashes.h"
+#include "data/taskctl_worker.h"
+#include "main_window_loader.h"
+#include "window_items.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+using namespace testdata;
+
+namespace {
+
+const QString kTrackerA = QStringLiteral("http://127.0.0.1:9/announce");
+const QString kTrackerB = QStringLiteral("http://127.0.0.2:9/announce");
+
+struct Placed {
+  QString server;
+  TestTorrent torrent;
+  QString gid;
+};
+
+bool waitFor(const std::function<bool()>& condition, int ms = 30000) {
+  return QTest::qWaitFor(condition, ms);
+}
+
+}  // namespace
+
+class TestTaskListDaemons : public QObject {
+  Q_OBJECT
+
+  DaemonAccess d;
+  QTemporaryDir tmp;
+  WindowServices services;
+  std::unique_ptr<QQmlApplicationEngine> engine;
+  QQuickWindow* window = nullptr;
+  // On each daemon: one task announcing to tracker A, one to tracker B.
+  QList<Placed> a, b;
+
+  TaskCtlProvider& ctl() { return *StateContainer::instance(); }
+
+  Placed place(const DaemonFixture& fx, const QString& server, const QString& name,
+               const QString& tracker) {
+    Placed p;
+    p.server = server;
+    TorrentOptions options;
+    options.trackers = {tracker};
+    p.torrent = makeSeedingTorrent(fx, tmp.path(), name, options);
+    if (!p.torrent.ok()) return p;
+    if (server == "tr") {
+      d.trAddTorrent(p.torrent);
+    } else if (server == "qb") {
+      d.qbAddTorrent(p.torrent);
+    } else {
+      p.gid = d.ariaAddTorrent(p.torrent, fx.downloadDir);
+    }
+    return p;
+  }
+  QSet<QString> hashesOf(const QList<Placed>& placed) const {
+    QSet<QString> out;
+    for (const Placed& p : placed) out.insert(p.torrent.infoHash);
+    return out;
+  }
+  /// The shown tasks among the placed ones.
+  QSet<QString> shownPlaced() {
+    const QSet<QString> ours = hashesOf(a + b);
+    QSet<QString> out;
+    for (const TaskPtr& t : ctl().shownTasks) {
+      if (ours.contains(t->hash)) out.insert(t->hash);
+    }
+    return out;
+  }
+  QQuickItem* shown(const QString& name) { return findVisibleItem(window->contentItem(), name); }
+  bool click(const QString& name) {
+    QTest::qWait(50);
+    QQuickItem* item = shown(name);
+    if (!item) return false;
+    clickItem(window, item);
+    return true;
+  }
+  bool sheetOpen() {
+    QObject* sheet = window->findChild<QObject*>(QStringLiteral("filterSelectionCard"));
+    return sheet && sheet->property("opened").toBool();
+  }
+  /// Opens the filter sheet, taps the entry on `tab`, refreshes the list.
+  bool filterBy(int tab, const QString& entry) {
+    if (!click("filterButton")) return false;
+    if (!waitFor([&] { return sheetOpen(); }, 3000)) return false;
+    if (!click("filterReset")) return false;
+    if (tab != 0 && !click(QStringLiteral("filterTab_%1").arg(tab))) return false;
+    if (!waitFor([&] { return shown(entry) != nullptr; }, 3000)) return false;
+    if (!click(entry)) return false;
+    if (!click("filterRefresh")) return false;
+    return waitFor([&] { return !sheetOpen(); }, 3000);
+  }
+
+ private slots:
+  void initTestCase() {
+    MORVIK_REQUIRE_THREE_DAEMONS(d);
+    QVERIFY(tmp.isValid());
+    a = {place(tr, "tr", "list-tr-a", kTrackerA), place(qb, "qb", "list-qb-a", kTrackerA),
+         place(ar, "ar", "list-ar-a", kTrackerA)};
+    b = {place(tr, "tr", "list-tr-b", kTrackerB), place(qb, "qb", "list-qb-b", kTrackerB),
+         place(ar, "ar", "list-ar-b", kTrackerB)};
+    for (const Placed& p : a + b) QVERIFY2(p.torrent.ok(), qPrintable(p.torrent.error));
+
+    engine = loadMainWindow(services);
+    QCOMPARE(engine->rootObjects().size(), 1);
+    window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ctl().globalConfig.refresh.duration = 1;
+    ctl().nasList = {serverFor(tr, "tr", NasType::tr), serverFor(qb, "qb", NasType::qb),
+                     serverFor(ar, "ar", NasType::aria2)};
+    Worker::callWorker(ctl());
+    QVERIFY(waitFor([&] {
+      return std::all_of(ctl().nasList.begin(), ctl().nasList.end(),
+                         [](const NasModel& n) { return n.tmp->loggedIn; });
+    }));
+  }
+
+  void cleanupTestCase() {
+    if (StateContainer::instance()) Worker::stopAllWorkers(ctl());
+    engine.reset();
+  }
+
+  void everyServersTasksAreInOneList() {
+    QVERIFY(shown("taskGridArea"));
+    QVERIFY2(waitFor([&] { return shownPlaced() == hashesOf(a + b); }),
+             qPrintable(QStringLiteral("%1 of 6 shown").arg(shownPlaced().size())));
+    QVERIFY(shown("listTitle")->property("text").toString().startsWith("All Tasks ("));
+  }
+
+  void aBatchPauseFromTheMenuPausesOnTwoDaemons() {
+    QVERIFY(click("searchButton"));
+    QVERIFY(ctl().editMode);
+    ctl().editModeSelect({{a[0].torrent.infoHash, "tr"}, {a[1].torrent.infoHash, "qb"}});
+    QCOMPARE(shown("selectionCounter")->property("text").toString().left(2), QStringLiteral("2/"));
+    QVERIFY(click("batchButton"));
+    QVERIFY(waitFor(
+        [&] { return shown(QStringLiteral("batchItem_%1").arg(int(BatchAction::pause))); }, 3000));
+    QVERIFY(click(QStringLiteral("batchItem_%1").arg(int(BatchAction::pause))));
+    QVERIFY(!ctl().editMode);
+    QVERIFY(waitFor([&] { return d.trStatus(a[0].torrent.infoHash) == 0; }));
+    QVERIFY(waitFor([&] { return d.qbState(a[1].torrent.infoHash).startsWith("paused"); }));
+    // Nothing else was paused.
+    QVERIFY(d.trStatus(b[0].torrent.infoHash) != 0);
+    QVERIFY(!d.qbState(b[1].torrent.infoHash).startsWith("paused"));
+    QCOMPARE(d.ariaState(a[2].gid), QStringLiteral("active"));
+  }
+
+  void theStatusFilterNarrowsTheList() {
+    QVERIFY(filterBy(0, "filterEntry_0_paused"));
+    const QSet<QString> paused{a[0].torrent.infoHash, a[1].torrent.infoHash};
+    QVERIFY2(waitFor([&] { return shownPlaced() == paused; }),
+             qPrintable(QStringList(shownPlaced().values()).join(", ")));
+    QVERIFY(shown("filterSummary"));
+  }
+
+  void theTrackerFilterNarrowsTheList() {
+    QVERIFY(filterBy(4, "filterEntry_4_127.0.0.2"));
+    QVERIFY2(waitFor([&] { return shownPlaced() == hashesOf(b); }),
+             qPrintable(QStringList(shownPlaced().values()).join(", ")));
+    QVERIFY(click("filterButton"));
+    QVERIFY(waitFor([&] { return sheetOpen(); }, 3000));
+    QVERIFY(click("filterReset"));
+    QVERIFY(click("filterRefresh"));
+    QVERIFY(waitFor([&] { return shownPlaced() == hashesOf(a + b); }));
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TestTaskListDaemons test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_task_list_daemons.moc"
