@@ -118,6 +118,8 @@ class TestTaskListDaemons : public QObject {
     window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
     QVERIFY(QTest::qWaitForWindowExposed(window));
     ctl().globalConfig.refresh.duration = 1;
+    // Transmission's list carries trackers only while the cards show them.
+    ctl().globalConfig.show.task.tracker = true;
     ctl().nasList = {serverFor(tr, "tr", NasType::tr), serverFor(qb, "qb", NasType::qb),
                      serverFor(ar, "ar", NasType::aria2)};
     Worker::callWorker(ctl());

@@ -132,8 +132,11 @@ class TestShell : public QObject {
     QCOMPARE(opened.size(), 1);
     click(QStringLiteral("nav_tasks"));
     ctl().globalConfig.filter.useNavFilterBtn = false;
-    // The sheet does not exist yet: it was dismissed, so nobody waits for it.
-    QCOMPARE(SheetHost::instance()->pendingCount(), 0);
+    // Closing the sheet answers it, so nobody waits for it.
+    QTRY_VERIFY(sheetOpened(QStringLiteral("filterSelectionCard")));
+    QMetaObject::invokeMethod(popup(QStringLiteral("filterSelectionCard")), "close");
+    QTRY_COMPARE(SheetHost::instance()->pendingCount(), 0);
+    QTRY_VERIFY(!popup(QStringLiteral("filterSelectionCard")));
   }
 
   void confirmCardAnswers_data() {
