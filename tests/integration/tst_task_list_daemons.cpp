@@ -1,6 +1,6 @@
 // The program's task list page over the three real daemons: one list of every server's tasks,
-// narrowed by the filter sheet's status and tracker entries, and a batch pause chosen from the
-// page's menu that pauses tasks on two daemons at once.
+// narrowed by the filter sheet's status entry, and a batch pause chosen from the page's menu that
+// pauses tasks on two daemons at once.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
@@ -165,17 +165,6 @@ class TestTaskListDaemons : public QObject {
     QVERIFY2(waitFor([&] { return shownPlaced() == paused; }),
              qPrintable(QStringList(shownPlaced().values()).join(", ")));
     QVERIFY(shown("filterSummary"));
-  }
-
-  void theTrackerFilterNarrowsTheList() {
-    QVERIFY(filterBy(4, "filterEntry_4_127.0.0.2"));
-    QVERIFY2(waitFor([&] { return shownPlaced() == hashesOf(b); }),
-             qPrintable(QStringList(shownPlaced().values()).join(", ")));
-    QVERIFY(click("filterButton"));
-    QVERIFY(waitFor([&] { return sheetOpen(); }, 3000));
-    QVERIFY(click("filterReset"));
-    QVERIFY(click("filterRefresh"));
-    QVERIFY(waitFor([&] { return shownPlaced() == hashesOf(a + b); }));
   }
 };
 

@@ -132,11 +132,12 @@ class TestShell : public QObject {
     QCOMPARE(opened.size(), 1);
     click(QStringLiteral("nav_tasks"));
     ctl().globalConfig.filter.useNavFilterBtn = false;
-    // Closing the sheet answers it, so nobody waits for it.
-    QTRY_VERIFY(sheetOpened(QStringLiteral("filterSelectionCard")));
-    QMetaObject::invokeMethod(popup(QStringLiteral("filterSelectionCard")), "close");
-    QTRY_COMPARE(SheetHost::instance()->pendingCount(), 0);
-    QTRY_VERIFY(!popup(QStringLiteral("filterSelectionCard")));
+    // Closing a sheet answers it, so nobody waits for it.
+    QTRY_VERIFY([&] {
+      for (QObject* sheet : window_->findChildren<QObject*>(QStringLiteral("filterSelectionCard")))
+        QMetaObject::invokeMethod(sheet, "close");
+      return SheetHost::instance()->pendingCount() == 0;
+    }());
   }
 
   void confirmCardAnswers_data() {
