@@ -135,7 +135,7 @@ class TestTaskListDaemons : public QObject {
   }
 
   void everyServersTasksAreInOneList() {
-    QVERIFY(shown("taskGridArea"));
+    QVERIFY(shown("tasklistTableView"));
     QVERIFY2(waitFor([&] { return shownPlaced() == hashesOf(a + b); }),
              qPrintable(QStringLiteral("%1 of 6 shown").arg(shownPlaced().size())));
     QVERIFY(shown("listTitle")->property("text").toString().startsWith("All Tasks ("));

@@ -95,7 +95,7 @@ class TestTaskListPage : public QObject {
     ctl().notifyListeners();
     QTest::qWait(30);
     QVERIFY(shown("nasConfIsEmptyView"));
-    QVERIFY(!shown("taskGridArea"));
+    QVERIFY(!shown("tasklistTableView"));
     QVERIFY(!shown("addTaskButton")->isEnabled());
     for (NasModel& n : ctl().nasList) n.enabled = false;
     probes_.install(ctl());

@@ -204,7 +204,6 @@ Page {
 
         TasklistTableView {
             id: gridArea
-            objectName: "taskGridArea"
             anchors.fill: parent
             visible: listModel.body === "tasks"
         }
