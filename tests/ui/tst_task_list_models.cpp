@@ -151,7 +151,7 @@ class TestTaskListModels : public QObject {
     rig.ctl.editModeSelect({{"t1", "tr"}});  // hidden by the filter
     page.selectAll();
     QCOMPARE(rig.ctl.selection.value("qb"), QStringList{"q2"});
-    QCOMPARE(rig.ctl.selection.value("ar"), QStringList{"gid1"});
+    QCOMPARE(rig.ctl.selection.value("ar"), QStringList{"a1"});
     page.selectAll();
     QCOMPARE(rig.ctl.selection.value("qb"), QStringList{});
     QCOMPARE(rig.ctl.selection.value("tr"), QStringList{"t1"});
