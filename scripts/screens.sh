@@ -9,7 +9,7 @@ build=${MORVIK_BUILD_DIR:-$root/build/test}
 
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" --parallel --target morvik_screens
+cmake --build "$build" --parallel "${MORVIK_JOBS:-3}" --target morvik_screens
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

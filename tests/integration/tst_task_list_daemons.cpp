@@ -1,6 +1,6 @@
 // The program's task list page over the three real daemons: one list of every server's tasks,
-// narrowed by the filter sheet's status entry, and a batch pause chosen from the page's menu that
-// pauses tasks on two daemons at once.
+// narrowed by the filter sheet's status entry and by its tracker (SERVER) entry, and a batch pause
+// chosen from the page's menu that pauses tasks on two daemons at once.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
@@ -87,20 +87,31 @@ class TestTaskListDaemons : public QObject {
     clickItem(window, item);
     return true;
   }
-  bool sheetOpen() {
-    QObject* sheet = window->findChild<QObject*>(QStringLiteral("filterSelectionCard"));
-    return sheet && sheet->property("opened").toBool();
+  /// Whether a filter sheet has `property`; a sheet that closed may linger until it is deleted.
+  bool anySheet(const char* property) {
+    const QList<QObject*> sheets =
+        window->findChildren<QObject*>(QStringLiteral("filterSelectionCard"));
+    return std::any_of(sheets.cbegin(), sheets.cend(),
+                       [&](QObject* s) { return s->property(property).toBool(); });
   }
+  bool sheetOpen() { return anySheet("opened"); }
   /// Opens the filter sheet, taps the entry on `tab`, refreshes the list.
   bool filterBy(int tab, const QString& entry) {
-    if (!click("filterButton")) return false;
-    if (!waitFor([&] { return sheetOpen(); }, 3000)) return false;
-    if (!click("filterReset")) return false;
-    if (tab != 0 && !click(QStringLiteral("filterTab_%1").arg(tab))) return false;
-    if (!waitFor([&] { return shown(entry) != nullptr; }, 3000)) return false;
-    if (!click(entry)) return false;
-    if (!click("filterRefresh")) return false;
-    return waitFor([&] { return !sheetOpen(); }, 3000);
+    const auto step = [](bool done, const char* what) {
+      if (!done) qWarning() << "filter sheet: could not" << what;
+      return done;
+    };
+    if (!step(click("filterButton"), "open the sheet")) return false;
+    if (!step(waitFor([&] { return sheetOpen(); }, 3000), "see the sheet")) return false;
+    if (!step(click("filterReset"), "reset")) return false;
+    if (tab != 0 && !step(click(QStringLiteral("filterTab_%1").arg(tab)), "choose the tab"))
+      return false;
+    if (!step(waitFor([&] { return shown(entry) != nullptr; }, 3000), "see the entry"))
+      return false;
+    if (!step(click(entry), "tap the entry")) return false;
+    if (!step(click("filterRefresh"), "refresh")) return false;
+    // Gone, exit transition included: until then the sheet's modal dimming takes the clicks.
+    return step(waitFor([&] { return !anySheet("visible"); }, 3000), "close the sheet");
   }
 
  private slots:
@@ -165,6 +176,15 @@ class TestTaskListDaemons : public QObject {
     QVERIFY2(waitFor([&] { return shownPlaced() == paused; }),
              qPrintable(QStringList(shownPlaced().values()).join(", ")));
     QVERIFY(shown("filterSummary"));
+  }
+
+  void theServerTabNarrowsTheListToOneTracker() {
+    // The SERVER tab lists tracker hosts; B's tasks announce to 127.0.0.2 on all three daemons.
+    QVERIFY(filterBy(4, "filterEntry_4_127.0.0.2"));
+    QCOMPARE(ctl().globalConfig.filter.trackers, QStringList{"127.0.0.2"});
+    QVERIFY(ctl().globalConfig.filter.seletedStatus.isEmpty());
+    QVERIFY2(waitFor([&] { return shownPlaced() == hashesOf(b); }),
+             qPrintable(QStringList(shownPlaced().values()).join(", ")));
   }
 };
 

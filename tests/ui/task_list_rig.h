@@ -46,7 +46,10 @@ class ServerProbes {
     ctl.tasksByNas.insert("tr", {rigTask("tr", "t1", qint64(1)), rigTask("tr", "t2", qint64(2))});
     ctl.tasksByNas.insert("qb",
                           {rigTask("qb", "q1", QString("q1")), rigTask("qb", "q2", QString("q2"))});
-    ctl.tasksByNas.insert("ar", {rigTask("ar", "a1", QString("gid1"))});
+    // aria2 tasks are selected by their gid, not by their hash.
+    TaskPtr download = rigTask("ar", "a1", QString("gid1"));
+    download->gid = QStringLiteral("gid1");
+    ctl.tasksByNas.insert("ar", {download});
     inboxes.clear();
     ctl.workers.clear();
     for (const NasModel& nas : ctl.nasList) {

@@ -9,6 +9,7 @@
 #include "index/sheet_host.h"
 #include "task_list_rig.h"
 #include "view/task/filter_selection_model.h"
+#include "view/task/nas_records.h"
 #include "view/task/task_list_drawer_model.h"
 #include "view/task/task_list_view_model.h"
 
@@ -151,7 +152,7 @@ class TestTaskListModels : public QObject {
     rig.ctl.editModeSelect({{"t1", "tr"}});  // hidden by the filter
     page.selectAll();
     QCOMPARE(rig.ctl.selection.value("qb"), QStringList{"q2"});
-    QCOMPARE(rig.ctl.selection.value("ar"), QStringList{"a1"});
+    QCOMPARE(rig.ctl.selection.value("ar"), QStringList{"gid1"});
     page.selectAll();
     QCOMPARE(rig.ctl.selection.value("qb"), QStringList{});
     QCOMPARE(rig.ctl.selection.value("tr"), QStringList{"t1"});
@@ -382,7 +383,7 @@ class TestTaskListModels : public QObject {
     NasModel edited = rig.ctl.nasList[1].deepCopy();
     edited.title = QStringLiteral("Renamed");
     {
-      SheetAnswer answer(QVariant(edited.toRawJson()));
+      SheetAnswer answer(NasRecords::wrap(edited));
       drawer.edit("qb");
       QCOMPARE(answer.opened, QStringList{"NasConfView"});
       QCOMPARE(answer.given.value("nasUuid").toString(), QStringLiteral("qb"));
@@ -391,18 +392,20 @@ class TestTaskListModels : public QObject {
     {
       NasModel added = rigServer("new", NasType::aria2);
       added.enabled = false;
-      const QVariant asMap = QJsonDocument::fromJson(added.toRawJson().toUtf8()).toVariant();
-      SheetAnswer answer(asMap);
+      SheetAnswer answer(NasRecords::wrap(added));
       drawer.edit();
       QVERIFY(answer.given.isEmpty());
     }
     QCOMPARE(rig.ctl.nasList.size(), 4);
     QCOMPARE(rig.ctl.nasList[3].type, NasType::aria2);
-    {
-      SheetAnswer answer(std::nullopt);
+    // Dismissed, or closed with anything but a record: nothing changes.
+    for (const std::optional<QVariant>& value :
+         {std::optional<QVariant>(), std::optional<QVariant>(QVariant(edited.toRawJson()))}) {
+      SheetAnswer answer(value);
       drawer.edit("tr");
     }
     QCOMPARE(rig.ctl.nasList.size(), 4);
+    QCOMPARE(rig.ctl.nasList[0].title, QStringLiteral("TR"));
   }
 
   // The filter sheet.

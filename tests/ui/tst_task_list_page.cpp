@@ -5,13 +5,17 @@
 #include "data/taskctl_get_ids_by_hashes.h"
 #include "fake_downloader.h"
 #include "generated/l10n.h"
+#include "index/sheet_host.h"
 #include "main_window_loader.h"
 #include "task_list_rig.h"
+#include "view/task/task_grid_model.h"
+#include "view/task/task_grid_view.h"
 #include "window_items.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
@@ -65,6 +69,20 @@ class TestTaskListPage : public QObject {
   }
   void leaveEditMode() {
     if (ctl().editMode) ctl().setEditMode();
+  }
+  /// Taps the card of task `hash` of server `nas` in the grid.
+  bool tapCard(const QString& nas, const QString& hash) {
+    auto* view = qobject_cast<TaskGridView*>(findItem(window_->contentItem(), "taskGridView"));
+    if (!view) return false;
+    for (const TaskPtr& t : ctl().shownTasks) {
+      if (t->nasUUID != nas || t->hash != hash) continue;
+      view->forceLayout();
+      QQuickItem* card = findItem(view->itemOf(TaskGridModel::keyOf(*t)), "taskSwipe");
+      if (!card) return false;
+      clickItem(window_, card);
+      return true;
+    }
+    return false;
   }
   QPointF centerOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -145,8 +163,8 @@ class TestTaskListPage : public QObject {
     }
     QVERIFY(closePopup("batchMenu"));
 
-    ctl().editModeSelect({{"q1", "qb"}});
-    QCOMPARE(text("selectionCounter"), QStringLiteral("1/5"));
+    QVERIFY(tapCard("qb", "q1"));
+    QTRY_COMPARE(text("selectionCounter"), QStringLiteral("1/5"));
     QVERIFY(click("batchButton"));
     QTRY_VERIFY(opened("batchMenu"));
     for (int action = 0; action < 8; ++action) {
@@ -154,8 +172,9 @@ class TestTaskListPage : public QObject {
     }
     QVERIFY(closePopup("batchMenu"));
 
-    ctl().editModeSelect({{"a1", "ar"}});
-    QCOMPARE(text("selectionCounter"), QStringLiteral("2/5"));
+    QVERIFY(tapCard("ar", "a1"));
+    QTRY_COMPARE(text("selectionCounter"), QStringLiteral("2/5"));
+    QCOMPARE(ctl().selection.value("ar"), QStringList{"gid1"});
     QVERIFY(click("batchButton"));
     QTRY_VERIFY(opened("batchMenu"));
     const auto enabled = [&](BatchAction a) {
@@ -265,6 +284,23 @@ class TestTaskListPage : public QObject {
     QCOMPARE(ctl().nasList.size(), 3);
     QCOMPARE(ctl().nasList[1].uuid, QStringLiteral("qb"));
     QTRY_COMPARE(swipe->property("position").toReal(), 0.0);
+    QVERIFY(closePopup("taskListDrawer"));
+  }
+
+  void theEditButtonOpensTheEditorForItsServer() {
+    QSignalSpy asked(SheetHost::instance(), &SheetHost::openRequested);
+    QVERIFY(click("drawerButton"));
+    QTRY_VERIFY(opened("taskListDrawer"));
+    QTRY_VERIFY(shownEverywhere("nasTile_qb"));
+    QQuickItem* edit = findVisibleItem(shownEverywhere("nasTile_qb"), "nasEdit");
+    QVERIFY(edit);
+    clickItem(window_, edit);
+    QTRY_COMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().at(1).toString(), QStringLiteral("NasConfView"));
+    QCOMPARE(asked.first().at(2).toMap().value("nasUuid").toString(), QStringLiteral("qb"));
+    QTRY_VERIFY(opened("nasConfView"));
+    QVERIFY(closePopup("nasConfView"));
+    QCOMPARE(ctl().nasList.size(), 3);
     QVERIFY(closePopup("taskListDrawer"));
   }
 

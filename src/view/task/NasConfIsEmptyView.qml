@@ -30,7 +30,7 @@ Item {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 12
-            color: Theme.primary
+            color: Theme.accentText
         }
         NasAddButton {
             Layout.alignment: Qt.AlignHCenter

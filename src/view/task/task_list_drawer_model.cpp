@@ -9,10 +9,8 @@
 #include "index/sheet_host.h"
 #include "index/shell_platform.h"
 #include "index/state_container.h"
-#include "platform/log.h"
+#include "view/task/nas_records.h"
 
-#include <QJSValue>
-#include <QJsonDocument>
 #include <QPointer>
 
 TaskListDrawerModel::TaskListDrawerModel(QObject* parent)
@@ -171,23 +169,6 @@ void TaskListDrawerModel::askDelete(const QString& uuid) {
                              });
 }
 
-std::optional<NasModel> TaskListDrawerModel::serverFromSheet(const QVariant& value) {
-  QVariant plain = value;
-  if (plain.canConvert<QJSValue>()) plain = plain.value<QJSValue>().toVariant();
-  QString text;
-  if (plain.typeId() == QMetaType::QString) {
-    text = plain.toString();
-  } else {
-    text = QString::fromUtf8(QJsonDocument::fromVariant(plain).toJson(QJsonDocument::Compact));
-  }
-  try {
-    return NasModel::fromRawJson(text);
-  } catch (const std::exception& e) {
-    qCWarning(logState) << "the server editor closed with no readable server:" << e.what();
-    return std::nullopt;
-  }
-}
-
 void TaskListDrawerModel::edit(const QString& uuid) {
   QVariantMap props;
   if (!uuid.isEmpty()) props.insert(QStringLiteral("nasUuid"), uuid);
@@ -195,7 +176,7 @@ void TaskListDrawerModel::edit(const QString& uuid) {
   SheetHost::instance()->open(QStringLiteral("NasConfView"), props,
                               [ctl](std::optional<QVariant> value) {
                                 if (!ctl || !value) return;
-                                if (auto nas = serverFromSheet(*value)) ctl->nasEdit(*nas);
+                                if (auto nas = NasRecords::unwrap(*value)) ctl->nasEdit(*nas);
                               });
 }
 

@@ -70,13 +70,11 @@ class TaskListDrawerModel : public KeyedListModel {
   /// The tile was swiped away: asks, and deletes the server on confirmation; otherwise
   /// deleteKept tells the tile to come back.
   Q_INVOKABLE void askDelete(const QString& uuid);
-  /// Opens the server editor for this server, or for a new one with an empty uuid.
+  /// Opens the server editor for this server, or for a new one with an empty uuid; the record
+  /// it closes with goes to nasEdit.
   Q_INVOKABLE void edit(const QString& uuid = {});
   Q_INVOKABLE void exportList();
   Q_INVOKABLE void importList();
-
-  /// The server the editor closed with (its full JSON text or map), when it can be read.
-  static std::optional<NasModel> serverFromSheet(const QVariant& value);
 
  signals:
   void emptyChanged();
