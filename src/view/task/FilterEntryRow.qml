@@ -18,7 +18,7 @@ ItemDelegate {
     property bool arrowUp: false
 
     width: ListView.view ? ListView.view.width : parent.width
-    height: 44
+    implicitHeight: 44
     leftPadding: 16
     rightPadding: 8
 
