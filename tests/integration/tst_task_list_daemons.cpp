@@ -1,6 +1,7 @@
 // The program's task list page over the three real daemons: one list of every server's tasks,
-// narrowed by the filter sheet's status entry and by its tracker (SERVER) entry, and a batch pause
-// chosen from the page's menu that pauses tasks on two daemons at once.
+// narrowed by the filter sheet's status entry, by its tracker (SERVER) entry and by a server
+// disabled in the drawer, and a batch pause chosen from the page's menu that pauses tasks on two
+// daemons at once.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
@@ -80,9 +81,14 @@ class TestTaskListDaemons : public QObject {
     return out;
   }
   QQuickItem* shown(const QString& name) { return findVisibleItem(window->contentItem(), name); }
+  /// Popups (the drawer, menus, sheets) live in the window's overlay, beside the content.
+  QQuickItem* shownAnywhere(const QString& name) {
+    QQuickItem* root = window->contentItem()->parentItem();
+    return findVisibleItem(root ? root : window->contentItem(), name);
+  }
   bool click(const QString& name) {
     QTest::qWait(50);
-    QQuickItem* item = shown(name);
+    QQuickItem* item = shownAnywhere(name);
     if (!item) return false;
     clickItem(window, item);
     return true;
@@ -184,6 +190,29 @@ class TestTaskListDaemons : public QObject {
     QCOMPARE(ctl().globalConfig.filter.trackers, QStringList{"127.0.0.2"});
     QVERIFY(ctl().globalConfig.filter.seletedStatus.isEmpty());
     QVERIFY2(waitFor([&] { return shownPlaced() == hashesOf(b); }),
+             qPrintable(QStringList(shownPlaced().values()).join(", ")));
+  }
+
+  void aDrawerTapTakesOneServersTasksOutAndBack() {
+    QVERIFY(click("filterButton"));
+    QVERIFY(waitFor([&] { return sheetOpen(); }, 3000));
+    QVERIFY(click("filterReset"));
+    QVERIFY(click("filterRefresh"));
+    QVERIFY(waitFor([&] { return !anySheet("visible"); }, 3000));
+    QVERIFY(waitFor([&] { return shownPlaced() == hashesOf(a + b); }));
+
+    QVERIFY(click("drawerButton"));
+    QVERIFY(waitFor([&] { return shownAnywhere("nasTile_qb") != nullptr; }, 3000));
+    QVERIFY(click("nasTile_qb"));
+    QVERIFY(!ctl().nasList[1].enabled);
+    const QSet<QString> others{a[0].torrent.infoHash, a[2].torrent.infoHash, b[0].torrent.infoHash,
+                               b[2].torrent.infoHash};
+    QVERIFY2(waitFor([&] { return shownPlaced() == others; }),
+             qPrintable(QStringList(shownPlaced().values()).join(", ")));
+    // Enabled again: a new worker logs in and its tasks come back.
+    QVERIFY(click("nasTile_qb"));
+    QVERIFY(ctl().nasList[1].enabled);
+    QVERIFY2(waitFor([&] { return shownPlaced() == hashesOf(a + b); }),
              qPrintable(QStringList(shownPlaced().values()).join(", ")));
   }
 };
