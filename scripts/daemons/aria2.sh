@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Test fixture: aria2c with JSON-RPC on 127.0.0.1 and an rpc-secret kept in a --conf-path file,
-# no DHT/LPD/PEX. Usage: aria2.sh start|stop STATE_DIR
-# STATE_DIR/aria2.env: URL (RPC at URL/jsonrpc), SECRET (calls take "token:SECRET" first), PID,
+# no DHT/LPD/PEX. Usage: aria2.sh start|stop|down|up STATE_DIR [PROFILE]
+#   default  fixture "aria2";
+#   outage   fixture "aria2_outage": a daemon of its own, for tests that stop it.
+# STATE_DIR/<fixture>.env: URL (RPC at URL/jsonrpc), SECRET (calls take "token:SECRET" first), PID,
 # RPC_PORT, PEER_PORT, DOWNLOAD_DIR, WORK_DIR, CONF_FILE, LOG_FILE (aria2's own log),
 # OUTPUT_LOG (stdout/stderr).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-fx_fixture_name=aria2
+case "${3:-default}" in
+  default) fx_fixture_name=aria2 ;;
+  outage) fx_fixture_name=aria2_outage ;;
+  *) echo "aria2: unknown profile '$3' (default, outage)" >&2; exit 2 ;;
+esac
+fx_wait_kind=aria2
+
+fx_relaunch() { exec aria2c --conf-path="$fx_work/aria2.conf"; }
 
 fx_attempt() {
   local ports rpc_port peer_port secret conf=$fx_work/aria2.conf downloads=$fx_work/downloads
@@ -40,7 +49,7 @@ log=$log
 log-level=info
 summary-interval=0
 CONF
-  fx_launch aria2c --conf-path="$conf"
+  fx_launch fx_relaunch
   fx_wait aria2 "http://127.0.0.1:$rpc_port" "" "" "$secret" || return 1
   fx_write_env "URL=http://127.0.0.1:$rpc_port" "SECRET=$secret" "PID=$fx_pid" \
     "RPC_PORT=$rpc_port" "PEER_PORT=$peer_port" "DOWNLOAD_DIR=$downloads" "WORK_DIR=$fx_work" \

@@ -201,7 +201,46 @@ fx_start() {
   fx_die "could not start (log: $fx_log)"
 }
 
-# fx_main "$@" with start_attempt defined by the daemon script.
+# Stops the recorded daemon but keeps its folders and .env, for `up` to start it again.
+fx_down() {
+  [ -f "$fx_env_file" ] || fx_die "not started"
+  local pid work
+  pid=$(fx_env_value PID)
+  work=$(fx_env_value WORK_DIR)
+  if [ "${MORVIK_FIXTURE_KILL:-0}" = 1 ] && fx_pid_running "$pid" && fx_pid_is_ours "$pid" "$work"; then
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  fx_stop_pid "$pid" "$work"
+}
+
+# fx_up CMD...: starts the recorded daemon again after `down`, in its own folders (same ports,
+# config and data), waits until it answers and records its new PID. A password changed on the
+# daemon meanwhile is given as MORVIK_FIXTURE_PASSWORD: the daemon is asked with it (the old
+# one would count as failed logins) and it is recorded.
+fx_up() {
+  [ -f "$fx_env_file" ] || fx_die "not started"
+  local old kv lines=() password=${MORVIK_FIXTURE_PASSWORD:-}
+  old=$(fx_env_value PID)
+  fx_work=$(fx_env_value WORK_DIR)
+  ! fx_pid_running "$old" || fx_die "PID $old still runs"
+  fx_clean_environment "$fx_work"
+  "$@" </dev/null >>"$fx_log" 2>&1 &
+  fx_pid=$!
+  while IFS= read -r kv; do
+    case "$kv" in
+      PID=*) lines+=("PID=$fx_pid") ;;
+      PASSWORD=*) lines+=("PASSWORD=${password:-${kv#PASSWORD=}}") ;;
+      *) lines+=("$kv") ;;
+    esac
+  done <"$fx_env_file"
+  fx_write_env "${lines[@]}"
+  fx_wait "$fx_wait_kind" "$(fx_env_value URL)" "$(fx_env_value USER)" \
+    "$(fx_env_value PASSWORD)" "$(fx_env_value SECRET)"
+}
+
+# fx_main "$@" with start_attempt defined by the daemon script. `down` and `up` (tests of
+# outages) stop the daemon and start it again in place; MORVIK_FIXTURE_KILL=1 makes `down` a
+# SIGKILL.
 fx_main() {
   local cmd=${1:-}
   shift || true
@@ -216,6 +255,16 @@ fx_main() {
       fx_stop_recorded
       echo "$fx_name: stopped"
       ;;
-    *) echo "usage: $0 start|stop STATE_DIR [PROFILE]" >&2; exit 2 ;;
+    down)
+      fx_init "$fx_fixture_name" "${1:-}"
+      fx_down
+      echo "$fx_name: down"
+      ;;
+    up)
+      fx_init "$fx_fixture_name" "${1:-}"
+      fx_up fx_relaunch
+      echo "$fx_name: up again (PID $fx_pid)"
+      ;;
+    *) echo "usage: $0 start|stop|down|up STATE_DIR [PROFILE]" >&2; exit 2 ;;
   esac
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Test fixture: qbittorrent-nox on 127.0.0.1 with WebUI authentication, no DHT/LSD/PeX, no UPnP,
-# anonymous mode. Usage: qbittorrent.sh start|stop STATE_DIR [PROFILE]
+# anonymous mode. Usage: qbittorrent.sh start|stop|down|up STATE_DIR [PROFILE]
 #   default  fixture "qbittorrent": the IP ban is off, so wrong-password tests ban nobody;
 #   ban      fixture "qbittorrent_ban": its own daemon that bans after MAX_FAIL_COUNT failed
-#            logins for BAN_DURATION seconds.
+#            logins for BAN_DURATION seconds;
+#   outage   fixture "qbittorrent_outage": its own daemon with the daemon's default ban (5
+#            failed logins, an hour), for tests that stop it or change its password.
 # STATE_DIR/<fixture>.env: URL, USER, PASSWORD, PID, WEBUI_PORT, PEER_PORT, DOWNLOAD_DIR,
 # WORK_DIR, PROFILE_DIR, LOG_FILE (qBittorrent's own log), OUTPUT_LOG (stdout/stderr),
 # MAX_FAIL_COUNT, BAN_DURATION.
@@ -13,8 +15,12 @@ profile=${3:-default}
 case "$profile" in
   default) fx_fixture_name=qbittorrent max_fail=0 ban_duration=3600 ;;
   ban) fx_fixture_name=qbittorrent_ban max_fail=3 ban_duration=5 ;;
-  *) echo "qbittorrent: unknown profile '$profile' (default, ban)" >&2; exit 2 ;;
+  outage) fx_fixture_name=qbittorrent_outage max_fail=5 ban_duration=3600 ;;
+  *) echo "qbittorrent: unknown profile '$profile' (default, ban, outage)" >&2; exit 2 ;;
 esac
+fx_wait_kind=qbittorrent
+
+fx_relaunch() { exec qbittorrent-nox --profile="$fx_work/profile"; }
 
 fx_attempt() {
   local ports webui_port peer_port user=morvik password hash
@@ -70,7 +76,7 @@ DynDNS\\Enabled=false
 General\\Locale=en
 CONF
   chmod 600 "$conf"
-  fx_launch qbittorrent-nox --profile="$profile_dir"
+  fx_launch fx_relaunch
   fx_wait qbittorrent "http://127.0.0.1:$webui_port" "$user" "$password" "" || return 1
   fx_write_env "URL=http://127.0.0.1:$webui_port" "USER=$user" "PASSWORD=$password" \
     "PID=$fx_pid" "WEBUI_PORT=$webui_port" "PEER_PORT=$peer_port" "DOWNLOAD_DIR=$downloads" \

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Test fixture: transmission-daemon on 127.0.0.1 with RPC authentication, no DHT/LPD/PEX/uTP and
-# no port forwarding. Usage: transmission.sh start|stop STATE_DIR
-# STATE_DIR/transmission.env: URL (RPC at URL/rpc), USER, PASSWORD, PID, RPC_PORT, PEER_PORT,
+# no port forwarding. Usage: transmission.sh start|stop|down|up STATE_DIR [PROFILE]
+#   default  fixture "transmission";
+#   outage   fixture "transmission_outage": a daemon of its own, for tests that stop it.
+# STATE_DIR/<fixture>.env: URL (RPC at URL/rpc), USER, PASSWORD, PID, RPC_PORT, PEER_PORT,
 # DOWNLOAD_DIR, WORK_DIR, CONFIG_DIR, LOG_FILE.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-fx_fixture_name=transmission
+case "${3:-default}" in
+  default) fx_fixture_name=transmission ;;
+  outage) fx_fixture_name=transmission_outage ;;
+  *) echo "transmission: unknown profile '$3' (default, outage)" >&2; exit 2 ;;
+esac
+fx_wait_kind=transmission
+
+fx_relaunch() { exec transmission-daemon -f -g "$fx_work/config" --log-error; }
 
 fx_attempt() {
   local ports rpc_port peer_port user=morvik password config=$fx_work/config downloads=$fx_work/downloads
@@ -46,7 +55,7 @@ print(json.dumps({
     "message-level": 2,
 }, indent=1))
 PY
-  fx_launch transmission-daemon -f -g "$config" --log-error
+  fx_launch fx_relaunch
   fx_wait transmission "http://127.0.0.1:$rpc_port/transmission" "$user" "$password" "" || return 1
   fx_write_env "URL=http://127.0.0.1:$rpc_port/transmission" "USER=$user" "PASSWORD=$password" \
     "PID=$fx_pid" "RPC_PORT=$rpc_port" "PEER_PORT=$peer_port" "DOWNLOAD_DIR=$downloads" \

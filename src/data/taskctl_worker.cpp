@@ -51,6 +51,45 @@ void onPortMessage(TaskCtlProvider& ctl, PortId port, PortMessage message) {
   }
 }
 
+// A failed polling step: the server's runtime record carries the failure's text, so the user
+// sees the outage; the debug log gets a line only when the text changes.
+void pollFailed(TaskCtlProvider& ctl, WorkerModel& w, const QString& text) {
+  ++w.pollFailedSteps;
+  if (text == w.pollFailure) {
+    ++w.pollFailureRepeats;
+  } else {
+    if (w.pollFailureRepeats > 0) {
+      qCDebug(logWorker).noquote()
+          << w.nas.title << "- the failure before came" << w.pollFailureRepeats << "more times";
+    }
+    qCDebug(logWorker).noquote() << w.nas.title << "- polling failed:" << text;
+    w.pollFailure = text;
+    w.pollFailureRepeats = 0;
+  }
+  if (w.nas.tmp->message.err == text) return;
+  w.nas.tmp->message.err = text;
+  ctl.updateNasTmpInfo(w.nas);
+}
+
+// A task list arrived: a failure shown by the polls is over.
+void listDelivered(WorkerModel& w) {
+  if (!w.listArrived) {
+    w.listArrived = true;
+    qCInfo(logWorker).noquote() << w.nas.title << "- first task list";
+  }
+  if (w.pollFailure.isEmpty()) return;
+  if (w.pollFailureRepeats > 0) {
+    qCDebug(logWorker).noquote() << w.nas.title << "- the failure before came"
+                                 << w.pollFailureRepeats << "more times";
+  }
+  qCInfo(logWorker).noquote() << w.nas.title << "- polling recovered after" << w.pollFailedSteps
+                              << "failed steps";
+  if (w.nas.tmp->message.err == w.pollFailure) w.nas.tmp->message.err.clear();
+  w.pollFailure.clear();
+  w.pollFailureRepeats = 0;
+  w.pollFailedSteps = 0;
+}
+
 void startWorker(TaskCtlProvider& ctl, const NasModel& nas) {
   QPointer<TaskCtlProvider> guard(&ctl);
   auto port = std::make_shared<PortId>(0);
@@ -148,7 +187,9 @@ void receivedMessage(TaskCtlProvider& ctl, const NasModel& nas, const WorkerMsg&
         break;
       }
       case WorkerMsgType::loggedIn: {
+        ctl.workers[i].listArrived = false;
         const NasModel record = ctl.workers[i].nas;
+        qCInfo(logWorker).noquote() << record.title << "- logged in";
         record.tmp->loggedIn = true;
         record.tmp->message.err.clear();
         ctl.updateNasTmpInfo(record);
@@ -159,11 +200,15 @@ void receivedMessage(TaskCtlProvider& ctl, const NasModel& nas, const WorkerMsg&
         break;
       }
       case WorkerMsgType::dioData: {
+        if (msg.action == DownloaderAction::torrentList) listDelivered(ctl.workers[i]);
         const ReplyData* data = std::get_if<ReplyData>(&msg.data);
         ctl.dioDataReceived(msg.action.value_or(DownloaderAction::nasData),
                             data ? *data : ReplyData(), ctl.workers[i].nas, msg.preparedList);
         break;
       }
+      case WorkerMsgType::snackErr:
+        pollFailed(ctl, ctl.workers[i], messageText(msg));
+        break;
       default:
         qCDebug(logWorker).noquote()
             << nas.title << workerMsgTypeNames.text(msg.type) << messageText(msg);

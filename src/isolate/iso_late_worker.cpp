@@ -128,11 +128,7 @@ class Poll : public std::enable_shared_from_this<Poll> {
     });
   }
 
-  void finish() {
-    const bool refused = client_.kind() == NasType::qb &&
-                         client_.refusedLoginCount() > config_.httpConf.maxLoginRetry;
-    done_(refused ? WorkerState::autherror : WorkerState::working);
-  }
+  void finish() { done_(client_.loginExhausted() ? WorkerState::autherror : WorkerState::working); }
 
   GlobalConfig config_;
   Downloader& client_;
@@ -359,6 +355,9 @@ void IsoLateWorker::pollFinished(quint64 generation, bool fromLoop, WorkerState 
       wait_->start(int(std::clamp<qint64>(config_->refresh.safeDuration(), 1, 24 * 3600) * 1000));
     } else {
       loopRunning_ = false;
+      // The client no longer logs in: its refusal, sent without a request, tells the interface
+      // that the server is not logged in any more, and why.
+      relogin();
     }
   }
   pump();

@@ -69,9 +69,49 @@ struct State {
 
 }  // namespace
 
+QStringList workerLog;
+void keepWorkerLine(QtMsgType, const QMessageLogContext& context, const QString& text) {
+  if (QByteArrayView(context.category) == "morvik.worker" && !text.contains("worker received")) {
+    workerLog << text;
+  }
+}
+
 class TestTaskCtlWorker : public QObject {
   Q_OBJECT
  private slots:
+  // Polls that keep failing show their text on the server and write one log line per change of
+  // it; the first list after them clears the text and says so.
+  void failingPollsShowOnTheServerUntilAListArrives() {
+    State s;
+    s.ctl->globalConfig.refresh.duration = 1;
+    s.script->setReply("getNasData", DownloaderMsg::error(QStringLiteral("Connection refused.")));
+    s.script->setReply("getNasSpeedData",
+                       DownloaderMsg::error(QStringLiteral("Connection refused.")));
+    s.script->setReply("getTorrentList",
+                       DownloaderMsg::error(QStringLiteral("Connection refused.")));
+    s.ctl->nasList = {server("A", NasType::tr)};
+    workerLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWorkerLine);
+    Worker::callWorker(*s.ctl);
+    const NasModel& a = s.ctl->nasList[0];
+    QTRY_COMPARE(a.tmp->message.err, QStringLiteral("Connection refused."));
+    QTRY_VERIFY(s.script->count("getTorrentList") >= 2);
+    QCOMPARE(workerLog.filter("polling failed").size(), 1);
+    QVERIFY(workerLog.contains("A - logged in"));
+
+    {
+      QMutexLocker lock(&s.script->mutex);
+      s.script->replies.clear();
+    }
+    QTRY_COMPARE(a.tmp->message.err, QString());
+    qInstallMessageHandler(previous);
+    QVERIFY(a.tmp->loggedIn);
+    QCOMPARE(workerLog.filter("polling failed").size(), 1);
+    QCOMPARE(workerLog.filter("recovered").size(), 1);
+    QCOMPARE(workerLog.filter("first task list").size(), 1);
+    QVERIFY2(workerLog.filter("more times").size() == 1, qPrintable(workerLog.join('\n')));
+  }
+
   void enabledServersGetWorkersThatLogInAndPoll() {
     State s;
     s.ctl->nasList = {server("A", NasType::tr), server("B", NasType::qb),
@@ -166,15 +206,18 @@ class TestTaskCtlWorker : public QObject {
     QTest::addColumn<bool>("red");
     QTest::addColumn<bool>("reloads");
     DownloaderMsg ok;
-    QTest::newRow("success") << ok << "NAS1: SUCCESS" << "" << "" << false << true;
+    QTest::newRow("success") << ok << "NAS1: SUCCESS"
+                             << ""
+                             << "" << false << true;
     QTest::newRow("failure") << DownloaderMsg::error("Torrent hash was not found", 404)
-                             << "SHOW MORE" << "NAS1: 任务执行错误"
+                             << "SHOW MORE"
+                             << "NAS1: 任务执行错误"
                              << "Torrent hash was not found" << true << false;
     DownloaderMsg partial;
     partial.ok = QStringLiteral("任务完成，但有部分失败：[GID not found]");
-    QTest::newRow("success with a note")
-        << partial << "任务完成，但有部分失败：[GID not found]" << "NAS1: SUCCESS" << "" << false
-        << true;
+    QTest::newRow("success with a note") << partial << "任务完成，但有部分失败：[GID not found]"
+                                         << "NAS1: SUCCESS"
+                                         << "" << false << true;
   }
   void commandResults() {
     QFETCH(DownloaderMsg, answer);

@@ -300,28 +300,45 @@ class TestQbittorrent : public QObject {
     QTest::newRow("en") << UserLang::en;
     QTest::newRow("zh") << UserLang::zh;
   }
+  // A session the daemon no longer knows (a restart, a changed password): a refused sync
+  // request or form post renews it, one login at a time, and the next sync starts at rid 0.
   void bogusCookie() {
     QFETCH(UserLang, lang);
     CountingProxy proxy(daemonPort());
     auto client = qbClient(nas(proxy.url()), qbConfig(lang));
-    client->cookie = QStringLiteral("SID=bogus");
-    QVERIFY(MakeDio::makeDioQb(*client).isEmpty());
+    const QString expired = "403: " + S::forLanguage(lang).sessionExpired();
+    auto forgetSession = [&] {
+      client->cookie = QStringLiteral("SID=bogus");
+      QVERIFY(MakeDio::makeDioQb(*client).isEmpty());
+    };
+    forgetSession();
+    client->rid = 7;
 
-    // The sync request fails with the HTTP client's message and logs in no further.
-    const DownloaderMsg sync = await([&](auto done) { client->getNasData(done); });
-    QCOMPARE(sync.statusCode, 403);
-    QVERIFY(sync.err && !sync.err->isEmpty());
-    settle(300);
-    QCOMPARE(proxy.count("POST", "/api/v2/auth/login"), 0);
-
-    // A form post gives the session text and starts one login in the background.
-    const DownloaderMsg msg = await([&](auto done) { client->getPreferences(done); });
-    QCOMPARE(msg.statusCode, 403);
-    QCOMPARE(*msg.err, "403: " + S::forLanguage(lang).sessionExpired());
+    // A sync request and a form post refused at the same time start one login between them.
+    std::optional<DownloaderMsg> sync, prefs;
+    client->getNasData([&](DownloaderMsg m) { sync = std::move(m); });
+    client->getPreferences([&](DownloaderMsg m) { prefs = std::move(m); });
+    QTRY_VERIFY(sync && prefs);
+    QCOMPARE(sync->statusCode, 403);
+    QCOMPARE(*sync->err, expired);
+    QCOMPARE(*prefs->err, expired);
     QTRY_VERIFY(client->cookie != QStringLiteral("SID=bogus"));
     QVERIFY(client->cookie.startsWith("SID="));
     settle(300);
     QCOMPARE(proxy.count("POST", "/api/v2/auth/login"), 1);
+    QCOMPARE(client->rid, 0);
+    const DownloaderMsg full = await([&](auto done) { client->getNasData(done); });
+    QVERIFY2(!full.failed(), qPrintable(full.err.value_or("")));
+    QVERIFY(json(full).object().value("full_update").toBool());
+
+    // A form post alone renews it too.
+    forgetSession();
+    const DownloaderMsg msg = await([&](auto done) { client->getPreferences(done); });
+    QCOMPARE(msg.statusCode, 403);
+    QCOMPARE(*msg.err, expired);
+    QTRY_VERIFY(client->cookie != QStringLiteral("SID=bogus"));
+    settle(300);
+    QCOMPARE(proxy.count("POST", "/api/v2/auth/login"), 2);
     QVERIFY(!await([&](auto done) { client->getPreferences(done); }).failed());
   }
 

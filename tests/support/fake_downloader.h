@@ -113,9 +113,7 @@ class FakeDownloader : public Downloader {
       done(m);
     });
   }
-  void getNasSpeedData(Done done) override {
-    answer(QStringLiteral("getNasSpeedData"), {}, done);
-  }
+  void getNasSpeedData(Done done) override { answer(QStringLiteral("getNasSpeedData"), {}, done); }
   void getTorrentList(Done done) override {
     QString counts;
     for (auto it = taskCounts_.cbegin(); it != taskCounts_.cend(); ++it) {
@@ -141,9 +139,9 @@ class FakeDownloader : public Downloader {
   void getTaskPeerDetail(const Json& id, Done done) override {
     answer(QStringLiteral("getTaskPeerDetail"), QString::fromStdString(id.dump()), done);
   }
-  qint64 refusedLoginCount() const override {
+  bool loginExhausted() const override {
     QMutexLocker lock(&script_->mutex);
-    return script_->refusedLogins;
+    return script_->refusedLogins > config.httpConf.maxLoginRetry;
   }
   void setTaskCount(QStringView name, qint64 value) override {
     taskCounts_.insert(name.toString(), value);

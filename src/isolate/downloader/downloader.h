@@ -58,9 +58,9 @@ class Downloader : public QObject {
   virtual void getTaskTrackerDetail(const Json& id, Done done);
   virtual void getTaskFileDetail(const Json& id, Done done);
   virtual void getTaskPeerDetail(const Json& id, Done done);
-  /// qBittorrent: the logins the server refused with 401 or 403 (its authErrorCount). A poll
-  /// ends the polling loop when this exceeds HttpConf.maxLoginRetry. Default: 0.
-  virtual qint64 refusedLoginCount() const { return 0; }
+  /// qBittorrent: whether the client has given up logging in (its failed logins are past
+  /// HttpConf.maxLoginRetry); a poll then ends the polling loop. Default: never.
+  virtual bool loginExhausted() const { return false; }
   /// aria2: one task count of the last "aria2.getGlobalStat" ("numActive", "numStopped",
   /// "numStoppedTotal", "numWaiting"); the poll sets them, the list request reads them.
   /// Default: ignored.

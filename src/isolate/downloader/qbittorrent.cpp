@@ -28,7 +28,17 @@ bool QBitTorrent::loginBlocked() const {
   return authErrorCount + loginErrorCount > config.httpConf.maxLoginRetry;
 }
 
+void QBitTorrent::renewSession() {
+  if (renewing_) return;
+  renewing_ = true;
+  QbLogin::loginQb(*this, [this](DownloaderMsg, bool) { renewing_ = false; });
+}
+
 void QBitTorrent::waitForCookie(std::function<void()> send, Done done) {
+  if (loginBlocked()) {
+    done(DownloaderMsg::error(loginTooManyErrText()));
+    return;
+  }
   if (!cookie.isEmpty() && httpClient) {
     send();
     return;

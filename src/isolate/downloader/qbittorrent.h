@@ -39,9 +39,13 @@ class QBitTorrent : public Downloader {
   qint64 loginErrorCount = 0;
   /// Logins refused with 401 or 403.
   qint64 authErrorCount = 0;
-  qint64 refusedLoginCount() const override { return authErrorCount; }
-  /// Whether the two counts together are past the limit: no login is sent any more.
+  /// Whether the two counts together are past the limit: no login is sent any more, and no
+  /// request either, since the session it would carry is known to be gone.
   bool loginBlocked() const;
+  bool loginExhausted() const override { return loginBlocked(); }
+  /// A request was refused with 401 or 403: the session is gone. Starts a login in the
+  /// background unless one is already under way; it counts like any login.
+  void renewSession();
   /// Runs `send` once a session cookie is there, logging in first while there is none; ends
   /// with `done` and the login's result when no cookie can be had.
   void waitForCookie(std::function<void()> send, Done done);
@@ -55,6 +59,7 @@ class QBitTorrent : public Downloader {
  private:
   const S& texts() const;
 
+  bool renewing_ = false;
   mutable S texts_;
   mutable std::optional<std::optional<UserLang>> textsLanguage_;
 };

@@ -8,9 +8,11 @@ namespace {
 
 DownloaderMsg readSync(QBitTorrent& qb, const HttpResult& result) {
   if (result.failed()) {
-    // A refused session is not logged in again here: a form post of the same poll meets the
-    // same refusal and starts the new login.
-    if (result.response.statusCode == 404) return QbReply::notFound(result);
+    // A daemon that restarted, or whose password changed, refuses the old session: polling
+    // alone must renew it, whatever the revision.
+    const int status = result.response.statusCode.value_or(0);
+    if (status == 401 || status == 403) return QbReply::sessionRefused(qb, status);
+    if (status == 404) return QbReply::notFound(result);
     return QbReply::failure(result);
   }
   const ReplyDocumentPtr doc = result.response.jsonDocument();

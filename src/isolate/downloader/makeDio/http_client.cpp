@@ -307,9 +307,9 @@ void HttpClient::finish(QNetworkReply* reply) {
       fail(HttpErrorKind::unknown, QStringLiteral("Network error (%1).").arg(errorName(code)));
     }
   }
-  if (result.error) {
-    qCDebug(logHttp) << "request failed:" << result.error->message;
-  }
+  // Failures are not logged here: each reaches its caller as a result, and the caller says it
+  // once (a poll's failure once per change of its text; a protocol's handshake, such as
+  // Transmission's 409, not at all).
   // Last: the callback may destroy this client.
   pending.done(std::move(result));
 }

@@ -17,10 +17,8 @@ DownloaderMsg readReply(QBitTorrent& qb, const HttpResult& result) {
   }
   const int status = result.response.statusCode.value_or(0);
   if (status == 401 || status == 403) {
-    // The session is gone: log in again in the background; the user repeats the operation.
-    qb.relogin(qb.config, qb.nas, [](DownloaderMsg) {});
-    return DownloaderMsg::error(
-        QString::number(status) + QStringLiteral(": ") + qb.sessionExpiredText(), status);
+    // The user repeats the operation once the new session is there.
+    return QbReply::sessionRefused(qb, status);
   }
   if (status == 404) return QbReply::notFound(result);
   return QbReply::failure(result);

@@ -1,5 +1,7 @@
 #include "isolate/downloader/toDio/qb_reply.h"
 
+#include "isolate/downloader/qbittorrent.h"
+
 namespace QbReply {
 
 namespace {
@@ -30,6 +32,12 @@ DownloaderMsg notFound(const HttpResult& result) {
   return withDaemonText(DownloaderMsg::error(QStringLiteral("Torrent hash was not found"),
                                              result.response.statusCode),
                         result.response);
+}
+
+DownloaderMsg sessionRefused(QBitTorrent& qb, int status) {
+  qb.renewSession();
+  return DownloaderMsg::error(
+      QString::number(status) + QStringLiteral(": ") + qb.sessionExpiredText(), status);
 }
 
 }  // namespace QbReply
