@@ -172,6 +172,10 @@ class TaskCtlProvider : public QObject {
   /// Servers whose stored entry still holds its secrets in clear, with that entry's text.
   /// The text is kept until the credential store has confirmed the secrets.
   QHash<QString, QString> clearTextEntries;
+  /// Servers whose secrets the credential store did not give at start-up, with the error they
+  /// show. They get no worker, so no login with empty credentials, and their secrets in the
+  /// store are not overwritten, until the store gives them or the user types them in.
+  QHash<QString, QString> secretsUnread;
   /// Stored entries that could not be read; written back unchanged.
   QStringList unreadableNasEntries;
   /// Deleted servers whose secrets the credential store still holds; the next server-list save

@@ -1,5 +1,6 @@
 #include "data/taskctl.h"
 #include "data/taskctl_saveconf.h"
+#include "data/taskctl_secrets.h"
 #include "data/taskctl_show_snack.h"
 #include "data/taskctl_task_list_clear.h"
 #include "data/taskctl_worker.h"
@@ -21,8 +22,9 @@ QString credentialsRefusedText(const QStringList& titles) {
            QStringLiteral("。密码仅在本次运行中保留，请在凭据存储可用后再次保存。");
   }
   return QStringLiteral("The system's credential store did not save the password of: ") + names +
-         QStringLiteral(". It is kept for this session only; save again once the store is "
-                        "available.");
+         QStringLiteral(
+             ". It is kept for this session only; save again once the store is "
+             "available.");
 }
 
 void reportRefusedCredentials(TaskCtlProvider& ctl, const QStringList& titles) {
@@ -71,6 +73,11 @@ void TaskCtlProvider::nasEdit(NasModel nas) {
     tone = Tone::red;
   }
   if (nas.deleted || !nas.enabled) TaskListClear::clearTasksOnDisabledNas(*this, nas.uuid);
+  if (nas.deleted) {
+    secretsUnread.remove(nas.uuid);
+  } else {
+    Secrets::retry(*this, nas.uuid);
+  }
   Worker::flushWorker(*this, nas);
   notifyListeners();
 
@@ -78,7 +85,8 @@ void TaskCtlProvider::nasEdit(NasModel nas) {
   SaveConf::nasSave(*this, [guard](QStringList refused) {
     // After this edit's own message, which it then replaces.
     if (!guard || refused.isEmpty()) return;
-    QTimer::singleShot(0, guard.data(), [guard, refused] { reportRefusedCredentials(*guard, refused); });
+    QTimer::singleShot(0, guard.data(),
+                       [guard, refused] { reportRefusedCredentials(*guard, refused); });
   });
 
   SnackOptions options;

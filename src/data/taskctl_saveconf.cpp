@@ -77,6 +77,8 @@ void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
   QSet<QString> listed;
   for (const NasModel& nas : run->servers) {
     listed.insert(nas.uuid);
+    // Its secrets were not read: the empty ones held here must not replace them in the store.
+    if (ctl.secretsUnread.contains(nas.uuid)) continue;
     const NasCredentials creds = NasCredentials::of(nas);
     const auto stored = ctl.storedCredentials.constFind(nas.uuid);
     if (stored == ctl.storedCredentials.cend() || *stored != creds)

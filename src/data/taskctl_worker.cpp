@@ -118,6 +118,14 @@ void flushWorker(TaskCtlProvider& ctl, const NasModel& nas) {
     stopWorker(ctl, nas.uuid);
     return;
   }
+  if (const auto unread = ctl.secretsUnread.constFind(nas.uuid);
+      unread != ctl.secretsUnread.cend()) {
+    // Its login would go with empty credentials (and count towards a daemon's ban).
+    stopWorker(ctl, nas.uuid);
+    nas.tmp->loggedIn = false;
+    nas.tmp->message.err = *unread;
+    return;
+  }
   WorkerModel* handle = handleOf(ctl, nas.uuid);
   if (!handle) {
     startWorker(ctl, nas);

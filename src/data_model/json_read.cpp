@@ -89,8 +89,11 @@ Json parse(const QString& text) {
   }
   try {
     return Json::parse(utf8);
-  } catch (const Json::exception& e) {
-    throw JsonReadError(std::string("not JSON: ") + e.what());
+  } catch (const Json::parse_error& e) {
+    // The parser's own message quotes the text it read last, which may be part of a password.
+    throw JsonReadError("not JSON: syntax error at byte " + std::to_string(e.byte));
+  } catch (const Json::exception&) {
+    throw JsonReadError("not JSON");
   }
 }
 

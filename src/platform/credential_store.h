@@ -8,11 +8,23 @@
 
 class CredentialStore {
  public:
+  /// Why a read gave nothing.
+  enum class Failure {
+    none,
+    /// The user dismissed the store's unlock prompt.
+    cancelled,
+    /// The store is there and refused.
+    refused,
+    /// No store could be reached, or it failed otherwise.
+    unreachable,
+  };
   struct ReadResult {
     /// None when the store holds nothing under the key, or could not be read.
     std::optional<QString> value;
     /// Empty on success and when the key is simply absent.
     QString error;
+    /// Set whenever `error` is.
+    Failure failure = Failure::none;
   };
   using ReadCallback = std::function<void(ReadResult)>;
   /// Called with an empty text on success, else why the store refused.

@@ -11,6 +11,17 @@ JobType* makeJob(const QString& service, const QString& key) {
   job->setKey(key);
   return job;
 }
+
+CredentialStore::Failure failureOf(QKeychain::Error error) {
+  switch (error) {
+    case QKeychain::AccessDeniedByUser:
+      return CredentialStore::Failure::cancelled;
+    case QKeychain::AccessDenied:
+      return CredentialStore::Failure::refused;
+    default:
+      return CredentialStore::Failure::unreachable;
+  }
+}
 }  // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString service) : service_(std::move(service)) {}
@@ -20,7 +31,7 @@ void KeychainCredentialStore::read(const QString& key, ReadCallback done) {
   QObject::connect(job, &QKeychain::Job::finished, job, [job, done = std::move(done)] {
     if (job->error() == QKeychain::NoError) return done({job->textData(), {}});
     if (job->error() == QKeychain::EntryNotFound) return done({std::nullopt, {}});
-    done({std::nullopt, job->errorString()});
+    done({std::nullopt, job->errorString(), failureOf(job->error())});
   });
   job->start();
 }
@@ -37,7 +48,8 @@ void KeychainCredentialStore::write(const QString& key, const QString& secret, D
 void KeychainCredentialStore::remove(const QString& key, DoneCallback done) {
   auto* job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
   QObject::connect(job, &QKeychain::Job::finished, job, [job, done = std::move(done)] {
-    const bool gone = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+    const bool gone =
+        job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
     done(gone ? QString() : job->errorString());
   });
   job->start();

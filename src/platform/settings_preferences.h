@@ -1,5 +1,6 @@
 #pragma once
-// Preferences kept by QSettings under the organisation and application name "morvik".
+// Preferences kept by QSettings under the organisation and application name "morvik", in
+// $XDG_CONFIG_HOME/morvik/morvik.ini, readable and writable by the owner only.
 
 #include "platform/preferences.h"
 
@@ -25,5 +26,7 @@ class SettingsPreferences : public Preferences {
   QString fileName() const { return settings_->fileName(); }
 
  private:
+  void sync();
+
   std::unique_ptr<QSettings> settings_;
 };

@@ -5,6 +5,9 @@
 inline const char* const kStoredServer =
     R"({"uuid":"u-1","title":"Box","type":0,"url":"http://127.0.0.1:9091",)"
     R"("auth":{"account":{"user":"admin"},"clientCert":null,"basic":null},"enabled":true,"deleted":false})";
+inline const char* const kStoredQbServer =
+    R"({"uuid":"u-4","title":"Box2","type":1,"url":"http://127.0.0.1:8080",)"
+    R"("auth":{"account":{"user":"admin"},"clientCert":null,"basic":null},"enabled":true,"deleted":false})";
 inline const char* const kClearServer =
     R"({"uuid":"u-2","title":"Clear","type":1,"url":"http://127.0.0.1:8080",)"
     R"("auth":{"account":{"user":"admin","passwd":"plain-pw","token":""}},"token":""})";

@@ -101,9 +101,28 @@ class TestInit : public QObject {
     QVERIFY(env.prefs.contains("configureList"));
   }
 
-  void badLegacyListIsAbandonedWhole() {
+  // One bad entry does not keep the good ones from loading; the bad one's text is kept as it
+  // was, and a later start does not migrate anything again.
+  void badLegacyEntryIsKeptTheOthersMigrate() {
     Env env;
-    env.prefs.values.insert("configureList", QStringList{t(kLegacyQb), t(kLegacyBadKind)});
+    const QString cut = t(kLegacyAria2).left(20);
+    env.prefs.values.insert("configureList",
+                            QStringList{t(kLegacyQb), t(kLegacyBadKind), cut, t(kLegacyAria2)});
+    auto ctl = env.start();
+    QCOMPARE(ctl->nasList.size(), 2);
+    QCOMPARE(ctl->nasList[0].title, QStringLiteral("Q"));
+    QCOMPARE(ctl->nasList[1].title, QStringLiteral("A"));
+    QCOMPARE(env.stored().size(), 2);
+    QCOMPARE(env.prefs.values.value("configureList").toStringList(),
+             (QStringList{t(kLegacyBadKind), cut}));
+
+    auto again = env.start();
+    QCOMPARE(again->nasList.size(), 2);
+  }
+
+  void legacyListWithoutAGoodEntryStaysAsItIs() {
+    Env env;
+    env.prefs.values.insert("configureList", QStringList{t(kLegacyBadKind)});
     auto ctl = env.start();
     QVERIFY(ctl->nasList.isEmpty());
     QVERIFY(env.prefs.contains("configureList"));

@@ -9,8 +9,9 @@
 class MemoryCredentialStore : public CredentialStore {
  public:
   void read(const QString& key, ReadCallback done) override {
+    ++reads;
     QTimer::singleShot(0, [this, key, done] {
-      if (!readError.isEmpty()) return done({std::nullopt, readError});
+      if (!readError.isEmpty()) return done({std::nullopt, readError, readFailure});
       if (!secrets.contains(key)) return done({std::nullopt, {}});
       done({secrets.value(key), {}});
     });
@@ -31,7 +32,10 @@ class MemoryCredentialStore : public CredentialStore {
   }
 
   QHash<QString, QString> secrets;
+  /// Every read fails with this text and kind when not empty.
   QString readError;
+  Failure readFailure = Failure::unreachable;
   QString writeError;
+  int reads = 0;
   int writes = 0;
 };
