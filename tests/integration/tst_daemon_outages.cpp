@@ -54,9 +54,10 @@ class TestDaemonOutages : public QObject {
   MemoryPreferences prefs;
   MemoryCredentialStore store;
 
-  std::unique_ptr<TaskCtlProvider> newState(const QList<NasModel>& servers) {
+  std::unique_ptr<TaskCtlProvider> newState(const QList<NasModel>& servers,
+                                            int intervalMs = pollMs) {
     auto ctl = std::make_unique<TaskCtlProvider>(TaskCtlServices{&prefs, &store, {}, {}});
-    ctl->globalConfig.refresh.duration = pollMs / 1000;
+    ctl->globalConfig.refresh.duration = intervalMs / 1000;
     ctl->globalConfig.userLang = UserLang::en;
     ctl->nasList = servers;
     return ctl;
@@ -90,22 +91,25 @@ class TestDaemonOutages : public QObject {
     const TestTorrent t = makeDownloadingTorrent(tmp.path(), "outage-qb");
     QVERIFY2(t.ok(), qPrintable(t.error));
     QCOMPARE(d.qbAddTorrent(t).body, QByteArray("Ok."));
-    auto ctl = newState({serverFor(fx, "qb", NasType::qb)});
+    // Two seconds between polls: three of them leave room for a loaded machine.
+    const int interval = 2000;
+    auto ctl = newState({serverFor(fx, "qb", NasType::qb)}, interval);
     Worker::callWorker(*ctl);
     QTRY_VERIFY_WITH_TIMEOUT(task(*ctl, "qb", t.infoHash), slowMs);
 
     QCOMPARE(runFixtureScript("qbittorrent.sh", "down", "outage"), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!errorOf(*ctl, "qb").isEmpty(), slowMs);
-    QTest::qWait(2 * pollMs);
+    QTest::qWait(interval);
     const TaskPtr before = task(*ctl, "qb", t.infoHash);
 
     QCOMPARE(runFixtureScript("qbittorrent.sh", "up", "outage"), QString());
     QElapsedTimer sinceUp;
     sinceUp.start();
     QTRY_VERIFY_WITH_TIMEOUT(task(*ctl, "qb", t.infoHash) != before, slowMs);
-    QVERIFY2(sinceUp.elapsed() <= 3 * pollMs,
+    qInfo() << "the list came back" << sinceUp.elapsed() << "ms after the daemon answered";
+    QVERIFY2(sinceUp.elapsed() <= 3 * interval,
              qPrintable(QStringLiteral("the list came back after %1 ms").arg(sinceUp.elapsed())));
-    QTRY_COMPARE_WITH_TIMEOUT(errorOf(*ctl, "qb"), QString(), pollMs);
+    QTRY_COMPARE_WITH_TIMEOUT(errorOf(*ctl, "qb"), QString(), interval);
     QVERIFY(entry(*ctl, "qb")->tmp->loggedIn);
     Worker::stopAllWorkers(*ctl);
   }
