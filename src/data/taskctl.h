@@ -3,6 +3,7 @@
 // operations; each group of operations lives in a taskctl_<concern> file of its own.
 
 #include "data/dialogs.h"
+#include "data/poll_health.h"
 #include "data/snack_presenter.h"
 #include "data/taskctl_services.h"
 #include "data/worker_model.h"
@@ -137,6 +138,8 @@ class TaskCtlProvider : public QObject {
   QString tmdbApiKey;
   QList<NasModel> nasList;
   QList<WorkerModel> workers;
+  /// Per server uuid with a worker: how its polls are faring (for its error text and the log).
+  QHash<QString, PollHealth> pollHealth;
   /// Reply ports of commands still waiting for their first answer.
   QSet<quint64> replyPorts;
   QHash<QString, QList<TaskPtr>> tasksByNas;

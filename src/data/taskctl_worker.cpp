@@ -53,41 +53,41 @@ void onPortMessage(TaskCtlProvider& ctl, PortId port, PortMessage message) {
 
 // A failed polling step: the server's runtime record carries the failure's text, so the user
 // sees the outage; the debug log gets a line only when the text changes.
-void pollFailed(TaskCtlProvider& ctl, WorkerModel& w, const QString& text) {
-  ++w.pollFailedSteps;
-  if (text == w.pollFailure) {
-    ++w.pollFailureRepeats;
+void pollFailed(TaskCtlProvider& ctl, const NasModel& nas, const QString& text) {
+  PollHealth& h = ctl.pollHealth[nas.uuid];
+  ++h.failedSteps;
+  if (text == h.failure) {
+    ++h.repeats;
   } else {
-    if (w.pollFailureRepeats > 0) {
+    if (h.repeats > 0) {
       qCDebug(logWorker).noquote()
-          << w.nas.title << "- the failure before came" << w.pollFailureRepeats << "more times";
+          << nas.title << "- the failure before came" << h.repeats << "more times";
     }
-    qCDebug(logWorker).noquote() << w.nas.title << "- polling failed:" << text;
-    w.pollFailure = text;
-    w.pollFailureRepeats = 0;
+    qCDebug(logWorker).noquote() << nas.title << "- polling failed:" << text;
+    h.failure = text;
+    h.repeats = 0;
   }
-  if (w.nas.tmp->message.err == text) return;
-  w.nas.tmp->message.err = text;
-  ctl.updateNasTmpInfo(w.nas);
+  if (nas.tmp->message.err == text) return;
+  nas.tmp->message.err = text;
+  ctl.updateNasTmpInfo(nas);
 }
 
 // A task list arrived: a failure shown by the polls is over.
-void listDelivered(WorkerModel& w) {
-  if (!w.listArrived) {
-    w.listArrived = true;
-    qCInfo(logWorker).noquote() << w.nas.title << "- first task list";
+void listDelivered(TaskCtlProvider& ctl, const NasModel& nas) {
+  PollHealth& h = ctl.pollHealth[nas.uuid];
+  if (!h.listArrived) {
+    h.listArrived = true;
+    qCInfo(logWorker).noquote() << nas.title << "- first task list";
   }
-  if (w.pollFailure.isEmpty()) return;
-  if (w.pollFailureRepeats > 0) {
-    qCDebug(logWorker).noquote() << w.nas.title << "- the failure before came"
-                                 << w.pollFailureRepeats << "more times";
+  if (h.failure.isEmpty()) return;
+  if (h.repeats > 0) {
+    qCDebug(logWorker).noquote() << nas.title << "- the failure before came" << h.repeats
+                                 << "more times";
   }
-  qCInfo(logWorker).noquote() << w.nas.title << "- polling recovered after" << w.pollFailedSteps
+  qCInfo(logWorker).noquote() << nas.title << "- polling recovered after" << h.failedSteps
                               << "failed steps";
-  if (w.nas.tmp->message.err == w.pollFailure) w.nas.tmp->message.err.clear();
-  w.pollFailure.clear();
-  w.pollFailureRepeats = 0;
-  w.pollFailedSteps = 0;
+  if (nas.tmp->message.err == h.failure) nas.tmp->message.err.clear();
+  h = PollHealth{QString(), 0, 0, true};
 }
 
 void startWorker(TaskCtlProvider& ctl, const NasModel& nas) {
@@ -147,6 +147,7 @@ void stopWorker(TaskCtlProvider& ctl, const QString& nasUuid) {
   for (qsizetype i = ctl.workers.size() - 1; i >= 0; --i) {
     if (ctl.workers[i].nas.uuid != nasUuid) continue;
     WorkerModel w = ctl.workers.takeAt(i);
+    ctl.pollHealth.remove(nasUuid);
     PortHub::instance().close(w.receivePort);
     if (w.sendPort) PortHub::instance().close(*w.sendPort);
     w.workerHandle->stop();
@@ -195,7 +196,7 @@ void receivedMessage(TaskCtlProvider& ctl, const NasModel& nas, const WorkerMsg&
         break;
       }
       case WorkerMsgType::loggedIn: {
-        ctl.workers[i].listArrived = false;
+        ctl.pollHealth[nas.uuid].listArrived = false;
         const NasModel record = ctl.workers[i].nas;
         qCInfo(logWorker).noquote() << record.title << "- logged in";
         record.tmp->loggedIn = true;
@@ -208,14 +209,14 @@ void receivedMessage(TaskCtlProvider& ctl, const NasModel& nas, const WorkerMsg&
         break;
       }
       case WorkerMsgType::dioData: {
-        if (msg.action == DownloaderAction::torrentList) listDelivered(ctl.workers[i]);
+        if (msg.action == DownloaderAction::torrentList) listDelivered(ctl, ctl.workers[i].nas);
         const ReplyData* data = std::get_if<ReplyData>(&msg.data);
         ctl.dioDataReceived(msg.action.value_or(DownloaderAction::nasData),
                             data ? *data : ReplyData(), ctl.workers[i].nas, msg.preparedList);
         break;
       }
       case WorkerMsgType::snackErr:
-        pollFailed(ctl, ctl.workers[i], messageText(msg));
+        pollFailed(ctl, ctl.workers[i].nas, messageText(msg));
         break;
       default:
         qCDebug(logWorker).noquote()

@@ -18,13 +18,4 @@ struct WorkerModel {
   PortId receivePort = 0;
   /// Stops the worker.
   std::shared_ptr<WorkerHandle> workerHandle;
-
-  /// While the server's polls keep failing: the text of the failure, and how often it came
-  /// again since it was logged. Empty once a poll delivers a list again.
-  QString pollFailure;
-  qint64 pollFailureRepeats = 0;
-  /// Failed polling steps since the last delivered list, whatever their texts.
-  qint64 pollFailedSteps = 0;
-  /// Whether a task list has arrived since the worker's last login.
-  bool listArrived = false;
 };
