@@ -46,5 +46,8 @@ TaskModel trTask(replyread::Element torrent, const QString& nasUuid,
 /// One element of Transmission's "trackerStats" or "peers"; every key of the record is required.
 TrackerModel trTracker(replyread::Element e, replyread::Interner* texts = nullptr);
 PeerModel trPeer(replyread::Element e);
+/// Writes every field a qBittorrent torrent object carries into `t`, as the list does; also used
+/// for detail replies. Fields of keys it lacks stay as they are.
+void qbTaskFields(replyread::Element torrent, TaskModel& t);
 
 }  // namespace TorrentList

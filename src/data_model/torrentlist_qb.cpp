@@ -322,6 +322,11 @@ ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<T
 
 }  // namespace
 
+void qbTaskFields(Element torrent, TaskModel& t) {
+  QbShared shared;
+  readQbTorrent(torrent, t, shared);
+}
+
 ListUpdate convertQb(Element reply, const ListSource& source, const QList<TaskPtr>& previous,
                      const TmpModel& tmp) {
   const QbReply r = membersOf(reply);

@@ -1,0 +1,192 @@
+#include "data/task_detail_poll.h"
+
+#include "data/task_detail_funcs.h"
+#include "data/taskctl.h"
+#include "data/taskctl_get_sender_by_nas.h"
+#include "data/taskctl_show_snack.h"
+#include "generated/l10n.h"
+
+namespace {
+
+/// Where an error came from: a kind of answer, or the worker's bare text.
+constexpr int kWorkerText = -1;
+
+/// The interval the file-count rule starts from; it grows only from exactly this value.
+constexpr qint64 kGrowableDelay = 2;
+
+const QString kTaskError = QStringLiteral("任务执行错误");
+const QString kServerError = QStringLiteral("服务器返回了一个错误");
+
+}  // namespace
+
+TaskDetailPoll::TaskDetailPoll(TaskCtlProvider& ctl, const TaskModel& task, Clock& clock,
+                               QObject* parent)
+    : QObject(parent), ctl_(&ctl), clock_(clock) {
+  state_.isHttp = task.hash == QLatin1String("noHash");
+  delay_ = ctl.globalConfig.refresh.safeDurationInTaskDetail();
+  state_.fillSeries(clock_.now());
+  for (const NasModel& nas : ctl.nasList) {
+    if (nas.uuid == task.nasUUID) {
+      state_.nas = nas;
+      break;
+    }
+  }
+  // The lists are values: changing them here never changes the state object's task.
+  state_.task = task.copyWith();
+  inbox_ = GetSenderByNas::getSenderByNas(ctl, task.nasUUID);
+}
+
+TaskDetailPoll::~TaskDetailPoll() {
+  close();
+}
+
+qint64 TaskDetailPoll::requestTimeoutMs() const {
+  // A Transmission request may be sent twice (a new session id), each with the time-out.
+  const qint64 timeout = ctl_ ? ctl_->globalConfig.httpConf.safeTimeout() : 10;
+  return (2 * timeout + 1) * 1000;
+}
+
+void TaskDetailPoll::start() {
+  if (started_) return;
+  started_ = true;
+  cycle();
+}
+
+void TaskDetailPoll::close() {
+  alive_ = false;
+  sendWhenDone_ = false;
+  request_.reset();
+}
+
+void TaskDetailPoll::cycle() {
+  if (!alive_) return;
+  sendRequest();
+  clock_.singleShot(delay_ * 1000, this, [this] { afterWait(); });
+}
+
+void TaskDetailPoll::afterWait() {
+  if (!alive_) return;
+  applyFileRule();
+  cycle();
+}
+
+void TaskDetailPoll::sendRequest() {
+  if (!inbox_ || !alive_) return;
+  if (request_) {
+    sendWhenDone_ = true;
+    return;
+  }
+  auto request = std::make_unique<Request>();
+  request->serial = ++serial_;
+  request->expected = state_.nas.type == NasType::qb ? 4 : 1;
+  const quint64 serial = request->serial;
+  request->port = std::make_unique<ReplyPort>(
+      this, [this, serial](PortMessage message) { onAnswer(serial, message); });
+  MissionDataModel mission{request->port->id(), MissionType::taskDetail,
+                           Json{{"uuid", taskIdJson(state_.task.uuid)}}};
+  if (!PortHub::instance().send(*inbox_, WorkerMsg{WorkerMsgType::mission, mission})) return;
+  request_ = std::move(request);
+  clock_.singleShot(requestTimeoutMs(), this, [this, serial] {
+    if (request_ && request_->serial == serial) finishRequest();
+  });
+}
+
+void TaskDetailPoll::finishRequest() {
+  request_.reset();
+  if (sendWhenDone_ && alive_) {
+    sendWhenDone_ = false;
+    sendRequest();
+  }
+}
+
+void TaskDetailPoll::onAnswer(quint64 serial, const PortMessage& message) {
+  if (!alive_ || !request_ || request_->serial != serial) return;
+  if (const auto* text = std::get_if<QString>(&message)) {
+    failed(kWorkerText, *text, kTaskError);
+  } else if (const auto* answer = std::get_if<MissionDataModel>(&message)) {
+    apply(*answer);
+  }
+  if (request_ && request_->serial == serial && ++request_->received >= request_->expected) {
+    finishRequest();
+  }
+}
+
+void TaskDetailPoll::apply(const MissionDataModel& answer) {
+  const int source = int(answer.type);
+  const DownloaderMsg* msg = answer.answer();
+  if (!msg) {
+    const Json* data = answer.arguments();
+    if (data && data->is_string()) {
+      failed(source, QString::fromStdString(data->get<std::string>()), kTaskError);
+    }
+    return;
+  }
+  if (msg->err) return failed(source, *msg->err, kTaskError);
+  switch (answer.type) {
+    case MissionType::taskDetail: {
+      const Funcs::DetailOutcome outcome = Funcs::flushDetail(state_, *msg, clock_.now());
+      if (outcome.error) return failed(source, *outcome.error, kServerError);
+      succeeded(source);
+      if (outcome.applied) emit taskChanged();
+      return;
+    }
+    case MissionType::taskFiles:
+      if (auto files = Funcs::flushFiles(state_, *msg)) {
+        state_.task.files = std::move(*files);
+        succeeded(source);
+        emit filesChanged();
+      }
+      return;
+    case MissionType::taskTrackers:
+      if (auto trackers = Funcs::flushTrackers(state_, *msg)) {
+        state_.task.trackers = std::move(*trackers);
+        succeeded(source);
+        emit trackersChanged();
+      }
+      return;
+    case MissionType::taskPeers:
+      if (auto peers = Funcs::flushPeers(state_, *msg)) {
+        state_.task.peers = std::move(*peers);
+        succeeded(source);
+        emit peersChanged();
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void TaskDetailPoll::applyFileRule() {
+  if (!ctl_) return;
+  const Refresh& refresh = ctl_->globalConfig.refresh;
+  const qint64 files = state_.task.files.size();
+  if (files <= refresh.fileThreshold || delay_ != kGrowableDelay) return;
+  const qint64 grown = kGrowableDelay + files / refresh.safeFileThresholdRatio();
+  // The notice tells of a change: below one step of growth the interval stays, and so does
+  // the screen's quiet.
+  if (grown == delay_) return;
+  delay_ = grown;
+  ShowSnack::showSnackBar(*ctl_, QStringLiteral("当前文件数量 ") + QString::number(files) +
+                                     QStringLiteral(" 超过阈值 ") +
+                                     QString::number(refresh.fileThreshold) +
+                                     QStringLiteral("，已降低刷新间隔为 ") +
+                                     QString::number(delay_) + QStringLiteral(" 秒"));
+}
+
+void TaskDetailPoll::failed(int source, const QString& text, const QString& title) {
+  failing_.insert(source);
+  if (text == state_.lastError || !ctl_) return;
+  state_.lastError = text;
+  SnackOptions options;
+  options.title = title;
+  options.detail = text;
+  options.red = true;
+  ShowSnack::showSnackBar(*ctl_, S::current().showMore().toUpper(), options);
+}
+
+void TaskDetailPoll::succeeded(int source) {
+  failing_.remove(source);
+  // A bare text of the worker has no answer that would clear it: any success does.
+  failing_.remove(kWorkerText);
+  if (failing_.isEmpty()) state_.lastError.clear();
+}

@@ -1,0 +1,309 @@
+// The detail screen's refresh cycle with a clock moved by hand and a recording worker inbox:
+// when requests leave, the file-count rule, errors shown once, the speed series, and closing.
+#include "data/task_detail_poll.h"
+#include "data/taskctl.h"
+#include "detail_replies.h"
+#include "manual_clock.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+#include "recording_snacks.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace {
+
+struct Sent {
+  qint64 atMs;
+  MissionDataModel mission;
+};
+
+/// A worker inbox that keeps every mission it receives.
+struct Inbox : QObject {
+  ManualClock* clock = nullptr;
+  QList<Sent> sent;
+  PortId port = PortHub::instance().open(this, [this](PortMessage m) {
+    if (auto* msg = std::get_if<WorkerMsg>(&m)) {
+      if (auto* mission = std::get_if<MissionDataModel>(&msg->data))
+        sent.append({clock->elapsedMs(), *mission});
+    }
+  });
+  ~Inbox() override { PortHub::instance().close(port); }
+};
+
+DownloaderMsg okMsg(const QByteArray& json) {
+  DownloaderMsg m;
+  m.data = replyOf(json);
+  return m;
+}
+
+struct Setup {
+  MemoryPreferences prefs;
+  MemoryCredentialStore store;
+  RecordingSnacks snacks;
+  ManualClock clock;
+  Inbox inbox;
+  std::unique_ptr<TaskCtlProvider> ctl;
+  std::unique_ptr<TaskDetailPoll> poll;
+  TaskModel task;
+
+  explicit Setup(NasType kind, int files = 0, qint64 interval = 2, qint64 ratio = 1000) {
+    inbox.clock = &clock;
+    ctl = std::make_unique<TaskCtlProvider>(TaskCtlServices{&prefs, &store, {}, {}});
+    ctl->snackPresenter = &snacks;
+    ctl->globalConfig.refresh.durationInTaskDetail = interval;
+    ctl->globalConfig.refresh.fileThresholdRatio = ratio;
+    NasModel nas;
+    nas.uuid = QStringLiteral("n1");
+    nas.title = QStringLiteral("Box");
+    nas.type = kind;
+    ctl->nasList.append(nas);
+    ctl->workers.append(WorkerModel{nas, inbox.port, 0, nullptr});
+    task.nasUUID = nas.uuid;
+    task.hash = QStringLiteral("h");
+    task.uuid = kind == NasType::tr ? TaskId(qint64(7)) : TaskId(QStringLiteral("h"));
+    for (int i = 0; i < files; ++i)
+      task.files.append(FileStatModel{i, QString::number(i), 0, 1, Priority::normal});
+  }
+  ~Setup() {
+    poll.reset();
+    ctl->workers.clear();
+  }
+  void open() {
+    poll = std::make_unique<TaskDetailPoll>(*ctl, task, clock);
+    poll->start();
+    settle();
+  }
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  void advance(qint64 ms) {
+    clock.advance(ms);
+    settle();
+  }
+  /// Answers the last request.
+  void answer(const PortMessage& m) {
+    PortHub::instance().send(*inbox.sent.last().mission.sendPort, m);
+    settle();
+  }
+  void answer(MissionType type, DownloaderMsg msg) {
+    answer(MissionDataModel{std::nullopt, type, std::move(msg)});
+  }
+  void answerTrOk() { answer(MissionType::taskDetail, okMsg(trDetailReply(trTorrent(7)))); }
+  QList<qint64> sendTimes() const {
+    QList<qint64> out;
+    for (const Sent& s : inbox.sent) out << s.atMs;
+    return out;
+  }
+  int redCount() const {
+    int n = 0;
+    for (const auto& s : snacks.shown) n += s.options.red ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace
+
+class TestTaskDetailPoll : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstRequestAtOnceThenAfterTheInterval() {
+    Setup s(NasType::tr);
+    s.open();
+    QCOMPARE(s.sendTimes(), QList<qint64>{0});
+    const MissionDataModel& first = s.inbox.sent.first().mission;
+    QCOMPARE(first.type, MissionType::taskDetail);
+    // The Transmission id leaves as a JSON number, under the single key "uuid".
+    QVERIFY(*first.arguments() == (Json{{"uuid", 7}}));
+    s.answerTrOk();
+    s.advance(1999);
+    QCOMPARE(s.inbox.sent.size(), 1);
+    s.advance(1);
+    QCOMPARE(s.sendTimes(), (QList<qint64>{0, 2000}));
+    s.answerTrOk();
+    s.advance(2000);
+    QCOMPARE(s.sendTimes(), (QList<qint64>{0, 2000, 4000}));
+  }
+
+  void fileCountRule_data() {
+    QTest::addColumn<qint64>("interval");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<qint64>("ratio");
+    QTest::addColumn<qint64>("delay");
+    QTest::addColumn<QStringList>("notices");
+    QTest::newRow("150 files") << qint64(2) << 150 << qint64(1000) << qint64(2) << QStringList();
+    QTest::newRow("200 files") << qint64(2) << 200 << qint64(1000) << qint64(2) << QStringList();
+    // Above the threshold but below one step of growth: the interval does not change, so no
+    // notice is shown.
+    QTest::newRow("500 files") << qint64(2) << 500 << qint64(1000) << qint64(2) << QStringList();
+    QTest::newRow("2500 files") << qint64(2) << 2500 << qint64(1000) << qint64(4)
+                                << QStringList{QStringLiteral(
+                                       "当前文件数量 2500 超过阈值 200，已降低刷新间隔为 4 秒")};
+    QTest::newRow("5000 files at 5 s")
+        << qint64(5) << 5000 << qint64(1000) << qint64(5) << QStringList();
+    QTest::newRow("ratio 0") << qint64(2) << 300 << qint64(0) << qint64(302)
+                             << QStringList{QStringLiteral(
+                                    "当前文件数量 300 超过阈值 200，已降低刷新间隔为 302 秒")};
+  }
+  void fileCountRule() {
+    QFETCH(qint64, interval);
+    QFETCH(int, files);
+    QFETCH(qint64, ratio);
+    QFETCH(qint64, delay);
+    QFETCH(QStringList, notices);
+    Setup s(NasType::aria2, files, interval, ratio);
+    s.open();
+    // Several cycles, each request answered at once (an answer that keeps the files).
+    for (int i = 0; i < 4; ++i) {
+      s.answer(MissionType::taskDetail, okMsg(R"({"result":[]})"));
+      s.advance(s.poll->delay() * 1000);
+    }
+    QCOMPARE(s.poll->delay(), delay);
+    QCOMPARE(s.snacks.messages(), notices);
+    QCOMPARE(s.inbox.sent.size(), 5);
+    if (notices.isEmpty()) return;
+    QVERIFY(!s.snacks.shown.first().options.red);
+    QCOMPARE(s.snacks.shown.first().options.duration, 4);
+    // The first wait was the configured one; every later one the grown interval.
+    QCOMPARE(s.sendTimes().mid(0, 3), (QList<qint64>{0, 2000, 2000 + delay * 1000}));
+  }
+
+  void errorsShownOncePerText() {
+    Setup s(NasType::tr);
+    s.open();
+    const auto fail = [&](const QString& text) {
+      s.answer(MissionType::taskDetail, DownloaderMsg::error(text));
+      s.advance(2000);
+    };
+    fail("refused");
+    fail("refused");
+    QCOMPARE(s.redCount(), 1);
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("任务执行错误"));
+    QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("refused"));
+    QCOMPARE(s.snacks.shown.last().message, QStringLiteral("SHOW MORE"));
+    fail("timed out");
+    QCOMPARE(s.redCount(), 2);
+    // After a successful answer the same error is news again.
+    s.answerTrOk();
+    s.advance(2000);
+    fail("timed out");
+    QCOMPARE(s.redCount(), 3);
+    // The worker's bare text.
+    s.answer(QStringLiteral("no configuration"));
+    QCOMPARE(s.redCount(), 4);
+    QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("no configuration"));
+    s.advance(2000);
+    // A Transmission answer that is not a success has a title of its own.
+    s.answer(MissionType::taskDetail, DownloaderMsg());
+    QCOMPARE(s.redCount(), 5);
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("服务器返回了一个错误"));
+    QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("没有错误详情"));
+    QCOMPARE(s.poll->state().task.uuid, TaskId(qint64(7)));
+  }
+
+  void qbittorrentFourAnswers() {
+    Setup s(NasType::qb);
+    s.open();
+    // Four failures with one text (a stopped daemon): one notice.
+    for (MissionType t : {MissionType::taskTrackers, MissionType::taskDetail,
+                          MissionType::taskPeers, MissionType::taskFiles})
+      s.answer(t, DownloaderMsg::error("Connection refused"));
+    QCOMPARE(s.redCount(), 1);
+    s.advance(2000);
+    QCOMPARE(s.inbox.sent.size(), 2);
+    // One kind keeps failing while the others succeed: still the one notice, not one a cycle.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      s.answer(MissionType::taskDetail, okMsg("[" + qbTorrent("Q") + "]"));
+      s.answer(MissionType::taskFiles,
+               okMsg(R"([{"name":"f","size":1,"progress":1,"priority":1}])"));
+      s.answer(MissionType::taskTrackers, DownloaderMsg::error("Connection refused"));
+      s.answer(MissionType::taskPeers, okMsg(R"({"peers":{}})"));
+      s.advance(2000);
+    }
+    QCOMPARE(s.redCount(), 1);
+    QCOMPARE(s.inbox.sent.size(), 5);
+    QCOMPARE(s.poll->state().task.title, QStringLiteral("Q"));
+    QCOMPARE(s.poll->state().task.files.size(), 1);
+  }
+
+  void exactlySixtyPoints() {
+    Setup s(NasType::tr);
+    s.open();
+    const TaskDetailState& st = s.poll->state();
+    QCOMPARE(st.upSpeeds.size(), 60);
+    QCOMPARE(st.downSpeeds.size(), 60);
+    QCOMPARE(st.upSpeeds.last().time, s.clock.now().addSecs(-1));
+    for (int i = 0; i < 60; ++i) {
+      s.answer(MissionType::taskDetail,
+               okMsg(trDetailReply(trTorrent(7, R"(,"rateDownload":9,"rateUpload":3)"))));
+      s.advance(2000);
+    }
+    QCOMPARE(st.upSpeeds.size(), 60);
+    QCOMPARE(st.downSpeeds.size(), 60);
+    for (const ChartData& p : st.downSpeeds) QCOMPARE(p.speed, 9);
+    for (const ChartData& p : st.upSpeeds) QCOMPARE(p.speed, 3);
+    QCOMPARE(st.upSpeeds.last().time, s.clock.now().addSecs(-2));
+  }
+
+  void oneRequestAtATime() {
+    Setup s(NasType::tr);
+    s.open();
+    const PortId first = *s.inbox.sent.last().mission.sendPort;
+    // No answer: the cycles' request waits for the first one's time-out (21 s by default).
+    s.advance(4000);
+    QCOMPARE(s.inbox.sent.size(), 1);
+    QVERIFY(s.poll->outstanding());
+    s.advance(s.poll->requestTimeoutMs() - 4000);
+    QCOMPARE(s.sendTimes(), (QList<qint64>{0, 21000}));
+    // The first request's port is closed: its late answer is dropped.
+    QVERIFY(!PortHub::instance().send(first, MissionDataModel{std::nullopt, MissionType::taskDetail,
+                                                              DownloaderMsg::error("late")}));
+    s.answerTrOk();
+    QVERIFY(!s.poll->outstanding());
+    s.advance(1000);
+    QCOMPARE(s.sendTimes(), (QList<qint64>{0, 21000, 22000}));
+    // An answer after the cycle came due lets the waiting request leave at once.
+    s.advance(2500);
+    QCOMPARE(s.inbox.sent.size(), 3);
+    s.answerTrOk();
+    QCOMPARE(s.sendTimes(), (QList<qint64>{0, 21000, 22000, 24500}));
+    QCOMPARE(s.redCount(), 0);
+  }
+
+  void nothingAfterClose() {
+    Setup s(NasType::qb);
+    s.open();
+    const PortId port = *s.inbox.sent.last().mission.sendPort;
+    s.poll->close();
+    QVERIFY(!PortHub::instance().isOpen(port));
+    QVERIFY(!PortHub::instance().send(port, MissionDataModel{std::nullopt, MissionType::taskDetail,
+                                                             DownloaderMsg::error("late")}));
+    s.advance(60000);
+    QCOMPARE(s.inbox.sent.size(), 1);
+    QCOMPARE(s.redCount(), 0);
+  }
+
+  void noWorkerSendsNothing() {
+    Setup s(NasType::aria2);
+    s.ctl->workers.first().sendPort.reset();
+    s.open();
+    s.advance(10000);
+    QVERIFY(!s.poll->hasWorker());
+    QVERIFY(s.inbox.sent.isEmpty());
+    QCOMPARE(s.poll->state().upSpeeds.size(), 60);
+  }
+
+  void copyIsTheScreensOwn() {
+    Setup s(NasType::qb, 2);
+    s.open();
+    s.answer(MissionType::taskFiles,
+             okMsg(R"([{"name":"only","size":1,"progress":1,"priority":7}])"));
+    QCOMPARE(s.poll->state().task.files.size(), 1);
+    QCOMPARE(s.task.files.size(), 2);
+    QVERIFY(!s.poll->state().isHttp);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTaskDetailPoll)
+#include "tst_task_detail_poll.moc"
