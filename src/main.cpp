@@ -1,10 +1,10 @@
 #include "index/app_fonts.h"
 #include "index/desktop_url_launcher.h"
+#include "index/network_image_factory.h"
 #include "index/shell_platform.h"
 #include "index/state_container.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/settings_preferences.h"
-#include "view/task/image_cache.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
@@ -35,8 +35,7 @@ int main(int argc, char* argv[]) {
   loadAppFonts();
 
   QQmlApplicationEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/"));
-  installImageCache(engine);
+  setUpEngine(engine);
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
       [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

@@ -48,6 +48,8 @@ ColumnLayout {
         id: body
         objectName: "bottomUpBody"
         Layout.fillWidth: true
+        // A sheet held to the window's height shrinks the parts of its body that can scroll.
+        Layout.fillHeight: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         spacing: 12

@@ -15,6 +15,9 @@ Popup {
     readonly property real parentHeight: parent ? parent.height : 0
     readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
     readonly property real maxHeight: parentHeight - keyboardHeight - 24
+    // The rise runs from 0 (below the window) to 1 (shown); animating it instead of y keeps y bound,
+    // so a sheet whose content grows after it opened stays on the window.
+    property real rise: 1
 
     function finish(value) {
         if (answered)
@@ -31,7 +34,7 @@ Popup {
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     width: parent ? Math.min(parent.width, 720) : 0
     x: parent ? (parent.width - width) / 2 : 0
-    y: parentHeight - keyboardHeight - height
+    y: parentHeight - (keyboardHeight + height) * rise
     height: Math.min(implicitHeight, maxHeight)
     padding: 0
     topPadding: 8
@@ -49,17 +52,17 @@ Popup {
 
     enter: Transition {
         NumberAnimation {
-            property: "y"
-            from: sheet.parentHeight
-            to: sheet.parentHeight - sheet.keyboardHeight - sheet.height
+            property: "rise"
+            from: 0
+            to: 1
             duration: 250
             easing.type: Easing.OutCubic
         }
     }
     exit: Transition {
         NumberAnimation {
-            property: "y"
-            to: sheet.parentHeight
+            property: "rise"
+            to: 0
             duration: 200
             easing.type: Easing.InCubic
         }

@@ -4,6 +4,7 @@
 
 #include "fake_clipboard.h"
 #include "index/app_fonts.h"
+#include "index/network_image_factory.h"
 #include "index/shell_platform.h"
 #include "index/state_container.h"
 #include "memory_credential_store.h"
@@ -44,7 +45,7 @@ inline std::unique_ptr<QQmlApplicationEngine> loadMainWindow(WindowServices& ser
   }();
   Q_UNUSED(styled);
   auto engine = std::make_unique<QQmlApplicationEngine>();
-  engine->addImportPath(QStringLiteral("qrc:/"));
+  setUpEngine(*engine);
   engine->load(QUrl(QStringLiteral("qrc:/Morvik/Morvik.qml")));
   StateContainer::instance()->haptics = &services.haptics;
   return engine;

@@ -190,7 +190,7 @@ class TestTaskCardTexts : public QObject {
   }
   void backdropStaysOnTheImageHost() {
     QFETCH(QString, backdrop);
-    QTEST(TaskCard::backdropUrl(backdrop), "url");
+    QTEST(TaskCard::backdropUrl(QString(), backdrop), "url");
   }
 
   void columns_data() {

@@ -262,9 +262,15 @@ class TestTaskGrid : public QObject {
     QCOMPARE(missions("tr").size(), 0);
   }
 
+  // The sheet is asked for the task's own title, not the match title its card shows; closing it
+  // rebuilds the list.
   void longPressOpensTheMovieSearchAndRebuilds() {
+    TMDBTask match;
+    match.name = tasks_[1]->title;
+    match.title = QStringLiteral("A Matched Film");
+    ctl().tmdbList = {match};
+    ctl().buildTaskList();
     QSignalSpy opened(SheetHost::instance(), &SheetHost::openRequested);
-    QSignalSpy changed(&ctl(), &TaskCtlProvider::changed);
     QQuickItem* s = swipeOf(tasks_[1]);
     const QPoint at = s->mapToScene(QPointF(s->width() / 2, s->height() / 2)).toPoint();
     QTest::mousePress(window_, Qt::LeftButton, {}, at);
@@ -272,7 +278,16 @@ class TestTaskGrid : public QObject {
     QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
     QTRY_COMPARE(opened.size(), 1);
     QCOMPARE(opened.first().at(1).toString(), QStringLiteral("TmdbCardView"));
-    QTRY_VERIFY(changed.size() >= 1);  // closed without a match: the list is rebuilt once
+    QCOMPARE(opened.first().at(2).toMap().value("taskTitle").toString(), tasks_[1]->title);
+    QTRY_VERIFY(sheetOpened(QStringLiteral("tmdbCardView")));
+    QSignalSpy changed(&ctl(), &TaskCtlProvider::changed);
+    QMetaObject::invokeMethod(window_->findChild<QObject*>(QStringLiteral("tmdbCardView")),
+                              "close");
+    QTRY_VERIFY(changed.size() >= 1);  // closed without a match: the list is rebuilt
+    QTRY_VERIFY(!window_->findChild<QObject*>(QStringLiteral("tmdbCardView")));
+    QCOMPARE(ctl().tmdbList.size(), 1);
+    ctl().tmdbList.clear();
+    ctl().buildTaskList();
   }
 
   void editModeTapsSelectAndDeselectOneTask() {

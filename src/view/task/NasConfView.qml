@@ -22,9 +22,6 @@ BottomSheet {
 
     property string nasUuid
 
-    // The body is laid out after the sheet has begun to rise: once up, the sheet follows its height.
-    onOpened: y = Qt.binding(() => parentHeight - keyboardHeight - height)
-
     readonly property NasConfViewModel form: NasConfViewModel {
         objectName: "nasConfForm"
         nasUuid: sheet.nasUuid

@@ -19,9 +19,6 @@ BottomSheet {
 
     property string text
 
-    // The body is laid out after the sheet has begun to rise: once up, the sheet follows its height.
-    onOpened: y = Qt.binding(() => parentHeight - keyboardHeight - height)
-
     readonly property TaskAddViewModel add: TaskAddViewModel {
         objectName: "taskAddModel"
         text: sheet.text

@@ -1,10 +1,10 @@
 #include "task_card_texts.h"
 
 #include "data/taskctl_globalfuncs.h"
+#include "data/tmdb_search.h"
 #include "func/readable.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <cmath>
@@ -93,11 +93,8 @@ QString stripeColor(const TaskModel& task, bool editMode, bool selected) {
   return editMode && !selected ? grey : alertColor(task);
 }
 
-QString backdropUrl(const QString& backdrop) {
-  static const QRegularExpression fileName(QStringLiteral("^/?[A-Za-z0-9_-]+\\.[A-Za-z0-9]+$"));
-  if (!fileName.match(backdrop).hasMatch()) return {};
-  const QString name = backdrop.startsWith(u'/') ? backdrop.mid(1) : backdrop;
-  return QStringLiteral("https://image.tmdb.org/t/p/w500/") + name;
+QString backdropUrl(const QString& imageBase, const QString& backdrop) {
+  return TmdbSearch::imageUrl(imageBase, backdrop).value_or(QString());
 }
 
 }  // namespace TaskCard

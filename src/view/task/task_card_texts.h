@@ -50,8 +50,9 @@ QString activityColor(const TaskModel& task);
 /// The stripe: grey for a card not selected in edit mode, else the alert colour.
 QString stripeColor(const TaskModel& task, bool editMode, bool selected);
 
-/// The backdrop's address at the movie database's image host; empty without a usable backdrop.
+/// The backdrop's address at the movie database's image host (`imageBase`, else the service's);
+/// empty without a usable backdrop.
 /// Only a plain file name is accepted, so a stored text cannot lead the request elsewhere.
-QString backdropUrl(const QString& backdrop);
+QString backdropUrl(const QString& imageBase, const QString& backdrop);
 
 }  // namespace TaskCard

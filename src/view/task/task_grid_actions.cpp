@@ -6,8 +6,8 @@
 #include "data_model/selection_key.h"
 #include "index/sheet_host.h"
 #include "index/state_container.h"
-#include "movie_match.h"
 #include "task_grid_rules.h"
+#include "widget/tmdb_bridge.h"
 
 #include <QTimer>
 
@@ -76,14 +76,8 @@ void TaskGridActions::info(const QString& key) {
 void TaskGridActions::longPress(const QString& key) {
   const TaskPtr task = taskOf(key);
   if (!task || ctl_->editMode) return;
-  QPointer<TaskCtlProvider> ctl = ctl_;
-  openSheet_(QStringLiteral("TmdbCardView"), taskProps(task), [ctl](std::optional<QVariant> value) {
-    if (!ctl) return;
-    if (value) {
-      if (const auto match = MovieMatch::fromSheetValue(*value)) MovieMatch::store(*ctl, *match);
-    }
-    ctl->buildTaskList();
-  });
+  // Matches are kept by the task's own title, not the match title the card may show.
+  TmdbBridge::openMatchSheet(*ctl_, task->title, openSheet_);
 }
 
 void TaskGridActions::startOrPause(const QString& key) {

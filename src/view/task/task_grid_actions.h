@@ -34,8 +34,8 @@ class TaskGridActions : public QObject {
   /// In edit mode selects or deselects the task; otherwise opens its detail screen and reloads
   /// its server's list 500 ms after the screen closed.
   Q_INVOKABLE void tap(const QString& key);
-  /// Outside edit mode: the movie-database search for the task; a chosen match is stored, and
-  /// the shown list is rebuilt however the sheet closed.
+  /// Outside edit mode: the movie-database match sheet for the task's title (Tmdb.openFor); a
+  /// chosen match is stored, and the shown list is rebuilt however the sheet closed.
   Q_INVOKABLE void longPress(const QString& key);
   /// The edit-mode info button: the detail screen, with nothing reloaded after it.
   Q_INVOKABLE void info(const QString& key);

@@ -131,7 +131,8 @@ QVariant TaskGridModel::data(const QModelIndex& index, int role) const {
     case HasMatchRole:
       return match;
     case BackdropRole:
-      return match ? TaskCard::backdropUrl(row.tmdb->backdrop) : QString();
+      return match ? TaskCard::backdropUrl(ctl_->services.install.tmdbImageBase, row.tmdb->backdrop)
+                   : QString();
     case StatusIconRole:
       return statusOf(t).icon;
     case StatusLabelRole:
