@@ -79,6 +79,14 @@ class TestTaskGrid : public QObject {
     }
     return out;
   }
+  /// The list reloads asked of a server (the detail page's own requests left out).
+  QList<Mission> reloads(const QString& nas) {
+    QList<Mission> out;
+    for (const Mission& m : missions(nas)) {
+      if (m.type == MissionType::reloadTaskList) out.append(m);
+    }
+    return out;
+  }
   void clearProbes() {
     for (auto& p : inboxes_) p->received.clear();
   }
@@ -252,13 +260,16 @@ class TestTaskGrid : public QObject {
     QTRY_COMPARE(opened.size(), 1);
     QCOMPARE(opened.first().at(1).toString(), QStringLiteral("TaskDetailView"));
     QCOMPARE(opened.first().at(2).toMap().value("nasUuid").toString(), QStringLiteral("ar"));
-    // The detail screen is not there yet: it is reported closed at once, and 500 ms later the
-    // task's server alone reloads its list.
+    // Nothing is reloaded while the detail page is open; 500 ms after it closed the task's
+    // server alone reloads its list.
+    QTRY_VERIFY(sheetOpened("taskDetailView"));
+    QTest::qWait(800);
+    QCOMPARE(reloads("ar").size(), 0);
+    QMetaObject::invokeMethod(window_->findChild<QObject*>("taskDetailView"), "close");
     QTest::qWait(300);
-    QCOMPARE(missions("ar").size(), 0);
-    QTRY_COMPARE(missions("ar").size(), 1);
-    QCOMPARE(missions("ar").first().type, MissionType::reloadTaskList);
-    QCOMPARE(dumped(missions("ar").first().args), dumped((Json{{"fullUpdate", false}})));
+    QCOMPARE(reloads("ar").size(), 0);
+    QTRY_COMPARE(reloads("ar").size(), 1);
+    QCOMPARE(dumped(reloads("ar").first().args), dumped((Json{{"fullUpdate", false}})));
     QCOMPARE(missions("tr").size(), 0);
   }
 
@@ -309,8 +320,10 @@ class TestTaskGrid : public QObject {
     clickItem(window_, findVisibleItem(cell(tasks_[2]), "infoButton"));
     QTRY_COMPARE(opened.size(), 1);
     QCOMPARE(opened.first().at(1).toString(), QStringLiteral("TaskDetailView"));
+    QTRY_VERIFY(sheetOpened("taskDetailView"));
+    QMetaObject::invokeMethod(window_->findChild<QObject*>("taskDetailView"), "close");
     QTest::qWait(800);
-    QCOMPARE(missions("ar").size(), 0);
+    QCOMPARE(reloads("ar").size(), 0);
     ctl().setEditMode();
   }
 

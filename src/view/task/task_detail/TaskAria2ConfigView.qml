@@ -1,0 +1,9 @@
+import QtQuick
+import Morvik
+
+// Its content is to come: for now the tab tells what it holds.
+TaskDetailPlaceholder {
+    objectName: "TaskAria2ConfigView"
+    icon: "tune"
+    text: Texts.s.config
+}

@@ -1,0 +1,134 @@
+#include "task_detail_view_model.h"
+
+#include "data/taskctl_globalfuncs.h"
+#include "func/readable.h"
+#include "generated/l10n.h"
+#include "index/state_container.h"
+#include "task_detail_tabs.h"
+
+namespace {
+
+QVariantMap row(const QString& label, const QString& value) {
+  return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
+}
+
+QString bytes(qint64 n) {
+  return Readable::byteFormat(n) + QStringLiteral("B");
+}
+
+}  // namespace
+
+TaskDetailViewModel::TaskDetailViewModel(QObject* parent)
+    : TaskDetailViewModel(StateContainer::instance(), systemClock(), parent) {}
+
+TaskDetailViewModel::TaskDetailViewModel(TaskCtlProvider* ctl, Clock& clock, QObject* parent)
+    : QObject(parent), ctl_(ctl), clock_(clock) {}
+
+TaskDetailViewModel::~TaskDetailViewModel() = default;
+
+QVariant TaskDetailViewModel::task() const {
+  return given_ ? QVariant::fromValue(given_) : QVariant();
+}
+
+void TaskDetailViewModel::setTask(const QVariant& task) {
+  if (given_ || !ctl_) return;
+  given_ = task.value<std::shared_ptr<TaskModel>>();
+  if (!given_) return;
+  poll_ = std::make_unique<TaskDetailPoll>(*ctl_, *given_, clock_);
+  const auto refresh = [this] { emit changed(); };
+  connect(poll_.get(), &TaskDetailPoll::taskChanged, this, [this, refresh] {
+    files_.setFiles(poll_->state().task.files);
+    refresh();
+  });
+  connect(poll_.get(), &TaskDetailPoll::filesChanged, this, [this, refresh] {
+    files_.setFiles(poll_->state().task.files);
+    refresh();
+  });
+  connect(poll_.get(), &TaskDetailPoll::trackersChanged, this, refresh);
+  connect(poll_.get(), &TaskDetailPoll::peersChanged, this, refresh);
+  files_.setFiles(poll_->state().task.files);
+  emit taskSet();
+  emit changed();
+}
+
+const TaskModel* TaskDetailViewModel::current() const {
+  return poll_ ? &poll_->state().task : nullptr;
+}
+
+QString TaskDetailViewModel::title() const {
+  return current() ? current()->title : QString();
+}
+
+bool TaskDetailViewModel::isHttp() const {
+  return poll_ && poll_->state().isHttp;
+}
+
+QVariantList TaskDetailViewModel::tabs() const {
+  QVariantList out;
+  if (!poll_) return out;
+  // The settings tab follows the kind of the server the state object holds now.
+  NasType kind = poll_->state().nas.type;
+  for (const NasModel& nas : ctl_->nasList) {
+    if (nas.uuid == poll_->state().task.nasUUID) kind = nas.type;
+  }
+  for (const TaskDetailTabs::Tab& tab : TaskDetailTabs::tabsFor(isHttp(), kind)) {
+    out.append(QVariantMap{{QStringLiteral("id"), tab.id},
+                           {QStringLiteral("label"), tab.label},
+                           {QStringLiteral("view"), tab.view}});
+  }
+  return out;
+}
+
+QVariantList TaskDetailViewModel::baseRows() const {
+  const TaskModel* t = current();
+  if (!t) return {};
+  const S& s = S::current();
+  TaskStatus status;
+  status.setStatus(t->status);
+  QVariantList rows{
+      row(s.name(), t->title),
+      row(s.status(), status.label),
+      row(s.totalSize(), bytes(t->sizeModel.total)),
+      row(s.selectedSize(), bytes(t->sizeModel.selected)),
+      row(s.downloaded(), bytes(t->sizeModel.downloaded) + QStringLiteral(" (") +
+                              QString::number(t->sizeModel.progress * 100.0, 'f', 2) +
+                              QStringLiteral("%)")),
+      row(s.uploaded(), bytes(t->sizeModel.uploaded)),
+      row(s.speed(), QStringLiteral("↓ ") + bytes(t->speedModel.dl) + QStringLiteral("/s  ↑ ") +
+                         bytes(t->speedModel.up) + QStringLiteral("/s")),
+      row(s.ratio(), QString::number(t->ratioModel.current, 'f', 2)),
+      row(s.downloadDir(), t->fileModel.savePath),
+  };
+  if (t->hash != QLatin1String("noHash")) rows.append(row(s.hashString(), t->hash));
+  if (!t->msgModel.err.isEmpty()) rows.append(row(s.errorString(), t->msgModel.err));
+  if (!t->msgModel.comment.isEmpty()) rows.append(row(s.comment(), t->msgModel.comment));
+  return rows;
+}
+
+int TaskDetailViewModel::trackerCount() const {
+  return current() ? int(current()->trackers.size()) : 0;
+}
+
+int TaskDetailViewModel::peerCount() const {
+  return current() ? int(current()->peers.size()) : 0;
+}
+
+qint64 TaskDetailViewModel::upSpeed() const {
+  return poll_ ? poll_->state().upSpeeds.last().speed : 0;
+}
+
+qint64 TaskDetailViewModel::downSpeed() const {
+  return poll_ ? poll_->state().downSpeeds.last().speed : 0;
+}
+
+int TaskDetailViewModel::interval() const {
+  return poll_ ? int(poll_->delay()) : 0;
+}
+
+void TaskDetailViewModel::start() {
+  if (poll_) poll_->start();
+}
+
+void TaskDetailViewModel::close() {
+  if (poll_) poll_->close();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The task detail screen (TaskDetailView): one task of one server, kept live by its own refresh
+// cycle while the page is open. The screen's copy of the task and its speed series live in the
+// cycle; this adapts them for the page and its tabs.
+
+#include "data/task_detail_poll.h"
+#include "task_detail_files_model.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+class TaskDetailViewModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  /// The task as the grid shows it (a TaskPtr); set once, when the page is made.
+  Q_PROPERTY(QVariant task READ task WRITE setTask NOTIFY taskSet)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(bool isHttp READ isHttp NOTIFY taskSet)
+  /// The tabs in order: {"id", "label" (upper-cased), "view" (the QML type)}.
+  Q_PROPERTY(QVariantList tabs READ tabs NOTIFY taskSet)
+  /// The general tab's fields in order: {"label", "value"}.
+  Q_PROPERTY(QVariantList baseRows READ baseRows NOTIFY changed)
+  Q_PROPERTY(TaskDetailFilesModel* files READ files CONSTANT)
+  Q_PROPERTY(int trackerCount READ trackerCount NOTIFY changed)
+  Q_PROPERTY(int peerCount READ peerCount NOTIFY changed)
+  /// The newest point of each speed series, bytes per second.
+  Q_PROPERTY(qint64 upSpeed READ upSpeed NOTIFY changed)
+  Q_PROPERTY(qint64 downSpeed READ downSpeed NOTIFY changed)
+  /// The interval of the refresh cycle in seconds.
+  Q_PROPERTY(int interval READ interval NOTIFY changed)
+
+ public:
+  explicit TaskDetailViewModel(QObject* parent = nullptr);
+  /// With a given state object and clock (tests).
+  TaskDetailViewModel(TaskCtlProvider* ctl, Clock& clock, QObject* parent = nullptr);
+  ~TaskDetailViewModel() override;
+
+  QVariant task() const;
+  void setTask(const QVariant& task);
+  QString title() const;
+  bool isHttp() const;
+  QVariantList tabs() const;
+  QVariantList baseRows() const;
+  TaskDetailFilesModel* files() { return &files_; }
+  int trackerCount() const;
+  int peerCount() const;
+  qint64 upSpeed() const;
+  qint64 downSpeed() const;
+  int interval() const;
+  /// The refresh cycle (tests).
+  const TaskDetailPoll* poll() const { return poll_.get(); }
+
+  /// Starts the refresh cycle: the first request leaves at once.
+  Q_INVOKABLE void start();
+  /// Ends it; the page is closing.
+  Q_INVOKABLE void close();
+
+ signals:
+  void taskSet();
+  void changed();
+
+ private:
+  const TaskModel* current() const;
+
+  TaskCtlProvider* ctl_ = nullptr;
+  Clock& clock_;
+  std::shared_ptr<TaskModel> given_;
+  std::unique_ptr<TaskDetailPoll> poll_;
+  TaskDetailFilesModel files_;
+};

@@ -1,0 +1,103 @@
+// The task detail screen's scenes: a Transmission torrent on its general tab and on its files
+// tab, and an aria2 HTTP download with its four tabs. No server has a worker: each page shows
+// the task as the list gave it.
+#include "index/sheet_host.h"
+#include "scene.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+NasModel server(const QString& uuid, const QString& title, NasType type) {
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = title;
+  nas.type = type;
+  nas.enabled = true;
+  return nas;
+}
+
+TaskPtr torrent() {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = QStringLiteral("scr-tr");
+  t->uuid = qint64(3);
+  t->id = 3;
+  t->hash = QStringLiteral("1a488221f63b024bbdab32845feb42a94b80a6de");
+  t->title = QStringLiteral("Big.Buck.Bunny.2008.1080p.BluRay.x264");
+  t->status = TorrentStatus::downloading;
+  t->sizeModel.total = t->sizeModel.selected = qint64(7) << 30;
+  t->sizeModel.downloaded = qint64(3) << 30;
+  t->sizeModel.uploaded = qint64(1) << 29;
+  t->sizeModel.progress = 3.0 / 7.0;
+  t->speedModel = {180 << 10, 3 << 20};
+  t->ratioModel.current = 0.17;
+  t->fileModel.savePath = QStringLiteral("/volume1/downloads/movies");
+  t->msgModel.comment = QStringLiteral("<b>not bold</b> a comment from the torrent");
+  for (int i = 0; i < 24; ++i) {
+    t->files.append(
+        FileStatModel{i, QStringLiteral("Big.Buck.Bunny/CD%1/part-%2.mkv").arg(i / 8).arg(i),
+                      (i % 5) / 4.0, qint64(300 + i) << 20, Priority::normal});
+  }
+  TrackerModel tracker;
+  tracker.announce = QStringLiteral("udp://tracker.opentrackr.org:1337/announce");
+  t->trackers = {tracker};
+  return t;
+}
+
+TaskPtr httpDownload() {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = QStringLiteral("scr-ar");
+  t->gid = QStringLiteral("8a3b43f8b0d73dd2");
+  t->uuid = t->gid;
+  t->hash = QStringLiteral("noHash");
+  t->title = QStringLiteral("openSUSE-Tumbleweed-DVD-x86_64-Current.iso");
+  t->status = TorrentStatus::downloading;
+  t->sizeModel.total = t->sizeModel.selected = qint64(4) << 30;
+  t->sizeModel.downloaded = qint64(1) << 30;
+  t->sizeModel.progress = 0.25;
+  t->speedModel = {0, 820 << 10};
+  t->fileModel.savePath = QStringLiteral("/data/aria2");
+  t->msgModel.err = QStringLiteral("The response status is not successful. status=503");
+  return t;
+}
+
+void openDetail(ScreenContext& c, const TaskPtr& task, const QString& tab = {}) {
+  c.ctl->nasList = {server("scr-tr", "Synology", NasType::tr),
+                    server("scr-ar", "aria2", NasType::aria2)};
+  c.ctl->workers.clear();
+  c.showPage("tasks");
+  SheetHost::instance()->open(QStringLiteral("TaskDetailView"),
+                              {{QStringLiteral("task"), QVariant::fromValue(task)},
+                               {QStringLiteral("nasUuid"), task->nasUUID},
+                               {QStringLiteral("title"), task->title}},
+                              [](std::optional<QVariant>) {});
+  QTest::qWait(400);
+  if (tab.isEmpty()) return;
+  QObject* tabs = c.find(QStringLiteral("taskDetailTabs"));
+  const QVariantList list = c.find(QStringLiteral("taskDetailModel"))->property("tabs").toList();
+  for (int i = 0; i < list.size(); ++i) {
+    if (list[i].toMap().value(QStringLiteral("id")).toString() == tab)
+      tabs->setProperty("currentIndex", i);
+  }
+  QTest::qWait(200);
+}
+
+void closeDetail(ScreenContext& c) {
+  c.closePopup(QStringLiteral("taskDetailView"));
+  QTest::qWait(300);
+  c.ctl->nasList.clear();
+}
+
+const SceneRegistrar detailScenes{
+    {QStringLiteral("detail-base"), [](ScreenContext& c) { openDetail(c, torrent()); },
+     closeDetail},
+    {QStringLiteral("detail-files"), [](ScreenContext& c) { openDetail(c, torrent(), "files"); },
+     closeDetail},
+    {QStringLiteral("detail-http"), [](ScreenContext& c) { openDetail(c, httpDownload()); },
+     closeDetail},
+    {QStringLiteral("detail-http-peers-left-out"),
+     [](ScreenContext& c) { openDetail(c, httpDownload(), "config"); }, closeDetail},
+};
+
+}  // namespace

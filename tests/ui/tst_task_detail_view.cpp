@@ -1,0 +1,197 @@
+// The task detail page in the program's window: opened from a card and from the edit-mode info
+// button, its tabs, its files updated in place by the replies, and what closing it does.
+#include "data/taskctl.h"
+#include "detail_replies.h"
+#include "index/sheet_host.h"
+#include "main_window_loader.h"
+#include "port_probe.h"
+#include "view/task/task_detail/task_detail_files_model.h"
+#include "view/task/task_grid_model.h"
+#include "view/task/task_grid_view.h"
+#include "window_items.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+namespace {
+
+NasModel server(const QString& uuid, NasType type) {
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = uuid.toUpper();
+  nas.type = type;
+  nas.enabled = true;
+  return nas;
+}
+
+TaskPtr task(const QString& nas, const QString& hash, TaskId id) {
+  auto t = std::make_shared<TaskModel>();
+  t->nasUUID = nas;
+  t->hash = hash;
+  t->uuid = std::move(id);
+  t->title = hash + QStringLiteral(".iso");
+  t->status = TorrentStatus::downloading;
+  t->sizeModel.total = t->sizeModel.selected = 1 << 30;
+  t->fileModel.savePath = QStringLiteral("/downloads");
+  return t;
+}
+
+QByteArray trFiles(const char* done) {
+  return trDetailReply(
+      trTorrent(1, (QByteArray(R"(,"files":[)") + R"({"name":"d/a","length":10,"bytesCompleted":)" +
+                    done + "}," +
+                    R"({"name":"d/b","length":10,"bytesCompleted":10},)"
+                    R"({"name":"d/c","length":0,"bytesCompleted":0}],)"
+                    R"("fileStats":[{"wanted":true,"priority":0},)"
+                    R"({"wanted":true,"priority":1},{"wanted":false,"priority":0}])")
+                       .constData()));
+}
+
+}  // namespace
+
+class TestTaskDetailView : public QObject {
+  Q_OBJECT
+
+  WindowServices services_;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QQuickWindow* window_ = nullptr;
+  QHash<QString, std::shared_ptr<PortProbe>> inboxes_;
+  QList<TaskPtr> tasks_;
+
+  TaskCtlProvider& ctl() { return *StateContainer::instance(); }
+  TaskGridView* view() {
+    return qobject_cast<TaskGridView*>(findItem(window_->contentItem(), "taskGridView"));
+  }
+  QQuickItem* cellOf(const TaskPtr& t) {
+    view()->forceLayout();
+    return view()->itemOf(TaskGridModel::keyOf(*t));
+  }
+  QQuickItem* cardOf(const TaskPtr& t) {
+    QQuickItem* cell = cellOf(t);
+    return cell ? findItem(cell, "taskSwipe") : nullptr;
+  }
+  QQuickItem* infoButtonOf(const TaskPtr& t) {
+    QQuickItem* cell = cellOf(t);
+    return cell ? findVisibleItem(cell, "infoButton") : nullptr;
+  }
+  QList<MissionDataModel> missions(const QString& nas, MissionType type) {
+    QList<MissionDataModel> out;
+    for (const WorkerMsg& m : inboxes_[nas]->envelopes(WorkerMsgType::mission)) {
+      const auto& r = std::get<MissionDataModel>(m.data);
+      if (r.type == type) out.append(r);
+    }
+    return out;
+  }
+  QObject* page() { return window_->findChild<QObject*>("taskDetailView"); }
+  QObject* detailModel() {
+    return page() ? page()->findChild<QObject*>("taskDetailModel") : nullptr;
+  }
+  QStringList tabLabels() {
+    QStringList out;
+    for (const QVariant& tab : detailModel()->property("tabs").toList())
+      out << tab.toMap().value("label").toString();
+    return out;
+  }
+  QStringList shownTabButtons() {
+    QStringList out;
+    for (const char* id : {"base", "servers", "files", "users", "config"}) {
+      if (auto* b = findVisibleItem(window_->contentItem(),
+                                    QStringLiteral("taskDetailTab_") + QLatin1String(id)))
+        out << b->property("text").toString();
+    }
+    return out;
+  }
+  void answer(const MissionDataModel& request, const QByteArray& json) {
+    DownloaderMsg msg;
+    msg.data = replyOf(json);
+    PortHub::instance().send(*request.sendPort,
+                             MissionDataModel{std::nullopt, MissionType::taskDetail, msg});
+  }
+
+ private slots:
+  void initTestCase() {
+    engine_ = loadMainWindow(services_);
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    window_->resize(1100, 760);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    ctl().nasList = {server("tr", NasType::tr), server("ar", NasType::aria2)};
+    tasks_ = {task("tr", "torrent", qint64(1)), task("ar", "noHash", QString("gid1"))};
+    tasks_[1]->gid = "gid1";
+    ctl().tasksByNas.insert("tr", {tasks_[0]});
+    ctl().tasksByNas.insert("ar", {tasks_[1]});
+    for (const NasModel& nas : std::as_const(ctl().nasList)) {
+      auto probe = std::make_shared<PortProbe>();
+      inboxes_.insert(nas.uuid, probe);
+      WorkerModel w;
+      w.nas = nas;
+      w.sendPort = probe->port;
+      ctl().workers.append(w);
+    }
+    ctl().buildTaskList();
+    QTRY_VERIFY(cardOf(tasks_[0]));
+  }
+  void cleanupTestCase() { ctl().workers.clear(); }
+
+  void cardTapOpensTheLivePage() {
+    QTest::qWait(600);
+    clickItem(window_, cardOf(tasks_[0]));
+    QTRY_VERIFY(page() && page()->property("opened").toBool());
+    QCOMPARE(tabLabels(), (QStringList{"BASE", "SERVERS", "FILES", "PEERS", "CONFIG"}));
+    QTRY_COMPARE(shownTabButtons(), tabLabels());
+    // The first request leaves at once, with the Transmission id as a number.
+    QTRY_COMPARE(missions("tr", MissionType::taskDetail).size(), 1);
+    const MissionDataModel request = missions("tr", MissionType::taskDetail).first();
+    QVERIFY(*request.arguments() == (Json{{"uuid", 1}}));
+
+    auto* files = detailModel()->property("files").value<TaskDetailFilesModel*>();
+    QVERIFY(files);
+    answer(request, trFiles("5"));
+    QTRY_COMPARE(files->rowCount(), 3);
+    QCOMPARE(files->data(files->index(0), TaskDetailFilesModel::ProgressRole).toDouble(), 0.5);
+    QTRY_COMPARE(detailModel()->property("title").toString(), QStringLiteral("T1"));
+
+    // The next reply changes one file: that row changes in place.
+    QSignalSpy reset(files, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(files, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(files, &QAbstractItemModel::dataChanged);
+    QTRY_COMPARE_WITH_TIMEOUT(missions("tr", MissionType::taskDetail).size(), 2, 4000);
+    answer(missions("tr", MissionType::taskDetail).last(), trFiles("10"));
+    QTRY_COMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 0);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(inserted.size(), 0);
+
+    // Back: the page closes, its requests stop, and 500 ms later the server's list reloads.
+    clickItem(window_, findVisibleItem(window_->contentItem(), "taskDetailBack"));
+    QTRY_VERIFY(!page());
+    const int sent = int(missions("tr", MissionType::taskDetail).size());
+    QTRY_COMPARE(missions("tr", MissionType::reloadTaskList).size(), 1);
+    QTest::qWait(2500);
+    QCOMPARE(missions("tr", MissionType::taskDetail).size(), sent);
+    QCOMPARE(missions("ar", MissionType::reloadTaskList).size(), 0);
+  }
+
+  void infoButtonOpensFourTabsForADownload() {
+    ctl().setEditMode();
+    QTRY_VERIFY(infoButtonOf(tasks_[1]));
+    QTest::qWait(300);
+    clickItem(window_, infoButtonOf(tasks_[1]));
+    QTRY_VERIFY(page() && page()->property("opened").toBool());
+    QCOMPARE(tabLabels(), (QStringList{"BASE", "SERVERS", "FILES", "CONFIG"}));
+    QTRY_COMPARE(missions("ar", MissionType::taskDetail).size(), 1);
+    QVERIFY(*missions("ar", MissionType::taskDetail).first().arguments() ==
+            (Json{{"uuid", "gid1"}}));
+    QMetaObject::invokeMethod(page(), "close");
+    QTRY_VERIFY(!page());
+    // Opened from the info button: nothing is reloaded after it.
+    QTest::qWait(800);
+    QCOMPARE(missions("ar", MissionType::reloadTaskList).size(), 0);
+    ctl().setEditMode();
+  }
+};
+
+QTEST_MAIN(TestTaskDetailView)
+#include "tst_task_detail_view.moc"
