@@ -4,13 +4,19 @@
 #include "data/taskctl_filterext.h"
 #include "data/taskctl_torrentlist.h"
 #include "isolate/reply_document.h"
+#include "isolate/reply_parser.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -156,9 +162,20 @@ QByteArray aria2Multicall() {
   return QByteArray::fromStdString(s);
 }
 
+QByteArray padded(QByteArray body) {
+  ReplyParser::pad(body);
+  return body;
+}
+
+/// The bodies as the HTTP client hands them on: with room for the parser's padding.
 const QByteArray& body(NasType type) {
-  static const QByteArray tr = trFull(), qb = qbFull(), aria2 = aria2Multicall();
+  static const QByteArray tr = padded(trFull()), qb = padded(qbFull()),
+                          aria2 = padded(aria2Multicall());
   return type == NasType::tr ? tr : type == NasType::qb ? qb : aria2;
+}
+
+const char* kindName(NasType type) {
+  return type == NasType::tr ? "tr" : type == NasType::qb ? "qb" : "aria2";
 }
 
 struct State {
@@ -222,6 +239,132 @@ void BM_ConvertFullList(benchmark::State& st) {
                                                   *s.nas.tmp, nullptr);
     if (!update) st.SkipWithError("not converted");
     benchmark::DoNotOptimize(update);
+  }
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+/// One whole list through the program, side by side with simdjson's own speed on the same body:
+/// each round times the bare parse with one reused dom::parser, then the worker's parse and
+/// prepare and the interface's swap and rebuild. Reports the medians of the rounds and the ratio
+/// of the whole pipeline to the bare parse.
+void BM_FullListPipeline(benchmark::State& st) {
+  using Clock = std::chrono::steady_clock;
+  const NasType type = NasType(st.range(0));
+  const QByteArray& b = body(type);
+  simdjson::dom::parser bare;
+  State s(type);
+  std::vector<double> bareMs, parseMs, prepareMs, swapMs, pipelineMs;
+  auto ms = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  for (auto _ : st) {
+    const auto t0 = Clock::now();
+    simdjson::dom::element root;
+    if (bare.parse(b.constData(), std::size_t(b.size()), false).get(root)) {
+      st.SkipWithError("bare parse failed");
+    }
+    benchmark::DoNotOptimize(root);
+    const auto t1 = Clock::now();
+    ReplyDocumentPtr doc = ReplyDocument::parse(b);
+    const auto t2 = Clock::now();
+    auto prepared = TorrentList::prepareTorrentList(doc, {type, s.nas.uuid});
+    const auto t3 = Clock::now();
+    if (!TorrentList::updateTorrentList(s.ctl, doc, s.nas, prepared))
+      st.SkipWithError("not swapped");
+    prepared.reset();
+    doc.reset();
+    const auto t4 = Clock::now();
+    bareMs.push_back(ms(t0, t1));
+    parseMs.push_back(ms(t1, t2));
+    prepareMs.push_back(ms(t2, t3));
+    swapMs.push_back(ms(t3, t4));
+    pipelineMs.push_back(ms(t1, t4));
+    st.SetIterationTime(ms(t1, t4) / 1000);
+  }
+  const double ratio = median(pipelineMs) / median(bareMs);
+  st.counters["bare_ms"] = median(bareMs);
+  st.counters["parse_ms"] = median(parseMs);
+  st.counters["prepare_ms"] = median(prepareMs);
+  st.counters["swap_ms"] = median(swapMs);
+  st.counters["pipeline_ms"] = median(pipelineMs);
+  st.counters["ratio"] = ratio;
+  std::printf(
+      "%s, %.1f MB: bare parse %.1f ms; parse %.1f + prepare %.1f + swap and rebuild %.1f "
+      "= %.1f ms, %.2f times the bare parse (medians of %zu rounds)\n",
+      kindName(type), double(b.size()) / 1e6, median(bareMs), median(parseMs), median(prepareMs),
+      median(swapMs), median(pipelineMs), ratio, bareMs.size());
+}
+
+/// Heap bytes in use (every arena and the mapped blocks) and the resident and peak resident
+/// bytes of the process.
+struct MemoryNow {
+  double heap = 0, resident = 0, peakResident = 0;
+  static MemoryNow take() {
+    MemoryNow m;
+    const struct mallinfo2 info = mallinfo2();
+    m.heap = double(info.uordblks + info.hblkhd);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly)) {
+      for (const QByteArray& line : f.readAll().split('\n')) {
+        const double kb = line.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+        if (line.startsWith("VmRSS:")) m.resident = kb;
+        if (line.startsWith("VmHWM:")) m.peakResident = kb;
+      }
+    }
+    return m;
+  }
+};
+
+/// The memory one whole-list poll holds while in flight, against the body's size: the worker's
+/// part runs in a thread of its own (a cold parser, as after the program's start), ends with the
+/// worker's end-of-poll trim, and the interface swaps the list in; the memory is taken after each
+/// step. "after" is what stays once the poll is swapped in: the records and the tracker map.
+void BM_PollMemory(benchmark::State& st) {
+  const NasType type = NasType(st.range(0));
+  const QByteArray& b = body(type);
+  const double mb = double(b.size());
+  for (auto _ : st) {
+    State s(type);
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");  // resets the peak resident size
+    refs.close();
+    const MemoryNow before = MemoryNow::take();
+    MemoryNow parsed, prepared, trimmed;
+    ReplyDocumentPtr doc;
+    TorrentList::PreparedList list;
+    std::thread worker([&] {
+      QByteArray copy = b;  // the body as the HTTP client holds it
+      doc = ReplyDocument::parse(copy);
+      parsed = MemoryNow::take();
+      list = TorrentList::prepareTorrentList(doc, {type, s.nas.uuid});
+      prepared = MemoryNow::take();
+      ReplyParser::trim();
+      trimmed = MemoryNow::take();
+    });
+    worker.join();
+    TorrentList::updateTorrentList(s.ctl, doc, s.nas, list);
+    list.reset();
+    doc.reset();
+    malloc_trim(0);
+    const MemoryNow after = MemoryNow::take();
+    const double peakHeap = std::max({parsed.heap, prepared.heap, trimmed.heap}) - before.heap;
+    st.counters["body_MB"] = mb / 1e6;
+    st.counters["peak_heap_x_body"] = peakHeap / mb;
+    st.counters["peak_resident_x_body"] = (after.peakResident - before.resident) / mb;
+    st.counters["after_x_body"] = (after.heap - before.heap) / mb;
+    std::printf(
+        "%s: body %.1f MB; heap in flight after parse %.1f MB, after prepare %.1f MB, "
+        "after trim %.1f MB; peak %.2f x body; peak resident +%.1f MB (%.2f x body); "
+        "held once swapped in %.1f MB\n",
+        kindName(type), mb / 1e6, (parsed.heap - before.heap) / 1e6,
+        (prepared.heap - before.heap) / 1e6, (trimmed.heap - before.heap) / 1e6, peakHeap / mb,
+        (after.peakResident - before.resident) / 1e6, (after.peakResident - before.resident) / mb,
+        (after.heap - before.heap) / 1e6);
   }
 }
 
@@ -297,6 +440,13 @@ const auto kinds = {int64_t(NasType::tr), int64_t(NasType::qb), int64_t(NasType:
 
 }  // namespace
 
+BENCHMARK(BM_FullListPipeline)
+    ->ArgsProduct({kinds})
+    ->ArgName("kind")
+    ->UseManualTime()
+    ->Iterations(25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollMemory)->ArgsProduct({kinds})->ArgName("kind")->Iterations(1);
 BENCHMARK(BM_WorkerParse)->ArgsProduct({kinds})->ArgName("kind")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertFullList)->ArgsProduct({kinds})->ArgName("kind")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkerPrepare)->ArgsProduct({kinds})->ArgName("kind")->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "isolate/mission.h"
 #include "isolate/port_hub.h"
 #include "isolate/prepared_list.h"
+#include "isolate/reply_parser.h"
 #include "platform/log.h"
 
 #include <QThread>
@@ -128,7 +129,10 @@ class Poll : public std::enable_shared_from_this<Poll> {
     });
   }
 
-  void finish() { done_(client_.loginExhausted() ? WorkerState::autherror : WorkerState::working); }
+  void finish() {
+    ReplyParser::trim();
+    done_(client_.loginExhausted() ? WorkerState::autherror : WorkerState::working);
+  }
 
   GlobalConfig config_;
   Downloader& client_;

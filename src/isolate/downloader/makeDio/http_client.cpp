@@ -1,5 +1,6 @@
 #include "isolate/downloader/makeDio/http_client.h"
 
+#include "isolate/reply_parser.h"
 #include "platform/log.h"
 
 #include <QHttpMultiPart>
@@ -255,6 +256,7 @@ void HttpClient::finish(QNetworkReply* reply) {
     r.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     r.headers = reply->rawHeaderPairs();
     if (reply->isOpen()) r.body = reply->readAll();
+    ReplyParser::pad(r.body);
     const QByteArray type = r.header("Content-Type").value_or(QByteArray());
     r.jsonMarked = type.toLower().contains("json");
     if (!r.body.isEmpty()) {

@@ -1,0 +1,95 @@
+// The program's core against three live servers: one server per daemon fixture of STATE_DIR
+// (transmission, qbittorrent, aria2 as started by scripts/daemons/), polled every second by
+// their workers, while the resident memory is printed every minute. Run by live_memory.sh.
+//
+// Usage: live_memory STATE_DIR MINUTES
+#include "data/taskctl.h"
+#include "data/taskctl_worker.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QHash<QString, QString> fixtureEnv(const QString& state, const QString& name) {
+  QHash<QString, QString> values;
+  QFile f(state + u'/' + name + QStringLiteral(".env"));
+  if (!f.open(QIODevice::ReadOnly)) qFatal("no %s fixture in the state folder", qPrintable(name));
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq > 0)
+      values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+  }
+  return values;
+}
+
+NasModel server(const QString& state, const QString& fixture, const QString& uuid, NasType type) {
+  const auto fx = fixtureEnv(state, fixture);
+  NasModel nas;
+  nas.uuid = uuid;
+  nas.title = uuid.toUpper();
+  nas.type = type;
+  nas.url = fx.value("URL");
+  nas.auth->account = AccountModel{fx.value("USER"), fx.value("PASSWORD"), fx.value("SECRET")};
+  return nas;
+}
+
+double residentMiB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: live_memory STATE_DIR MINUTES\n");
+    return 2;
+  }
+  const QString state = QString::fromLocal8Bit(argv[1]);
+  const int minutes = QString::fromLocal8Bit(argv[2]).toInt();
+
+  MemoryPreferences prefs;
+  MemoryCredentialStore store;
+  TaskCtlProvider ctl(TaskCtlServices{&prefs, &store, {}, {}});
+  ctl.globalConfig.refresh.duration = 1;
+  ctl.nasList = {server(state, "transmission", "tr", NasType::tr),
+                 server(state, "qbittorrent", "qb", NasType::qb),
+                 server(state, "aria2", "ar", NasType::aria2)};
+  Worker::callWorker(ctl);
+
+  QElapsedTimer clock;
+  clock.start();
+  auto report = [&] {
+    std::printf("%6.1f min  resident %6.1f MiB  tasks tr %lld qb %lld aria2 %lld\n",
+                double(clock.elapsed()) / 60000, residentMiB(),
+                qlonglong(ctl.tasksByNas.value("tr").size()),
+                qlonglong(ctl.tasksByNas.value("qb").size()),
+                qlonglong(ctl.tasksByNas.value("ar").size()));
+    std::fflush(stdout);
+  };
+  QTimer first;
+  first.setSingleShot(true);
+  QObject::connect(&first, &QTimer::timeout, report);
+  first.start(5000);
+  QTimer minute;
+  QObject::connect(&minute, &QTimer::timeout, report);
+  minute.start(60000);
+  QTimer::singleShot(minutes * 60000 + 500, &app, [&] {
+    Worker::stopAllWorkers(ctl);
+    app.quit();
+  });
+  return app.exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The reply parser of the current thread. Its buffers are reused from one reply to the next, so
+// a worker that keeps getting large replies parses them at simdjson's full speed; once its
+// replies have become much smaller, `trim` gives the large buffers back.
+
+#include <simdjson.h>
+
+#include <QByteArray>
+#include <cstddef>
+
+namespace ReplyParser {
+
+/// Parses `body` with this thread's parser. The result refers to the parser's buffers and is
+/// valid until the next parse on this thread. A body whose buffer has room for simdjson's
+/// padding is read in place (see `pad`), any other one is copied first.
+simdjson::simdjson_result<simdjson::dom::element> parse(const QByteArray& body);
+
+/// The document of this thread's last successful parse.
+const simdjson::dom::document& document();
+
+/// Gives `body` the free room after its end that lets `parse` read it in place.
+void pad(QByteArray& body);
+
+/// The body size this thread's parser is sized for (0 when it holds no buffers).
+std::size_t capacity();
+
+/// Called once a round of replies is done (a worker's poll): frees this thread's parser buffers
+/// when they are sized for bodies more than four times larger than the largest body parsed since
+/// the last call (and are larger than a small floor), and hands the freed pages back to the
+/// system. A worker whose replies stay large keeps its buffers.
+void trim();
+
+}  // namespace ReplyParser
