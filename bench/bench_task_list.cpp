@@ -12,8 +12,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -247,43 +247,48 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+/// The CPU time of the calling thread, in milliseconds: on a machine shared with other work the
+/// steps are compared by the time they ran, not by the time they waited for a processor.
+double threadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 /// One whole list through the program, side by side with simdjson's own speed on the same body:
 /// each round times the bare parse with one reused dom::parser, then the worker's parse and
-/// prepare and the interface's swap and rebuild. Reports the medians of the rounds and the ratio
-/// of the whole pipeline to the bare parse.
+/// prepare and the interface's swap and rebuild (the list it replaces is freed on a pool thread,
+/// as in the program). Reports the medians of the rounds, in thread CPU time, and the ratio of
+/// the whole pipeline to the bare parse.
 void BM_FullListPipeline(benchmark::State& st) {
-  using Clock = std::chrono::steady_clock;
   const NasType type = NasType(st.range(0));
   const QByteArray& b = body(type);
   simdjson::dom::parser bare;
   State s(type);
   std::vector<double> bareMs, parseMs, prepareMs, swapMs, pipelineMs;
-  auto ms = [](Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-  };
   for (auto _ : st) {
-    const auto t0 = Clock::now();
+    const double t0 = threadMs();
     simdjson::dom::element root;
     if (bare.parse(b.constData(), std::size_t(b.size()), false).get(root)) {
       st.SkipWithError("bare parse failed");
     }
     benchmark::DoNotOptimize(root);
-    const auto t1 = Clock::now();
+    const double t1 = threadMs();
     ReplyDocumentPtr doc = ReplyDocument::parse(b);
-    const auto t2 = Clock::now();
+    const double t2 = threadMs();
     auto prepared = TorrentList::prepareTorrentList(doc, {type, s.nas.uuid});
-    const auto t3 = Clock::now();
+    const double t3 = threadMs();
     if (!TorrentList::updateTorrentList(s.ctl, doc, s.nas, prepared))
       st.SkipWithError("not swapped");
     prepared.reset();
     doc.reset();
-    const auto t4 = Clock::now();
-    bareMs.push_back(ms(t0, t1));
-    parseMs.push_back(ms(t1, t2));
-    prepareMs.push_back(ms(t2, t3));
-    swapMs.push_back(ms(t3, t4));
-    pipelineMs.push_back(ms(t1, t4));
-    st.SetIterationTime(ms(t1, t4) / 1000);
+    const double t4 = threadMs();
+    bareMs.push_back(t1 - t0);
+    parseMs.push_back(t2 - t1);
+    prepareMs.push_back(t3 - t2);
+    swapMs.push_back(t4 - t3);
+    pipelineMs.push_back(t4 - t1);
+    st.SetIterationTime((t4 - t1) / 1000);
   }
   const double ratio = median(pipelineMs) / median(bareMs);
   st.counters["bare_ms"] = median(bareMs);
@@ -294,7 +299,7 @@ void BM_FullListPipeline(benchmark::State& st) {
   st.counters["ratio"] = ratio;
   std::printf(
       "%s, %.1f MB: bare parse %.1f ms; parse %.1f + prepare %.1f + swap and rebuild %.1f "
-      "= %.1f ms, %.2f times the bare parse (medians of %zu rounds)\n",
+      "= %.1f ms, %.2f times the bare parse (thread CPU time, medians of %zu rounds)\n",
       kindName(type), double(b.size()) / 1e6, median(bareMs), median(parseMs), median(prepareMs),
       median(swapMs), median(pipelineMs), ratio, bareMs.size());
 }

@@ -7,6 +7,7 @@
 #include "data/taskctl_worker.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
+#include "platform/memory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,6 +54,7 @@ double residentMiB() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  limitAllocatorArenas();  // as the program does
   QCoreApplication app(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: live_memory STATE_DIR MINUTES\n");

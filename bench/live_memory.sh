@@ -33,7 +33,7 @@ python3 "$root/bench/load_tasks.py" "$state" "$tasks"
 
 env_value() { sed -n "s/^$2=//p" "$state/$1.env"; }
 
-"$build/bench/live_memory" "$state" "$minutes" &
+QT_LOGGING_RULES="morvik.*.debug=false" "$build/bench/live_memory" "$state" "$minutes" &
 program_pid=$!
 if [ "$restart" -gt 0 ] && [ "$restart" -lt "$minutes" ]; then
   sleep $((restart * 60))

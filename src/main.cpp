@@ -4,6 +4,7 @@
 #include "index/shell_platform.h"
 #include "index/state_container.h"
 #include "platform/keychain_credential_store.h"
+#include "platform/memory.h"
 #include "platform/settings_preferences.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -14,6 +15,7 @@
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
 int main(int argc, char* argv[]) {
+  limitAllocatorArenas();
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("morvik"));
   QApplication::setApplicationName(QStringLiteral("morvik"));

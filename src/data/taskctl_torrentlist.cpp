@@ -2,6 +2,7 @@
 
 #include "data/taskctl.h"
 #include "platform/log.h"
+#include "platform/memory.h"
 
 namespace TorrentList {
 
@@ -33,8 +34,15 @@ bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasMod
     return false;
   }
   if (prepared && prepared->kind == nas.type) {
-    applyListUpdate(ctl, nas, *prepared);
+    // The list it replaces is freed elsewhere once the shown list no longer holds its tasks.
+    auto replaced = std::make_shared<QList<TaskPtr>>(ctl.tasksByNas.value(nas.uuid));
+    if (prepared->removed) {
+      applyListUpdate(ctl, nas, mergeRecentlyActive(*prepared, *replaced));
+    } else {
+      applyListUpdate(ctl, nas, *prepared);
+    }
     ctl.buildTaskList();
+    releaseElsewhere(std::move(replaced));
     return true;
   }
   QString error;

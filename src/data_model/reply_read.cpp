@@ -1,6 +1,7 @@
 #include "data_model/reply_read.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 
 namespace replyread {
@@ -89,11 +90,40 @@ std::optional<qint64> decimal(std::string_view s) {
   return v;
 }
 
+std::size_t qHash(TextKey key, std::size_t seed) noexcept {
+  const char* p = key.text.data();
+  std::size_t n = std::size_t(key.text.size());
+  std::uint64_t h = std::uint64_t(seed) ^ (std::uint64_t(n) * 0x9E3779B97F4A7C15u);
+  auto mix = [&h](std::uint64_t word) {
+    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+    h ^= h >> 32;
+  };
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    mix(word);
+  }
+  if (n) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, n);
+    mix(word);
+  }
+  return std::size_t(h);
+}
+
 const QString& Interner::text(std::string_view s) {
-  const QByteArrayView key(s.data(), qsizetype(s.size()));
+  const TextKey key{QByteArrayView(s.data(), qsizetype(s.size()))};
   auto it = texts_.find(key);
   if (it == texts_.end()) it = texts_.insert(key, qtext(s));
   return *it;
+}
+
+QStringList Interner::textList(Element e, std::string_view what) {
+  const Array a = array(e, what);
+  QStringList out;
+  out.reserve(qsizetype(a.size()));
+  for (Element item : a) out.append(text(item, what));
+  return out;
 }
 
 FieldTable::FieldTable(std::initializer_list<std::string_view> names)

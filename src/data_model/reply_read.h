@@ -136,15 +136,27 @@ constexpr std::uint64_t bits(std::initializer_list<int> ids) {
   return b;
 }
 
+/// A text of a reply as a hash key, hashed a word at a time (the texts are mostly hashes,
+/// folders and URLs, so a reply's tens of thousands of look-ups stay cheap).
+struct TextKey {
+  QByteArrayView text;
+  friend bool operator==(TextKey a, TextKey b) noexcept { return a.text == b.text; }
+};
+std::size_t qHash(TextKey key, std::size_t seed = 0) noexcept;
+
 /// Hands out one shared QString per distinct text of a reply, so that the many tasks carrying
 /// the same folder, category or tracker share one copy. Valid while the reply lives.
 class Interner {
  public:
   const QString& text(std::string_view s);
   const QString& text(Element e, std::string_view what) { return text(rawText(e, what)); }
+  /// A list of texts, each shared like `text`.
+  QStringList textList(Element e, std::string_view what);
+  /// Makes room for `count` distinct texts.
+  void reserve(qsizetype count) { texts_.reserve(count); }
 
  private:
-  QHash<QByteArrayView, QString> texts_;
+  QHash<TextKey, QString> texts_;
 };
 
 /// A progress in [0, 1]: below 0 (or not a number) gives 0, above 1 gives 1.

@@ -30,4 +30,17 @@ std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const
   return std::nullopt;
 }
 
+std::optional<ListUpdate> convertRecentlyActive(simdjson::dom::element reply,
+                                                const ListSource& source, QString* error) {
+  try {
+    ListUpdate update = readTr(reply, source);
+    if (!update.removed) replyread::fail("arguments", "not a list of recently active torrents");
+    update.kind = NasType::tr;
+    return update;
+  } catch (const ReplyReadError& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+  }
+  return std::nullopt;
+}
+
 }  // namespace TorrentList

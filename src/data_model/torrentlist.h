@@ -29,6 +29,10 @@ struct ListUpdate {
   std::optional<QStringList> tags;
   /// The kind of server the reply was converted as.
   NasType kind = NasType::tr;
+  /// Set on Transmission's recently active torrents converted ahead (convertRecentlyActive):
+  /// the ids the reply removes. Such an update is merged into the server's list
+  /// (mergeRecentlyActive), not put in its place.
+  std::optional<QList<qint64>> removed;
 };
 
 /// The server a list belongs to, as far as the conversion needs it.
@@ -44,5 +48,16 @@ struct ListSource {
 std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const ListSource& source,
                                              const QList<TaskPtr>& previous, const TmpModel& tmp,
                                              QString* error);
+
+/// Converts the torrents of a Transmission reply of recently active torrents without merging
+/// them into a list: the result carries the removed ids. None, with the reason in `error`, when
+/// the reply does not have the expected form.
+std::optional<ListUpdate> convertRecentlyActive(simdjson::dom::element reply,
+                                                const ListSource& source, QString* error);
+
+/// Merges a result of convertRecentlyActive into `previous`, the server's list, exactly as
+/// convertTorrentList merges such a reply: the tasks it names come first, in reply order, the
+/// removed ones go, and the server's tags are gathered again.
+ListUpdate mergeRecentlyActive(const ListUpdate& recent, const QList<TaskPtr>& previous);
 
 }  // namespace TorrentList

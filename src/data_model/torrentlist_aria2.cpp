@@ -52,10 +52,12 @@ qint64 amount(Element v, std::string_view what, qint64 fallback) {
   return std::max<qint64>(0, decimal(rawText(v, what)).value_or(fallback));
 }
 
-/// Texts and tracker hosts shared by the tasks of one reply.
+/// Texts, tracker hosts and tracker lists shared by the tasks of one reply.
 struct Aria2Shared {
   Interner texts;
   QHash<QString, QString> hosts;
+  /// By the data of the interned first URL of each tier.
+  QHash<QList<const void*>, QList<TrackerModel>> trackerLists;
 
   const QString& hostOf(const QString& announce) {
     auto it = hosts.find(announce);
@@ -65,23 +67,37 @@ struct Aria2Shared {
     }
     return *it;
   }
+
+  QList<TrackerModel> trackersOf(const QList<QString>& announces) {
+    QList<const void*> key;
+    key.reserve(announces.size());
+    for (const QString& announce : announces) key.append(announce.constData());
+    auto it = trackerLists.find(key);
+    if (it != trackerLists.end()) return *it;
+    QList<TrackerModel> out;
+    out.reserve(announces.size());
+    qint64 index = 0;
+    for (const QString& announce : announces) {
+      TrackerModel t;
+      t.announce = announce;
+      t.announceState = -1;
+      t.lastAnnounceSucceeded = true;
+      t.host = hostOf(announce);
+      t.id = index++;
+      out.append(std::move(t));
+    }
+    return *trackerLists.insert(key, std::move(out));
+  }
 };
 
 QList<TrackerModel> aria2Trackers(Element announceList, Aria2Shared& shared) {
-  QList<TrackerModel> out;
-  qint64 index = 0;
+  QList<QString> announces;
   for (Element tier : array(announceList, "announceList")) {
     const Array urls = array(tier, "announceList tier");
     if (urls.size() == 0) fail("announceList", "a tier holds no URL");
-    TrackerModel t;
-    t.announce = shared.texts.text(urls.at(0).value_unsafe(), "announceList URL");
-    t.announceState = -1;
-    t.lastAnnounceSucceeded = true;
-    t.host = shared.hostOf(t.announce);
-    t.id = index++;
-    out.append(std::move(t));
+    announces.append(shared.texts.text(urls.at(0).value_unsafe(), "announceList URL"));
   }
-  return out;
+  return shared.trackersOf(announces);
 }
 
 struct Bittorrent {

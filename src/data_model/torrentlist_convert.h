@@ -14,6 +14,9 @@ namespace TorrentList {
 /// "removed" merged into `previous`.
 ListUpdate convertTr(replyread::Element reply, const ListSource& source,
                      const QList<TaskPtr>& previous);
+/// The torrents of a Transmission "torrent-get" reply, unmerged: for a list of recently active
+/// torrents the result carries the removed ids and no tags.
+ListUpdate readTr(replyread::Element reply, const ListSource& source);
 /// A qBittorrent sync reply: a full update, or an increment merged into `previous` and the
 /// tracker map of `tmp`.
 ListUpdate convertQb(replyread::Element reply, const ListSource& source,

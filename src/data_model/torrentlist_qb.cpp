@@ -232,6 +232,9 @@ ListUpdate fullQb(const QbReply& r, const ListSource& source) {
   ListUpdate update;
   OrderedMap<QString, QStringList> map;
   Interner hashes;
+  if (simdjson::dom::object torrents; r.torrents && !r.torrents->get(torrents)) {
+    hashes.reserve(qsizetype(torrents.size()));
+  }
   putTrackers(map, r.trackers, &hashes);
   QList<Category> categories;
   if (r.categories) {

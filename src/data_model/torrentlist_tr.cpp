@@ -95,6 +95,21 @@ QList<Item> listOf(Element e, std::string_view what, Read read) {
   return out;
 }
 
+/// The labels of the tasks, each once, in the order of first appearance.
+QStringList tagsOf(const QList<TaskPtr>& tasks) {
+  QStringList tags;
+  QSet<QString> known;
+  for (const TaskPtr& t : tasks) {
+    for (const QString& tag : t->tags) {
+      if (!known.contains(tag)) {
+        known.insert(tag);
+        tags.append(tag);
+      }
+    }
+  }
+  return tags;
+}
+
 }  // namespace
 
 TaskModel trTask(Element torrent, const QString& nasUuid, Interner* texts) {
@@ -130,7 +145,7 @@ TaskModel trTask(Element torrent, const QString& nasUuid, Interner* texts) {
         t.fileModel.savePath = shared(v, "downloadDir");
         break;
       case fLabels:
-        t.tags = textList(v, "labels");
+        t.tags = texts ? texts->textList(v, "labels") : textList(v, "labels");
         break;
       case fGroup:
         if (v.is_string()) t.category = text(v, "group");
@@ -343,7 +358,7 @@ PeerModel trPeer(Element e) {
   return m;
 }
 
-ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPtr>& previous) {
+ListUpdate readTr(Element reply, const ListSource& source) {
   static const FieldTable replyTable{"arguments"};
   enum { torrentsMember, removedMember };
   static const FieldTable argumentsTable{"torrents", "removed"};
@@ -355,44 +370,44 @@ ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPt
   if (!torrents) fail("arguments", "required member \"torrents\" is absent");
 
   const Array list = array(*torrents, "torrents");
-  QList<TaskPtr> converted;
-  converted.reserve(qsizetype(list.size()));
+  ListUpdate update;
+  update.tasks.reserve(qsizetype(list.size()));
   Interner texts;
   for (Element torrent : list) {
-    converted.append(std::make_shared<TaskModel>(trTask(torrent, source.nasUuid, &texts)));
+    update.tasks.append(std::make_shared<TaskModel>(trTask(torrent, source.nasUuid, &texts)));
   }
-  keepLastOfEach(converted, [](const TaskModel& t) { return t.id; });
-
-  ListUpdate update;
-  if (!removed) {
-    update.tasks = std::move(converted);
+  keepLastOfEach(update.tasks, [](const TaskModel& t) { return t.id; });
+  if (removed) {
+    QList<qint64> ids;
+    for (Element id : array(*removed, "removed")) ids.append(integer(id, "removed"));
+    update.removed = std::move(ids);
   } else {
-    QSet<qint64> dropped;
-    dropped.reserve(converted.size());
-    for (const TaskPtr& t : converted) dropped.insert(t->id);
-    const Array removedIds = array(*removed, "removed");
-    QSet<qint64> gone;
-    for (Element id : removedIds) gone.insert(integer(id, "removed"));
-    update.tasks.reserve(converted.size() + previous.size());
-    for (const TaskPtr& t : converted) {
-      if (!gone.contains(t->id)) update.tasks.append(t);
-    }
-    for (const TaskPtr& t : previous) {
-      if (!dropped.contains(t->id) && !gone.contains(t->id)) update.tasks.append(t);
-    }
+    update.tags = tagsOf(update.tasks);
   }
+  return update;
+}
 
-  QStringList tags;
-  QSet<QString> known;
-  for (const TaskPtr& t : update.tasks) {
-    for (const QString& tag : t->tags) {
-      if (!known.contains(tag)) {
-        known.insert(tag);
-        tags.append(tag);
-      }
-    }
+ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPtr>& previous) {
+  ListUpdate update = readTr(reply, source);
+  return update.removed ? mergeRecentlyActive(update, previous) : update;
+}
+
+ListUpdate mergeRecentlyActive(const ListUpdate& recent, const QList<TaskPtr>& previous) {
+  QSet<qint64> dropped;
+  dropped.reserve(recent.tasks.size());
+  for (const TaskPtr& t : recent.tasks) dropped.insert(t->id);
+  QSet<qint64> gone;
+  if (recent.removed) gone = QSet<qint64>(recent.removed->cbegin(), recent.removed->cend());
+  ListUpdate update;
+  update.kind = recent.kind;
+  update.tasks.reserve(recent.tasks.size() + previous.size());
+  for (const TaskPtr& t : recent.tasks) {
+    if (!gone.contains(t->id)) update.tasks.append(t);
   }
-  update.tags = std::move(tags);
+  for (const TaskPtr& t : previous) {
+    if (!dropped.contains(t->id) && !gone.contains(t->id)) update.tasks.append(t);
+  }
+  update.tags = tagsOf(update.tasks);
   return update;
 }
 

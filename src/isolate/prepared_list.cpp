@@ -6,42 +6,64 @@ namespace TorrentList {
 
 namespace {
 
-/// Whether a reply replaces the server's list whole; reads only the members that decide it, and
-/// a repeated key by its last member, as the conversions do.
-bool replacesWhole(simdjson::dom::element reply, NasType type) {
+// A list of recently active torrents that names this many is converted ahead too: after a
+// daemon restart it holds the whole list.
+constexpr std::size_t manyTasks = 1000;
+
+enum class Shape { whole, manyRecentlyActive, other };
+
+/// How a reply changes the server's list; reads only the members that decide it, and a
+/// repeated key by its last member, as the conversions do.
+Shape shapeOf(simdjson::dom::element reply, NasType type) {
   using replyread::FieldTable;
   using replyread::Members;
   static const FieldTable qbTable{"full_update"};
   static const FieldTable trTable{"arguments"};
-  static const FieldTable trArguments{"removed"};
+  static const FieldTable trArguments{"removed", "torrents"};
   static const FieldTable aria2Table{"result"};
   simdjson::dom::object root;
-  if (reply.get(root)) return false;
+  if (reply.get(root)) return Shape::other;
   switch (type) {
     case NasType::qb: {
       const auto full = Members(root, qbTable).get(0);
       bool value = false;
-      return full && !full->get(value) && value;
+      return full && !full->get(value) && value ? Shape::whole : Shape::other;
     }
     case NasType::tr: {
       const auto arguments = Members(root, trTable).get(0);
       simdjson::dom::object args;
-      return arguments && !arguments->get(args) && !Members(args, trArguments).has(0);
+      if (!arguments || arguments->get(args)) return Shape::other;
+      const Members members(args, trArguments);
+      if (!members.has(0)) return Shape::whole;
+      simdjson::dom::array torrents;
+      const auto list = members.get(1);
+      const bool many = list && !list->get(torrents) && torrents.size() >= manyTasks;
+      return many ? Shape::manyRecentlyActive : Shape::other;
     }
     case NasType::aria2: {
       const auto result = Members(root, aria2Table).get(0);
-      return result && result->is_array();
+      return result && result->is_array() ? Shape::whole : Shape::other;
     }
   }
-  return false;
+  return Shape::other;
 }
 
 }  // namespace
 
 PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source) {
   const auto* doc = std::get_if<ReplyDocumentPtr>(&data);
-  if (!doc || !*doc || !replacesWhole((*doc)->root(), source.type)) return nullptr;
-  auto update = convertTorrentList((*doc)->root(), source, {}, TmpModel(), nullptr);
+  if (!doc || !*doc) return nullptr;
+  std::optional<ListUpdate> update;
+  switch (shapeOf((*doc)->root(), source.type)) {
+    case Shape::whole:
+      update = convertTorrentList((*doc)->root(), source, {}, TmpModel(), nullptr);
+      break;
+    case Shape::manyRecentlyActive:
+      update = convertRecentlyActive((*doc)->root(), source, nullptr);
+      break;
+    case Shape::other:
+      break;
+  }
   if (!update) return nullptr;
   return std::make_shared<const ListUpdate>(std::move(*update));
 }

@@ -9,12 +9,15 @@
 namespace TorrentList {
 
 /// A list converted ahead, on the worker thread, for a reply that replaces the server's list
-/// whole (a qBittorrent full update, a full Transmission list, an aria2 list). Its tasks are new
-/// objects that nothing else holds until the interface takes them.
+/// whole (a qBittorrent full update, a full Transmission list, an aria2 list) or that names
+/// many tasks (Transmission's recently active torrents after a daemon restart, merged into the
+/// server's list on the interface thread). Its tasks are new objects that nothing else holds
+/// until the interface takes them.
 using PreparedList = std::shared_ptr<const ListUpdate>;
 
-/// Worker side, any thread: converts `data` when it replaces the list whole. None for a reply
-/// that merges into the previous list or does not convert: the interface converts those itself.
+/// Worker side, any thread: converts `data` when it replaces the list whole or names many
+/// Transmission tasks. None for any other reply, or one that does not convert: the interface
+/// converts those itself.
 PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source);
 
 }  // namespace TorrentList

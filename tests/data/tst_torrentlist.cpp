@@ -231,6 +231,36 @@ class TestTorrentList : public QObject {
     QVERIFY(edited.list().isEmpty());
   }
 
+  // After a daemon restart Transmission's recently active torrents are the whole list: such a
+  // reply is converted on the worker side too and merged on the interface, with the same result
+  // as the interface's own merge.
+  void manyRecentlyActivePreparedAndMerged() {
+    QByteArray full = R"({"arguments":{"torrents":[)";
+    for (int id = 1; id <= 1500; ++id) full += (id > 1 ? "," : "") + trTorrent(id);
+    full += "]}}";
+    QByteArray recent = R"({"arguments":{"torrents":[)";
+    for (int id = 1400; id >= 201; --id) {
+      recent += (id < 1400 ? "," : "") + trTorrent(id, id % 2 ? R"(,"labels":["odd"])" : "");
+    }
+    recent += R"(],"removed":[7,300,1499]}})";
+    Setup direct{NasType::tr}, ahead{NasType::tr};
+    QVERIFY(direct.update(replyOf(full)));
+    QVERIFY(ahead.update(replyOf(full)));
+    const auto doc = replyOf(recent);
+    const auto prepared = TorrentList::prepareTorrentList(doc, {NasType::tr, "n1"});
+    QVERIFY(prepared && prepared->removed);
+    QVERIFY(direct.update(doc));
+    QVERIFY(TorrentList::updateTorrentList(ahead.ctl, doc, ahead.nas, prepared));
+    QCOMPARE(direct.list().size(), 1497);
+    QCOMPARE(direct.titles().first(), QStringLiteral("T1400"));
+    QCOMPARE(ahead.titles(), direct.titles());
+    for (qsizetype i = 0; i < direct.list().size(); ++i) {
+      QVERIFY(ahead.list()[i]->toJson() == direct.list()[i]->toJson());
+    }
+    QCOMPARE(ahead.nas.tmp->tags, direct.nas.tmp->tags);
+    QVERIFY(direct.nas.tmp->tags.contains("odd"));
+  }
+
   void droppedWithoutDataOrInEditMode() {
     Setup s(NasType::tr);
     QList<std::pair<QString, bool>> reloads;
