@@ -1,0 +1,71 @@
+#pragma once
+// What the tabs of the task detail screen send: each command as a mission type and its argument
+// map per kind of server, worked out without sending, and the one call that sends them to the
+// task's server for the task alone.
+
+#include "data/dialogs.h"
+#include "data_model/json_read.h"
+#include "isolate/worker_enums.h"
+#include "model/nas_type.h"
+#include "model/task_model.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <variant>
+
+class TaskCtlProvider;
+
+namespace DetailMissions {
+
+struct Mission {
+  MissionType type;
+  Json tr = Json::object();
+  Json qb = Json::object();
+  Json aria2 = Json::object();
+  bool operator==(const Mission&) const = default;
+};
+
+/// A command refused before anything is sent: a red notice with this title and detail.
+struct Refusal {
+  QString title;
+  QString detail;
+  bool operator==(const Refusal&) const = default;
+};
+
+/// Sends each mission, in order, to the task's server with the task's id as the only id.
+void send(TaskCtlProvider& ctl, const TaskModel& task, const QList<Mission>& missions);
+/// Shows a refusal as the red notice whose message line opens its detail.
+void refuse(TaskCtlProvider& ctl, const Refusal& refusal);
+
+// General information.
+Mission remove(TorrentStatus status, bool deleteLocalData);
+/// Paused and failed tasks are started, the others paused.
+Mission pauseOrStart(TorrentStatus status);
+/// None for an empty name.
+std::optional<Mission> rename(const QString& name, const QString& currentTitle);
+/// Transmission: the whole list (none when both lists are empty); qBittorrent: the removed tags,
+/// then the added ones, each only when not empty; aria2: nothing.
+QList<Mission> tags(NasType type, const QStringList& current, const QStringList& chosen);
+/// None when the name equals the current category.
+std::optional<Mission> category(const QString& chosen, const QString& current);
+/// The move, and a verification after it when asked; nothing for an empty path.
+QList<Mission> move(const LocationChoice& choice);
+
+// Files.
+Mission reverify();
+/// The priority of the files `ids`, in the given order.
+Mission filePriority(Priority priority, const QList<qint64>& ids);
+
+// Trackers.
+Mission reannounce();
+using Outcome = std::variant<std::monostate, Mission, Refusal>;
+/// Nothing for an empty text; refused when it holds "|".
+Outcome addTrackers(const QString& text);
+/// Nothing for an empty text; refused when the tracker's current address holds "|".
+Outcome editTracker(const TrackerModel& tracker, const QString& newAddress);
+/// Refused when the tracker's address holds "|".
+Outcome removeTracker(const TrackerModel& tracker);
+
+}  // namespace DetailMissions

@@ -1,0 +1,177 @@
+#include "task_detail_base_rules.h"
+
+#include "func/readable.h"
+#include "generated/l10n.h"
+#include "view/task/task_grid_rules.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace DetailBase {
+namespace {
+
+QString statusName(TorrentStatus status) {
+  return QLatin1String(torrentStatusNames.names[std::size_t(status)]);
+}
+
+bool pausedStatus(TorrentStatus status) {
+  return statusName(status).startsWith(u"pause");
+}
+
+QString orEmpty(const QString& text) {
+  return text.isEmpty() ? QStringLiteral("Empty") : text;
+}
+
+double share(double value) {
+  if (std::isnan(value)) return 0;
+  return std::clamp(value, 0.0, 1.0);
+}
+
+bool hasHash(const TaskModel& task) {
+  return task.hash != noHash;
+}
+
+QString inBrackets(const QString& label, qint64 count) {
+  return label + QStringLiteral(" (") + bytes(count) + u')';
+}
+
+}  // namespace
+
+QString bytes(qint64 count) {
+  return Readable::byteFormat(count) + u'B';
+}
+
+QList<Tile> tiles(const TaskModel& task, NasType type) {
+  const S& s = S::current();
+  const bool starts = TaskGrid::actionStarts(task.status);
+  QList<Tile> out;
+  out << Tile{"hash", s.hashString(), task.hash, "delete", red, 0, TileAction::remove};
+  out << Tile{"status",
+              s.status(),
+              statusName(task.status),
+              starts ? "play_arrow" : "pause",
+              starts ? green : orange,
+              0,
+              TileAction::pauseOrStart};
+  out << Tile{"name", s.name(), task.title, "edit", "", 0, TileAction::rename};
+  if (type != NasType::aria2) {
+    out << Tile{"tags", s.tag(),         orEmpty(task.tags.join(QStringLiteral(", "))), "sell", "",
+                0,      TileAction::tags};
+    out << Tile{"category", s.category(),        orEmpty(task.category), "category", "",
+                0,          TileAction::category};
+  }
+  if (task.magentUri) {
+    out << Tile{"magnet", "MagnetLink", *task.magentUri, "share", "", 1, TileAction::addAgain};
+  }
+  if (!task.msgModel.comment.isEmpty()) {
+    out << Tile{"comment", s.comment(), task.msgModel.comment, "", "", 0, TileAction::none};
+  }
+  if (!task.msgModel.err.isEmpty()) {
+    out << Tile{"error", s.errorString(), task.msgModel.err, "", "", 0, TileAction::none};
+  }
+  out << Tile{"downloadDir",   s.downloadDir(), task.fileModel.savePath, "drive_file_move", "", 0,
+              TileAction::move};
+  return out;
+}
+
+QString percentText(double progress) {
+  if (progress > 1) return {};
+  if (std::isnan(progress) || progress == 0) return QStringLiteral("0%");
+  return QString::number(progress * 100, 'f', 4) + u'%';
+}
+
+QString ratioShort(double ratio) {
+  if (!(ratio > 0)) return QStringLiteral("0");
+  return QString::number(ratio, 'f', 2);
+}
+
+QString ratioFull(double ratio) {
+  QString text = QString::number(ratio, 'g', QLocale::FloatingPointShortest);
+  if (std::isfinite(ratio) && !text.contains(u'.') && !text.contains(u'e')) text += ".0";
+  return text;
+}
+
+bool showsSizeSection(const TaskModel& task) {
+  const double p = task.sizeModel.progress;
+  return !std::isnan(p) && (p < 1 || task.sizeModel.downloaded > 0);
+}
+
+bool showsUploadSection(const TaskModel& task) {
+  return task.ratioModel.current > 1 || task.sizeModel.downloaded == 0;
+}
+
+bool showsTimeSection(const TaskModel& task) {
+  return task.dateModel.add > 0;
+}
+
+bool showsRatioLabel(const TaskModel& task) {
+  const double p = task.sizeModel.progress;
+  return task.ratioModel.current <= 1 && (p <= 1 || std::isnan(p)) &&
+         task.sizeModel.downloaded > 0 && hasHash(task);
+}
+
+bool showsSizeUploadBar(const TaskModel& task) {
+  return task.ratioModel.current < 1 && task.sizeModel.downloaded > 0 && hasHash(task);
+}
+
+QString sizeLine(const SizeModel& size) {
+  const S& s = S::current();
+  if (size.total == size.selected) return inBrackets(s.totalSize(), size.total);
+  return s.selectedSize() + u'/' + s.totalSize() + QStringLiteral(" (") + bytes(size.selected) +
+         u'/' + bytes(size.total) + u')';
+}
+
+ProgressBar progressBar(const SizeModel& size) {
+  ProgressBar bar;
+  const double p = std::isnan(size.progress) ? 0 : size.progress;
+  const bool whole = size.total == size.selected;
+  if (size.total != 0) {
+    const double part = whole ? 1.0 : double(size.selected) / double(size.total);
+    bar.green = share(p * part);
+    if (!whole && p != 1) bar.orange = std::min(share((1 - p) * part), 1 - bar.green);
+  }
+  bar.restColor = whole && size.total != 0 ? red : grey;
+  bar.text = percentText(size.progress);
+  return bar;
+}
+
+Bar sizeUploadBar(const TaskModel& task) {
+  return Bar{share(task.ratioModel.current), pausedStatus(task.status) ? orange : pinkAccent,
+             inBrackets(S::current().uploaded(), task.sizeModel.uploaded)};
+}
+
+Bar downloadedBar(const TaskModel& task) {
+  const SizeModel& size = task.sizeModel;
+  const double ratio = task.ratioModel.current;
+  Bar bar;
+  bar.color = blue;
+  if (size.total != 0) {
+    const bool moreUp = ratio > 1 || std::isnan(ratio);
+    bar.fill =
+        moreUp && size.uploaded > 0 ? share(double(size.downloaded) / double(size.uploaded)) : 1.0;
+  }
+  const bool reseed = size.downloaded == 0 && size.progress > 0 && size.total > 0;
+  bar.text = reseed ? inBrackets(S::current().reseed(), size.selected)
+                    : inBrackets(S::current().downloaded(), size.downloaded);
+  return bar;
+}
+
+Bar uploadedBar(const TaskModel& task) {
+  const double ratio = task.ratioModel.current;
+  return Bar{ratio >= 1 ? 1.0 : share(ratio), pausedStatus(task.status) ? orange : pinkAccent,
+             inBrackets(S::current().uploaded(), task.sizeModel.uploaded)};
+}
+
+QList<LegendItem> legend(const SizeModel& size) {
+  const S& s = S::current();
+  const bool whole = size.total == size.selected;
+  QList<LegendItem> out{
+      {green, inBrackets(s.completeSize(), size.selected - size.amountLeft)},
+      {whole ? red : orange, inBrackets(s.leftUntilDone(), size.amountLeft)},
+  };
+  if (!whole) out << LegendItem{grey, inBrackets(s.unSeleted(), size.total - size.selected)};
+  return out;
+}
+
+}  // namespace DetailBase
