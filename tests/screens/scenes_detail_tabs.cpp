@@ -284,14 +284,14 @@ void noPeers(ScreenContext& c) {
 }
 
 const SceneRegistrar detailTabScenes{
-    {QStringLiteral("detail-base-trackball"), baseWithTrackball, hideTab},
-    {QStringLiteral("detail-base-seeding"), baseSeedingScrolled, hideTab},
-    {QStringLiteral("detail-files"), files, hideTab},
-    {QStringLiteral("detail-files-search"), filesSearch, hideTab},
-    {QStringLiteral("detail-servers"), servers, hideTab},
-    {QStringLiteral("detail-servers-http"), httpServers, hideTab},
-    {QStringLiteral("detail-peers"), peers, hideTab},
-    {QStringLiteral("detail-peers-empty"), noPeers, hideTab},
+    {QStringLiteral("detail-tab-base-trackball"), baseWithTrackball, hideTab},
+    {QStringLiteral("detail-tab-base-seeding"), baseSeedingScrolled, hideTab},
+    {QStringLiteral("detail-tab-files"), files, hideTab},
+    {QStringLiteral("detail-tab-files-search"), filesSearch, hideTab},
+    {QStringLiteral("detail-tab-servers"), servers, hideTab},
+    {QStringLiteral("detail-tab-servers-http"), httpServers, hideTab},
+    {QStringLiteral("detail-tab-peers"), peers, hideTab},
+    {QStringLiteral("detail-tab-peers-empty"), noPeers, hideTab},
 };
 
 }  // namespace

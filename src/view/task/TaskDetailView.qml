@@ -130,7 +130,12 @@ Popup {
                     objectName: "taskDetailPage_" + modelData.id
                     active: index === tabBar.currentIndex || item !== null
                     source: "qrc:/Morvik/" + modelData.view + ".qml"
-                    onLoaded: item.detail = page.detail
+                    onLoaded: {
+                        item.detail = page.detail;
+                        // The general tab closes the page after a removal.
+                        if (item.closeRequested)
+                            item.closeRequested.connect(page.close);
+                    }
                 }
             }
         }

@@ -6,10 +6,21 @@
 #include "index/state_container.h"
 #include "task_detail_tabs.h"
 
+#include <QPointF>
+
 namespace {
 
 QVariantMap row(const QString& label, const QString& value) {
   return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
+}
+
+QVariantList points(const QList<ChartData>& series) {
+  QVariantList out;
+  out.reserve(series.size());
+  for (const ChartData& p : series) {
+    out.append(QPointF(double(p.time.toMSecsSinceEpoch()), double(p.speed)));
+  }
+  return out;
 }
 
 QString bytes(qint64 n) {
@@ -123,6 +134,20 @@ qint64 TaskDetailViewModel::downSpeed() const {
 
 int TaskDetailViewModel::interval() const {
   return poll_ ? int(poll_->delay()) : 0;
+}
+
+QVariant TaskDetailViewModel::currentTask() const {
+  // A copy of its own (the lists are shared until written), so that the tabs never hold the
+  // screen's task itself.
+  return current() ? QVariant::fromValue(std::make_shared<TaskModel>(*current())) : QVariant();
+}
+
+QVariantList TaskDetailViewModel::upPoints() const {
+  return poll_ ? points(poll_->state().upSpeeds) : QVariantList();
+}
+
+QVariantList TaskDetailViewModel::downPoints() const {
+  return poll_ ? points(poll_->state().downSpeeds) : QVariantList();
 }
 
 void TaskDetailViewModel::start() {

@@ -29,6 +29,11 @@ class TaskDetailViewModel : public QObject {
   /// The newest point of each speed series, bytes per second.
   Q_PROPERTY(qint64 upSpeed READ upSpeed NOTIFY changed)
   Q_PROPERTY(qint64 downSpeed READ downSpeed NOTIFY changed)
+  /// The screen's copy of the task as it is now (a TaskPtr of its own), for the tabs.
+  Q_PROPERTY(QVariant currentTask READ currentTask NOTIFY changed)
+  /// The speed series as points (x: milliseconds since the epoch, y: bytes per second).
+  Q_PROPERTY(QVariantList upPoints READ upPoints NOTIFY changed)
+  Q_PROPERTY(QVariantList downPoints READ downPoints NOTIFY changed)
   /// The interval of the refresh cycle in seconds.
   Q_PROPERTY(int interval READ interval NOTIFY changed)
 
@@ -50,6 +55,9 @@ class TaskDetailViewModel : public QObject {
   qint64 upSpeed() const;
   qint64 downSpeed() const;
   int interval() const;
+  QVariant currentTask() const;
+  QVariantList upPoints() const;
+  QVariantList downPoints() const;
   /// The refresh cycle (tests).
   const TaskDetailPoll* poll() const { return poll_.get(); }
 
