@@ -74,6 +74,12 @@ void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& tit
 
 }  // namespace
 
+bool reachesWorker(const TaskCtlProvider& ctl, const QString& nasUuid) {
+  const bool known = std::any_of(ctl.nasList.cbegin(), ctl.nasList.cend(),
+                                 [&](const NasModel& n) { return n.uuid == nasUuid; });
+  return known && GetSenderByNas::getSenderByNas(ctl, nasUuid).has_value();
+}
+
 void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, MissionType type,
                                  const QList<TaskId>& ids, const Json& additionalTr,
                                  const Json& additionalQb, const Json& additionalAria2) {

@@ -25,4 +25,9 @@ void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, M
                                  const Json& additionalQb = Json::object(),
                                  const Json& additionalAria2 = Json::object());
 
+/// Whether a command for the server would be handed to its worker now: the server is known and
+/// its worker has announced its inbox. Commands that get no answer show nothing of their own,
+/// so their callers tell the user only what this confirms.
+bool reachesWorker(const TaskCtlProvider& ctl, const QString& nasUuid);
+
 }  // namespace TaskControl

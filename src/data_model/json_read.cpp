@@ -75,6 +75,10 @@ Json nullableInt(const std::optional<qint64>& value) {
   return value ? Json(*value) : Json(nullptr);
 }
 
+Json nullableReal(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
 Json textList(const QStringList& values) {
   Json list = Json::array();
   for (const QString& v : values) list.push_back(v.toStdString());
@@ -152,6 +156,12 @@ double requireReal(const Json& object, const char* key) {
 double optReal(const Json& object, const char* key, double fallback) {
   const Json* v = member(object, key);
   return v ? asReal(*v, key) : fallback;
+}
+
+std::optional<double> optNullableReal(const Json& object, const char* key) {
+  const Json* v = member(object, key);
+  if (!v) return std::nullopt;
+  return asReal(*v, key);
 }
 
 bool requireBool(const Json& object, const char* key) {

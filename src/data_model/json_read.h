@@ -24,6 +24,7 @@ namespace jsonio {
 Json text(const QString& value);
 Json nullableText(const std::optional<QString>& value);
 Json nullableInt(const std::optional<qint64>& value);
+Json nullableReal(const std::optional<double>& value);
 Json textList(const QStringList& values);
 
 /// How deep stored values may nest. Copying, comparing and writing a value recurse once per
@@ -52,6 +53,7 @@ std::optional<qint64> optNullableInt(const Json& object, const char* key);
 /// A real; an integer value is taken as a real.
 double requireReal(const Json& object, const char* key);
 double optReal(const Json& object, const char* key, double fallback);
+std::optional<double> optNullableReal(const Json& object, const char* key);
 
 bool requireBool(const Json& object, const char* key);
 bool optBool(const Json& object, const char* key, bool fallback);

@@ -81,7 +81,7 @@ MsgModel MsgModel::fromJson(const Json& json) {
 }
 
 Json LimitModel::toJson() const {
-  return Json{{"ratio", nullableInt(ratio)},
+  return Json{{"ratio", nullableReal(ratio)},
               {"time", nullableInt(time)},
               {"upSpeed", nullableInt(upSpeed)},
               {"dlSpeed", nullableInt(dlSpeed)},
@@ -94,7 +94,7 @@ Json LimitModel::toJson() const {
 
 LimitModel LimitModel::fromJson(const Json& json) {
   LimitModel m;
-  m.ratio = optNullableInt(json, "ratio");
+  m.ratio = optNullableReal(json, "ratio");
   m.time = optNullableInt(json, "time");
   m.upSpeed = optNullableInt(json, "upSpeed");
   m.dlSpeed = optNullableInt(json, "dlSpeed");

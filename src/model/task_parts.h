@@ -82,7 +82,8 @@ struct MsgModel {
 };
 
 struct LimitModel {
-  std::optional<qint64> ratio;
+  /// A share ratio limit, as the server gives it (1.5 stays 1.5).
+  std::optional<double> ratio;
   std::optional<qint64> time;
   std::optional<qint64> upSpeed;
   std::optional<qint64> dlSpeed;

@@ -144,6 +144,16 @@ class TestTaskRecords : public QObject {
     QCOMPARE(changed.ratio, limit.ratio);
     QVERIFY(changed.altSpeedEnabled);
   }
+
+  // A share ratio keeps its fraction through the map form.
+  void limitRatioIsReal() {
+    LimitModel limit;
+    limit.ratio = 1.5;
+    const Json json = limit.toJson();
+    QCOMPARE(jsonio::dump(json["ratio"]), QStringLiteral("1.5"));
+    QCOMPARE(LimitModel::fromJson(json).ratio, std::optional<double>(1.5));
+    QCOMPARE(LimitModel::fromJson(LimitModel{}.toJson()).ratio, std::optional<double>());
+  }
 };
 
 QTEST_GUILESS_MAIN(TestTaskRecords)

@@ -1,0 +1,59 @@
+#pragma once
+// What the three task settings tabs share: the detail screen's latest copy of the task, the
+// fields filled from it once and on every pull-down (never from later polls), and Save for
+// that one task. The fields are filled from a detail reply only: until the screen hands over
+// its first one, the tab is not ready and Save sends nothing, so no zero the server never had
+// (ratio 0, idle time 0, peer limit 0) can reach it.
+
+#include "model/nas_type.h"
+#include "model/task_model.h"
+#include "task_config_fields.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+
+class TaskCtlProvider;
+
+class TaskConfigModel : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  /// A detail reply has filled the fields.
+  Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+
+ public:
+  TaskConfigModel(TaskCtlProvider* ctl, QObject* parent);
+
+  bool ready() const { return ready_; }
+  /// The screen's copy of the task after a detail reply. The first one fills the fields; later
+  /// ones are kept for the next pull-down and leave the texts being edited alone.
+  void setTask(const TaskModel& task);
+  const TaskModel& task() const { return task_; }
+
+  /// The pull-down: a light tick and the fields filled again from the latest copy.
+  Q_INVOKABLE void refill();
+  /// Sends the fields as they stand for this task; nothing before the first detail reply.
+  Q_INVOKABLE void save();
+
+ signals:
+  void readyChanged();
+  void fieldsChanged();
+
+ protected:
+  /// Sets the fields from the task's limits.
+  virtual void fill(const std::optional<LimitModel>& limit) = 0;
+  virtual void submit() = 0;
+
+  /// One mission for this task, with `arguments` as the map of the task's kind of server.
+  void send(const TaskConfigFields::Mission& mission, NasType kind);
+  /// Whether the task's server has a worker to hand missions to.
+  bool reachesWorker() const;
+  void tick();
+  /// Sets a field's text and tells the view when it changed.
+  void setText(QString& field, const QString& text);
+
+  TaskCtlProvider* ctl_;
+
+ private:
+  TaskModel task_;
+  bool ready_ = false;
+};

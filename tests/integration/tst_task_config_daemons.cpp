@@ -1,0 +1,227 @@
+// The task settings tabs of the detail screen against the real daemons, through the state
+// object, the workers and the clients: each tab is filled from the limits the daemon reports
+// for one task, saved, and the daemon's own answer read back.
+#include "daemon_access.h"
+#include "daemon_fixture.h"
+#include "data/taskctl.h"
+#include "data/taskctl_worker.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+#include "recording_snacks.h"
+#include "view/task/task_detail/task_aria2_config_model.h"
+#include "view/task/task_detail/task_qb_config_model.h"
+#include "view/task/task_detail/task_tr_config_model.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testdata;
+
+namespace {
+
+constexpr int slowMs = 30000;
+
+bool waitFor(const std::function<bool()>& condition, int ms = slowMs) {
+  return QTest::qWaitFor(condition, ms);
+}
+
+}  // namespace
+
+class TestTaskConfigDaemons : public QObject {
+  Q_OBJECT
+
+  DaemonAccess d;
+  QTemporaryDir tmp;
+  MemoryPreferences prefs;
+  MemoryCredentialStore store;
+  RecordingSnacks snacks;
+  std::unique_ptr<TaskCtlProvider> ctl;
+  TestTorrent trTorrent, qbTorrent, arTorrent;
+  QString gid;
+
+  /// The task as the list holds it; none while it is not listed.
+  std::optional<TaskModel> listed(const QString& server, const QString& hash) const {
+    for (const TaskPtr& t : ctl->tasksByNas.value(server)) {
+      if (t->hash == hash) return *t;
+    }
+    return std::nullopt;
+  }
+  TaskModel task(const QString& server, const QString& hash) const {
+    std::optional<TaskModel> t;
+    (void)waitFor([&] { return (t = listed(server, hash)).has_value(); });
+    return t.value_or(TaskModel{});
+  }
+  bool red() const {
+    return std::any_of(snacks.shown.cbegin(), snacks.shown.cend(),
+                       [](const RecordingSnacks::Shown& s) { return s.options.red; });
+  }
+
+  // The limits as the detail replies give them, read from the daemons.
+  QJsonObject trLimits() {
+    return d.trTorrent(trTorrent.infoHash, {"downloadLimit", "downloadLimited", "uploadLimit",
+                                            "uploadLimited", "seedRatioLimit", "seedRatioMode",
+                                            "seedIdleLimit", "seedIdleMode", "peer-limit"});
+  }
+  LimitModel trLimitModel() {
+    const QJsonObject t = trLimits();
+    LimitModel l;
+    l.dlSpeed = t.value("downloadLimit").toInteger();
+    l.upSpeed = t.value("uploadLimit").toInteger();
+    l.downloadLimited = t.value("downloadLimited").toBool();
+    l.uploadLimited = t.value("uploadLimited").toBool();
+    l.ratio = t.value("seedRatioLimit").toDouble();
+    l.seedRatioMode = t.value("seedRatioMode").toInteger();
+    l.time = t.value("seedIdleLimit").toInteger();
+    l.seedIdleMode = t.value("seedIdleMode").toInteger();
+    l.connections = t.value("peer-limit").toInteger();
+    return l;
+  }
+  LimitModel qbLimitModel() {
+    const QJsonObject t = d.qbTorrent(qbTorrent.infoHash);
+    LimitModel l;
+    l.ratio = t.value("ratio_limit").toDouble();
+    l.time = t.value("seeding_time_limit").toInteger();
+    l.upSpeed = t.value("up_limit").toInteger();
+    l.dlSpeed = t.value("dl_limit").toInteger();
+    return l;
+  }
+  LimitModel ariaLimitModel() {
+    const QJsonObject o = d.ariaOption(gid);
+    LimitModel l;
+    l.dlSpeed = o.value("max-download-limit").toString().toLongLong() / 1024;
+    l.upSpeed = o.value("max-upload-limit").toString().toLongLong() / 1024;
+    return l;
+  }
+  TaskModel withLimits(TaskModel t, const LimitModel& l) {
+    t.limitModel = l;
+    return t;
+  }
+
+ private slots:
+  void initTestCase() {
+    MORVIK_REQUIRE_THREE_DAEMONS(d);
+    QVERIFY(tmp.isValid());
+    trTorrent = makeSeedingTorrent(tr, tmp.path(), "config-tr");
+    qbTorrent = makeSeedingTorrent(qb, tmp.path(), "config-qb");
+    arTorrent = makeSeedingTorrent(ar, tmp.path(), "config-ar");
+    for (const TestTorrent* t : {&trTorrent, &qbTorrent, &arTorrent})
+      QVERIFY2(t->ok(), qPrintable(t->error));
+    QCOMPARE(d.trAddTorrent(trTorrent), QStringLiteral("success"));
+    d.qbAddTorrent(qbTorrent);
+    gid = d.ariaAddTorrent(arTorrent, ar.downloadDir);
+    QVERIFY(!gid.isEmpty());
+
+    ctl = std::make_unique<TaskCtlProvider>(TaskCtlServices{&prefs, &store, {}, {}});
+    ctl->snackPresenter = &snacks;
+    ctl->globalConfig.refresh.duration = 1;
+    ctl->nasList = {serverFor(tr, "tr", NasType::tr), serverFor(qb, "qb", NasType::qb),
+                    serverFor(ar, "ar", NasType::aria2)};
+    Worker::callWorker(*ctl);
+    QVERIFY(waitFor([&] {
+      return listed("tr", trTorrent.infoHash) && listed("qb", qbTorrent.infoHash) &&
+             listed("ar", arTorrent.infoHash);
+    }));
+  }
+
+  void cleanupTestCase() {
+    if (ctl) Worker::stopAllWorkers(*ctl);
+  }
+
+  void qbittorrentLimitToAndByGlobal() {
+    TaskQbConfigModel tab(ctl.get(), nullptr);
+    tab.setTask(withLimits(task("qb", qbTorrent.infoHash), qbLimitModel()));
+    // A new torrent follows the global share limits.
+    QCOMPARE(tab.shareLimitMode(), -2);
+    tab.setDl("100");
+    tab.setUp("200");
+    tab.setShareLimitMode(0);
+    tab.setRatio("1.5");
+    tab.setTime("30");
+    snacks.shown.clear();
+    tab.save();
+    QCOMPARE(snacks.messages(), QStringList{TaskQbConfigModel::completedText()});
+    QVERIFY(waitFor([&] {
+      const QJsonObject t = d.qbTorrent(qbTorrent.infoHash);
+      return t.value("dl_limit").toInt() == 100 * 1024 &&
+             t.value("up_limit").toInt() == 200 * 1024 &&
+             t.value("ratio_limit").toDouble() == 1.5 &&
+             t.value("seeding_time_limit").toInt() == 30;
+    }));
+
+    // A tab filled from the new limits shows them, and an unchanged Save keeps 1.5.
+    TaskQbConfigModel again(ctl.get(), nullptr);
+    again.setTask(withLimits(task("qb", qbTorrent.infoHash), qbLimitModel()));
+    QCOMPARE((QStringList{again.dl(), again.up(), again.ratio(), again.time()}),
+             (QStringList{"100", "200", "1.5", "30"}));
+    QCOMPARE(again.shareLimitMode(), 0);
+    again.save();
+    QTest::qWait(1500);
+    QCOMPARE(d.qbTorrent(qbTorrent.infoHash).value("ratio_limit").toDouble(), 1.5);
+
+    again.setShareLimitMode(-2);
+    again.setDl("0");
+    again.setUp("0");
+    again.save();
+    QVERIFY(waitFor([&] {
+      const QJsonObject t = d.qbTorrent(qbTorrent.infoHash);
+      return t.value("ratio_limit").toDouble() == -2 &&
+             t.value("seeding_time_limit").toInt() == -2 && t.value("dl_limit").toInt() == 0;
+    }));
+    QCOMPARE((QStringList{again.ratio(), again.time()}), (QStringList{"0", "0"}));
+  }
+
+  void transmissionKeepsAFractionalRatio() {
+    // The daemon already holds a ratio of 1.5 that the user does not touch.
+    const QJsonObject set =
+        d.trCall("torrent-set", {{"ids", QJsonArray{trTorrent.infoHash}}, {"seedRatioLimit", 1.5}});
+    QCOMPARE(set.value("result").toString(), QStringLiteral("success"));
+    TaskTrConfigModel tab(ctl.get(), nullptr);
+    tab.setTask(withLimits(task("tr", trTorrent.infoHash), trLimitModel()));
+    QCOMPARE(tab.ratio(), QStringLiteral("1.5"));
+    QVERIFY(tab.connections() != QStringLiteral("0"));
+    const QString peers = tab.connections();
+    tab.setDl("500");
+    tab.setDownloadLimited(true);
+    while (tab.seedRatioMode() != 1) tab.cycleRatioMode();
+    snacks.shown.clear();
+    tab.save();
+    QVERIFY(waitFor([&] { return snacks.messages().contains("TR: SUCCESS"); }));
+    const QJsonObject t = trLimits();
+    QCOMPARE(t.value("downloadLimit").toInt(), 500);
+    QCOMPARE(t.value("downloadLimited").toBool(), true);
+    QCOMPARE(t.value("seedRatioMode").toInt(), 1);
+    QCOMPARE(t.value("seedRatioLimit").toDouble(), 1.5);
+    QCOMPARE(QString::number(t.value("peer-limit").toInt()), peers);
+  }
+
+  void aria2LimitsReadBackInBytes() {
+    TaskAria2ConfigModel tab(ctl.get(), nullptr);
+    tab.setTask(withLimits(task("ar", arTorrent.infoHash), ariaLimitModel()));
+    tab.setDl("200");
+    tab.setUp("50");
+    snacks.shown.clear();
+    tab.save();
+    QVERIFY(waitFor([&] { return snacks.messages().contains("AR: SUCCESS"); }));
+    QJsonObject o = d.ariaOption(gid);
+    QCOMPARE(o.value("max-download-limit").toString(), QStringLiteral("204800"));
+    QCOMPARE(o.value("max-upload-limit").toString(), QStringLiteral("51200"));
+
+    // Filled again from what aria2 now reports, the tab shows what was typed.
+    TaskAria2ConfigModel again(ctl.get(), nullptr);
+    again.setTask(withLimits(task("ar", arTorrent.infoHash), ariaLimitModel()));
+    QCOMPARE((QStringList{again.dl(), again.up()}), (QStringList{"200", "50"}));
+
+    // An empty field is aria2's to refuse: a red result, the limits unchanged.
+    again.setDl("");
+    snacks.shown.clear();
+    again.save();
+    QVERIFY(waitFor([&] { return !snacks.shown.isEmpty(); }));
+    QVERIFY(red());
+    QCOMPARE(snacks.shown[0].options.title, QStringLiteral("AR: 任务执行错误"));
+    o = d.ariaOption(gid);
+    QCOMPARE(o.value("max-download-limit").toString(), QStringLiteral("204800"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTaskConfigDaemons)
+#include "tst_task_config_daemons.moc"
