@@ -3,7 +3,6 @@
 #include "data_model/torrentlist_convert.h"
 
 #include <QUrl>
-#include <cmath>
 
 using namespace replyread;
 
@@ -19,8 +18,8 @@ LimitModel qbLimits(Element torrent) {
   Members(object(torrent, "torrent"), table).each([&](int id, Element v) {
     switch (id) {
       case ratioLimit:
-        // The record holds whole numbers; a ratio such as 1.5 is kept to the nearest one.
-        limit.ratio = std::llround(real(v, "ratio_limit"));
+        // Kept as given: a ratio of 1.5 goes back unchanged when the settings tab saves.
+        limit.ratio = real(v, "ratio_limit");
         break;
       case seedingTimeLimit:
         limit.time = integer(v, "seeding_time_limit");

@@ -2,7 +2,6 @@
 #include "data_model/task_detail.h"
 #include "data_model/torrentlist_convert.h"
 
-#include <cmath>
 
 using namespace replyread;
 
@@ -31,8 +30,8 @@ void readLimits(Element torrent, TaskModel& t) {
   Members(object(torrent, "torrent"), table).each([&](int id, Element v) {
     switch (id) {
       case seedRatioLimit:
-        // The record holds whole numbers; a ratio such as 1.5 is kept to the nearest one.
-        limit.ratio = std::llround(real(v, "seedRatioLimit"));
+        // Kept as given: a ratio of 1.5 goes back unchanged when the settings tab saves.
+        limit.ratio = real(v, "seedRatioLimit");
         break;
       case seedIdleLimit:
         limit.time = integer(v, "seedIdleLimit");

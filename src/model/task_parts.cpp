@@ -1,6 +1,19 @@
 #include "model/task_parts.h"
 
+#include <cmath>
+
 using namespace jsonio;
+
+namespace {
+
+/// A ratio in the map form: a whole number as such (2), a fraction as it is (1.5).
+Json ratioJson(const std::optional<double>& ratio) {
+  if (ratio && std::trunc(*ratio) == *ratio && std::abs(*ratio) < 9.0e15)
+    return Json(qint64(*ratio));
+  return nullableReal(ratio);
+}
+
+}  // namespace
 
 Json SizeModel::toJson() const {
   return Json{{"total", total},       {"selected", selected},     {"downloaded", downloaded},
@@ -81,7 +94,7 @@ MsgModel MsgModel::fromJson(const Json& json) {
 }
 
 Json LimitModel::toJson() const {
-  return Json{{"ratio", nullableReal(ratio)},
+  return Json{{"ratio", ratioJson(ratio)},
               {"time", nullableInt(time)},
               {"upSpeed", nullableInt(upSpeed)},
               {"dlSpeed", nullableInt(dlSpeed)},

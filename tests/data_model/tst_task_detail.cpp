@@ -137,7 +137,7 @@ class TestTaskDetail : public QObject {
     QCOMPARE(d.task->category, category);
     QCOMPARE(d.task->isFuZhong, reseeded);
     if (QTest::currentDataTag() == QLatin1String("ratio 1.5"))
-      QCOMPARE(d.task->limitModel->ratio, 2);
+      QCOMPARE(d.task->limitModel->ratio, std::optional<double>(1.5));
   }
 
   void transmissionFailures() {

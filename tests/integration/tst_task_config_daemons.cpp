@@ -1,8 +1,9 @@
 // The task settings tabs of the detail screen against the real daemons, through the state
-// object, the workers and the clients: each tab is filled from the limits the daemon reports
-// for one task, saved, and the daemon's own answer read back.
+// object, the workers and the clients: each tab is filled from a detail reply of one task, as
+// the screen's refresh cycle gets it, saved, and the daemon's own answer read back.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
+#include "data/task_detail_poll.h"
 #include "data/taskctl.h"
 #include "data/taskctl_worker.h"
 #include "memory_credential_store.h"
@@ -12,6 +13,7 @@
 #include "view/task/task_detail/task_qb_config_model.h"
 #include "view/task/task_detail/task_tr_config_model.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,45 +58,20 @@ class TestTaskConfigDaemons : public QObject {
                        [](const RecordingSnacks::Shown& s) { return s.options.red; });
   }
 
-  // The limits as the detail replies give them, read from the daemons.
   QJsonObject trLimits() {
     return d.trTorrent(trTorrent.infoHash, {"downloadLimit", "downloadLimited", "uploadLimit",
                                             "uploadLimited", "seedRatioLimit", "seedRatioMode",
                                             "seedIdleLimit", "seedIdleMode", "peer-limit"});
   }
-  LimitModel trLimitModel() {
-    const QJsonObject t = trLimits();
-    LimitModel l;
-    l.dlSpeed = t.value("downloadLimit").toInteger();
-    l.upSpeed = t.value("uploadLimit").toInteger();
-    l.downloadLimited = t.value("downloadLimited").toBool();
-    l.uploadLimited = t.value("uploadLimited").toBool();
-    l.ratio = t.value("seedRatioLimit").toDouble();
-    l.seedRatioMode = t.value("seedRatioMode").toInteger();
-    l.time = t.value("seedIdleLimit").toInteger();
-    l.seedIdleMode = t.value("seedIdleMode").toInteger();
-    l.connections = t.value("peer-limit").toInteger();
-    return l;
-  }
-  LimitModel qbLimitModel() {
-    const QJsonObject t = d.qbTorrent(qbTorrent.infoHash);
-    LimitModel l;
-    l.ratio = t.value("ratio_limit").toDouble();
-    l.time = t.value("seeding_time_limit").toInteger();
-    l.upSpeed = t.value("up_limit").toInteger();
-    l.dlSpeed = t.value("dl_limit").toInteger();
-    return l;
-  }
-  LimitModel ariaLimitModel() {
-    const QJsonObject o = d.ariaOption(gid);
-    LimitModel l;
-    l.dlSpeed = o.value("max-download-limit").toString().toLongLong() / 1024;
-    l.upSpeed = o.value("max-upload-limit").toString().toLongLong() / 1024;
-    return l;
-  }
-  TaskModel withLimits(TaskModel t, const LimitModel& l) {
-    t.limitModel = l;
-    return t;
+  /// The task as the detail screen holds it after its first detail reply, read by the screen's
+  /// own refresh cycle through the worker.
+  TaskModel detailOf(const QString& server, const QString& hash) {
+    TaskDetailPoll poll(*ctl, task(server, hash));
+    QSignalSpy replied(&poll, &TaskDetailPoll::taskChanged);
+    poll.start();
+    if (!waitFor([&] { return !replied.isEmpty(); })) qWarning() << "no detail reply" << server;
+    poll.close();
+    return poll.state().task;
   }
 
  private slots:
@@ -129,7 +106,7 @@ class TestTaskConfigDaemons : public QObject {
 
   void qbittorrentLimitToAndByGlobal() {
     TaskQbConfigModel tab(ctl.get(), nullptr);
-    tab.setTask(withLimits(task("qb", qbTorrent.infoHash), qbLimitModel()));
+    tab.setTask(detailOf("qb", qbTorrent.infoHash));
     // A new torrent follows the global share limits.
     QCOMPARE(tab.shareLimitMode(), -2);
     tab.setDl("100");
@@ -150,7 +127,7 @@ class TestTaskConfigDaemons : public QObject {
 
     // A tab filled from the new limits shows them, and an unchanged Save keeps 1.5.
     TaskQbConfigModel again(ctl.get(), nullptr);
-    again.setTask(withLimits(task("qb", qbTorrent.infoHash), qbLimitModel()));
+    again.setTask(detailOf("qb", qbTorrent.infoHash));
     QCOMPARE((QStringList{again.dl(), again.up(), again.ratio(), again.time()}),
              (QStringList{"100", "200", "1.5", "30"}));
     QCOMPARE(again.shareLimitMode(), 0);
@@ -176,7 +153,7 @@ class TestTaskConfigDaemons : public QObject {
         d.trCall("torrent-set", {{"ids", QJsonArray{trTorrent.infoHash}}, {"seedRatioLimit", 1.5}});
     QCOMPARE(set.value("result").toString(), QStringLiteral("success"));
     TaskTrConfigModel tab(ctl.get(), nullptr);
-    tab.setTask(withLimits(task("tr", trTorrent.infoHash), trLimitModel()));
+    tab.setTask(detailOf("tr", trTorrent.infoHash));
     QCOMPARE(tab.ratio(), QStringLiteral("1.5"));
     QVERIFY(tab.connections() != QStringLiteral("0"));
     const QString peers = tab.connections();
@@ -196,7 +173,7 @@ class TestTaskConfigDaemons : public QObject {
 
   void aria2LimitsReadBackInBytes() {
     TaskAria2ConfigModel tab(ctl.get(), nullptr);
-    tab.setTask(withLimits(task("ar", arTorrent.infoHash), ariaLimitModel()));
+    tab.setTask(detailOf("ar", arTorrent.infoHash));
     tab.setDl("200");
     tab.setUp("50");
     snacks.shown.clear();
@@ -208,7 +185,7 @@ class TestTaskConfigDaemons : public QObject {
 
     // Filled again from what aria2 now reports, the tab shows what was typed.
     TaskAria2ConfigModel again(ctl.get(), nullptr);
-    again.setTask(withLimits(task("ar", arTorrent.infoHash), ariaLimitModel()));
+    again.setTask(detailOf("ar", arTorrent.infoHash));
     QCOMPARE((QStringList{again.dl(), again.up()}), (QStringList{"200", "50"}));
 
     // An empty field is aria2's to refuse: a red result, the limits unchanged.

@@ -35,7 +35,7 @@ class TestTaskConfigTabs : public QObject {
     QVERIFY2(item, qPrintable(field));
     item->forceActiveFocus();
     QMetaObject::invokeMethod(item, "selectAll");
-    QTest::keyClicks(window_, text);
+    for (const QChar c : text) QTest::keyClick(window_, c.toLatin1());
   }
   QString text(const QString& field) { return shown(field)->property("text").toString(); }
 
