@@ -164,6 +164,21 @@ class TestTaskDetailView : public QObject {
     QCOMPARE(reset.size(), 0);
     QCOMPARE(inserted.size(), 0);
 
+    // The settings tab, made when first shown, is filled by the next detail reply; until then
+    // its Save is off.
+    clickItem(window_, findVisibleItem(window_->contentItem(), "taskDetailTab_config"));
+    QQuickItem* save = nullptr;
+    QTRY_VERIFY((save = findVisibleItem(window_->contentItem(), "taskConfigSave")));
+    QVERIFY(!save->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(missions("tr", MissionType::taskDetail).size(), 3, 4000);
+    answer(missions("tr", MissionType::taskDetail).last(),
+           trDetailReply(trTorrent(1, R"(,"downloadLimit":100,"seedRatioLimit":1.5)")));
+    QTRY_VERIFY(save->isEnabled());
+    QCOMPARE(findVisibleItem(window_->contentItem(), "trDlField")->property("text").toString(),
+             QStringLiteral("100"));
+    QCOMPARE(findVisibleItem(window_->contentItem(), "trRatioField")->property("text").toString(),
+             QStringLiteral("1.5"));
+
     // Back: the page closes, its requests stop, and 500 ms later the server's list reloads.
     clickItem(window_, findVisibleItem(window_->contentItem(), "taskDetailBack"));
     QTRY_VERIFY(!page());

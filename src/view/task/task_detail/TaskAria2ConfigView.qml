@@ -9,6 +9,10 @@ TaskConfigFrame {
     objectName: "TaskAria2ConfigView"
     form: ariaForm
 
+    /// The detail screen; its detail replies fill the tab.
+    property var detail
+    onDetailChanged: ariaForm.detail = detail
+
     TaskAria2ConfigModel {
         id: ariaForm
     }

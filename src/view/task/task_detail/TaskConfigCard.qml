@@ -17,6 +17,6 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 8
-        spacing: 4
+        spacing: 10
     }
 }

@@ -9,6 +9,10 @@ TaskConfigFrame {
     id: tab
     objectName: "TaskQbConfigView"
     form: qbForm
+
+    /// The detail screen; its detail replies fill the tab.
+    property var detail
+    onDetailChanged: qbForm.detail = detail
     releasedField: timeRow.field
 
     TaskQbConfigModel {
@@ -39,6 +43,7 @@ TaskConfigFrame {
         TaskSegments {
             objectName: "qbShareMode"
             Layout.topMargin: 4
+            Layout.bottomMargin: 6
             segments: [{value: -2, text: Texts.s.byGlobal}, {value: -1, text: Texts.s.unlimitd},
                 {value: 0, text: Texts.s.limitTo}]
             value: qbForm.shareLimitMode

@@ -17,9 +17,6 @@ Rectangle {
     implicitHeight: 40
     radius: height / 2
     color: "transparent"
-    border.width: 1
-    border.color: Theme.outline
-    clip: true
 
     RowLayout {
         anchors.fill: parent
@@ -79,5 +76,14 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // The outline over the segments, so a filled end segment does not cover it.
+    Rectangle {
+        anchors.fill: parent
+        radius: control.radius
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.outline
     }
 }

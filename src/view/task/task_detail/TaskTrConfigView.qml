@@ -10,6 +10,10 @@ TaskConfigFrame {
     id: tab
     objectName: "TaskTrConfigView"
     form: trForm
+
+    /// The detail screen; its detail replies fill the tab.
+    property var detail
+    onDetailChanged: trForm.detail = detail
     releasedField: idleRow.field
 
     TaskTrConfigModel {

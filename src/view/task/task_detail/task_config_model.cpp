@@ -2,9 +2,19 @@
 
 #include "data/taskctl.h"
 #include "data/taskctl_task_control.h"
+#include "task_detail_view_model.h"
 
 TaskConfigModel::TaskConfigModel(TaskCtlProvider* ctl, QObject* parent)
     : QObject(parent), ctl_(ctl) {}
+
+void TaskConfigModel::setDetail(QObject* detail) {
+  auto* screen = qobject_cast<TaskDetailViewModel*>(detail);
+  if (detail_ || !screen || !screen->poll()) return;
+  detail_ = screen;
+  const TaskDetailPoll* poll = screen->poll();
+  connect(poll, &TaskDetailPoll::taskChanged, this, [this, poll] { setTask(poll->state().task); });
+  emit detailChanged();
+}
 
 void TaskConfigModel::setTask(const TaskModel& task) {
   task_ = task;

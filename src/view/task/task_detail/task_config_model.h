@@ -13,17 +13,23 @@
 #include <QObject>
 
 class TaskCtlProvider;
+class TaskDetailViewModel;
 
 class TaskConfigModel : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
   /// A detail reply has filled the fields.
   Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+  /// The detail screen: each of its detail replies hands its copy of the task to setTask().
+  /// The first reply that comes after the tab was made fills the fields.
+  Q_PROPERTY(QObject* detail READ detail WRITE setDetail NOTIFY detailChanged)
 
  public:
   TaskConfigModel(TaskCtlProvider* ctl, QObject* parent);
 
   bool ready() const { return ready_; }
+  QObject* detail() const { return detail_; }
+  void setDetail(QObject* detail);
   /// The screen's copy of the task after a detail reply. The first one fills the fields; later
   /// ones are kept for the next pull-down and leave the texts being edited alone.
   void setTask(const TaskModel& task);
@@ -36,6 +42,7 @@ class TaskConfigModel : public QObject {
 
  signals:
   void readyChanged();
+  void detailChanged();
   void fieldsChanged();
 
  protected:
@@ -56,4 +63,5 @@ class TaskConfigModel : public QObject {
  private:
   TaskModel task_;
   bool ready_ = false;
+  QObject* detail_ = nullptr;
 };
