@@ -21,6 +21,8 @@ packages=(
   # tests: real daemons, credential store, screens
   transmission-daemon transmission-cli qbittorrent-nox aria2 mktorrent python3
   dbus gnome-keyring xvfb xauth
+  # sample feeds of other programs, served to the feed loader
+  libxml-rss-perl golang-github-mmcdole-gofeed-dev
 )
 
 sudo_cmd=()

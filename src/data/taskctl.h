@@ -31,6 +31,7 @@
 #include <memory>
 
 using TaskPtr = std::shared_ptr<TaskModel>;
+class HttpClient;
 
 namespace TorrentList {
 struct ListUpdate;
@@ -157,6 +158,10 @@ class TaskCtlProvider : public QObject {
   QList<Rss> rssList;
   QList<RssItemN> rssItems;
   QStringList readRssItems;
+  /// The feed client of the current load, and that load's number (replies of older loads are
+  /// dropped).
+  std::shared_ptr<HttpClient> rssClient;
+  quint64 rssLoadGeneration = 0;
   /// Server uuid to the hashes of its selected tasks, in selection order.
   OrderedMap<QString, QStringList> selection;
   GlobalConfig globalConfig;

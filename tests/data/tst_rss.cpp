@@ -1,0 +1,298 @@
+#include "data/taskctl.h"
+#include "data/taskctl_rss.h"
+#include "data_model/rss_parser.h"
+#include "generated/l10n.h"
+#include "memory_credential_store.h"
+#include "memory_preferences.h"
+#include "recording_snacks.h"
+#include "scripted_http_server.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QByteArray fixture(const QString& name) {
+  QFile f(QStringLiteral(MORVIK_FIXTURES_DIR "/rss/") + name);
+  if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+  return f.readAll();
+}
+
+QByteArray bigFeed(int items) {
+  QByteArray out = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>big</title>";
+  for (int i = 0; i < items; ++i) {
+    out += "<item><title>Item " + QByteArray::number(i) + "</title><guid>big-" +
+           QByteArray::number(i) +
+           "</guid><description>&lt;p&gt;text&lt;/p&gt;</description>"
+           "<enclosure url=\"http://127.0.0.1/x.torrent\" length=\"1024\"/></item>";
+  }
+  return out + "</channel></rss>";
+}
+
+struct Fixture {
+  MemoryPreferences prefs;
+  MemoryCredentialStore store;
+  RecordingSnacks snacks;
+  int notified = 0;
+  TaskCtlProvider ctl{TaskCtlServices{&prefs, &store, {}, {}}};
+  Fixture() {
+    ctl.snackPresenter = &snacks;
+    ctl.globalConfig.httpConf.timeout = 1;
+    QObject::connect(&ctl, &TaskCtlProvider::changed, [this] { ++notified; });
+  }
+  QString stored() const { return prefs.values.value(PrefKey::rssList).toString(); }
+  QStringList titlesOf(const QString& rssId) const {
+    QStringList out;
+    for (const RssItemN& i : ctl.rssItems) {
+      if (i.rssId == rssId) out.append(i.item.title.value_or(QStringLiteral("-")));
+    }
+    return out;
+  }
+};
+
+Rss source(const QString& id, const QString& url, bool enabled = true) {
+  return Rss{id, QStringLiteral("T ") + id, url, QStringLiteral("r"), enabled};
+}
+
+}  // namespace
+
+class TestRss : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fieldsByNameWithoutPrefix() {
+    const auto parsed = RssParser::parse(fixture(QStringLiteral("media.xml")));
+    const auto* items = std::get_if<QList<RssItem>>(&parsed);
+    QVERIFY(items);
+    // Only the direct items of the first channel.
+    QCOMPARE(items->size(), 2);
+    const RssItem& a = items->at(0);
+    QCOMPARE(a.title.value_or(QString()), QStringLiteral("First"));
+    QCOMPARE(a.link.value_or(QString()), QStringLiteral("https://example.org/1"));
+    QVERIFY(a.description->startsWith(QStringLiteral("<p>Hello <b>world</b></p>")));
+    QCOMPARE(a.categories, (QStringList{QStringLiteral("Movies"), QStringLiteral("HD")}));
+    QCOMPARE(a.guid.value_or(QString()), QStringLiteral("g1"));
+    QCOMPARE(a.pubDate.value_or(QString()), QStringLiteral("Tue, 10 Jun 2025 04:00:00 GMT"));
+    QCOMPARE(a.enclosure->url.value_or(QString()), QStringLiteral("https://example.org/1.torrent"));
+    QCOMPARE(a.enclosure->length, Q_INT64_C(5000000000));
+    const RssItem& b = items->at(1);
+    QVERIFY(!b.title && !b.link && !b.guid && !b.pubDate && b.categories.isEmpty());
+    QCOMPARE(b.enclosure->length, Q_INT64_C(0));
+  }
+
+  void documents_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("gbk") << fixture(QStringLiteral("gbk.xml")) << 2 << QString();
+    QTest::newRow("atom") << fixture(QStringLiteral("atom.xml")) << -1
+                          << QStringLiteral("channel not found");
+    QTest::newRow("html page") << fixture(QStringLiteral("page.html")) << -1
+                               << QStringLiteral("line");
+    QTest::newRow("undeclared entity")
+        << fixture(QStringLiteral("nbsp.xml")) << -1 << QStringLiteral("nbsp");
+    QTest::newRow("empty") << QByteArray() << -1 << QString();
+    QTest::newRow("broken after the channel")
+        << QByteArray("<rss><channel><item/></channel><x></rss>") << -1 << QStringLiteral("line");
+    QTest::newRow("channel without items") << QByteArray("<rss><channel/></rss>") << 0 << QString();
+    QTest::newRow("5000 items") << bigFeed(5000) << 5000 << QString();
+  }
+  void documents() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, items);
+    QFETCH(QString, error);
+    const auto parsed = RssParser::parse(body);
+    if (items < 0) {
+      const auto* failure = std::get_if<RssParser::Failure>(&parsed);
+      QVERIFY(failure);
+      QVERIFY2(failure->message.contains(error), qPrintable(failure->message));
+    } else {
+      const auto* list = std::get_if<QList<RssItem>>(&parsed);
+      QVERIFY(list);
+      QCOMPARE(list->size(), items);
+    }
+  }
+
+  void gbkTitles() {
+    const auto parsed = RssParser::parse(fixture(QStringLiteral("gbk.xml")));
+    const auto& items = std::get<QList<RssItem>>(parsed);
+    QCOMPARE(items[0].title.value_or(QString()), QStringLiteral("电影 1080p"));
+    QCOMPARE(items[1].title.value_or(QString()), QStringLiteral("电视"));
+    QCOMPARE(items[0].enclosure->length, Q_INT64_C(5000000000));
+    QCOMPARE(items[1].enclosure->length, Q_INT64_C(0));
+  }
+
+  // Samples shipped by Debian packages, when installed.
+  void installedSamples_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("rss2");
+    const QStringList roots = {QStringLiteral("/usr/share/doc/libxml-rss-perl"),
+                               QStringLiteral("/usr/share/gocode/src/github.com/mmcdole/gofeed")};
+    int rows = 0;
+    for (const QString& root : roots) {
+      QDirIterator it(root, {QStringLiteral("*.xml"), QStringLiteral("*.rss")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+      while (it.hasNext() && rows < 400) {
+        const QString path = it.next();
+        QTest::newRow(qPrintable(path)) << path << path.contains(QStringLiteral("rss"));
+        ++rows;
+      }
+    }
+    if (rows == 0) QTest::newRow("none") << QString() << false;
+  }
+  void installedSamples() {
+    QFETCH(QString, path);
+    if (path.isEmpty()) QSKIP("no sample feeds installed");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Whatever a sample holds, parsing ends with items or a failure text.
+    const auto parsed = RssParser::parse(f.readAll());
+    if (const auto* failure = std::get_if<RssParser::Failure>(&parsed)) {
+      QVERIFY(!failure->message.isEmpty());
+    }
+  }
+
+  void loadFromServer() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest& r) {
+      if (r.path == "/media") return ScriptedResponse::text(200, fixture("media.xml"));
+      if (r.path == "/gbk") return ScriptedResponse::text(200, fixture("gbk.xml"));
+      if (r.path == "/atom") return ScriptedResponse::text(200, fixture("atom.xml"));
+      if (r.path == "/page") return ScriptedResponse::text(200, fixture("page.html"));
+      if (r.path == "/big") return ScriptedResponse::text(200, bigFeed(5000));
+      if (r.path == "/slow") return ScriptedResponse::hang();
+      return ScriptedResponse::text(404, "gone");
+    });
+    Fixture f;
+    f.ctl.rssList = {source("m", server.url("/media")),
+                     source("g", server.url("/gbk")),
+                     source("a", server.url("/atom")),
+                     source("h", server.url("/page")),
+                     source("p", server.url("/missing?passkey=SECRET123")),
+                     source("s", server.url("/slow")),
+                     source("b", server.url("/big")),
+                     source("d", server.url("/media"), false),
+                     source("f", QStringLiteral("file:///etc/passwd")),
+                     source("m2", server.url("/media"))};
+    f.ctl.rssItems = {RssItemN{QStringLiteral("old"), {}}};
+    RSS::loadRssItems(f.ctl);
+    QVERIFY(f.ctl.rssItems.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(f.snacks.shown.size(), 5, 5000);
+    QTRY_COMPARE(f.ctl.rssItems.size(), 2 + 2 + 5000 + 2);
+    // Each batch is whole and in document order.
+    QCOMPARE(f.titlesOf("m"), (QStringList{"First", "-"}));
+    QCOMPARE(f.titlesOf("m2"), (QStringList{"First", "-"}));
+    QCOMPARE(f.titlesOf("g").size(), 2);
+    QCOMPARE(f.titlesOf("b").size(), 5000);
+    QStringList batches;
+    for (const RssItemN& i : f.ctl.rssItems) {
+      if (batches.isEmpty() || batches.last() != i.rssId) batches.append(i.rssId);
+    }
+    QCOMPARE(batches.size(), 4);
+
+    QHash<QString, RecordingSnacks::Shown> byTitle;
+    for (const auto& s : f.snacks.shown) {
+      QVERIFY(s.options.red);
+      QVERIFY2(!s.options.detail.contains("SECRET123"), qPrintable(s.options.detail));
+      QVERIFY(!s.message.contains("SECRET123"));
+      byTitle.insert(s.options.title, s);
+    }
+    const QString atom = QStringLiteral("RSS REQUEST ERROR (T a): ");
+    QVERIFY(byTitle.contains(atom));
+    QVERIFY(byTitle[atom].message.contains("channel not found"));
+    QCOMPARE(byTitle[atom].options.detail, QString::fromUtf8(fixture("atom.xml")));
+    QCOMPARE(byTitle["RSS REQUEST ERROR (T h): "].options.detail,
+             QString::fromUtf8(fixture("page.html")));
+    QCOMPARE(byTitle["RSS REQUEST ERROR (T p): "].message, QStringLiteral("Network Error."));
+    QCOMPARE(byTitle["RSS REQUEST ERROR (T s): "].message, QStringLiteral("Network Error."));
+    QVERIFY(byTitle.contains("RSS REQUEST ERROR (T f): "));
+    // No request for the disabled source, the file address or any image of a description.
+    for (const ScriptedRequest& r : server.requests) QVERIFY(!r.target.contains("IMG"));
+    QCOMPARE(server.requests.size(), 8);
+  }
+
+  void newerLoadDropsOlderReplies() {
+    ScriptedHttpServer server;
+    server.setHandler(
+        [](const ScriptedRequest&) { return ScriptedResponse::text(200, fixture("media.xml")); });
+    Fixture f;
+    f.ctl.rssList = {source("m", server.url("/media"))};
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE(server.requests.size(), 1);
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE(f.ctl.rssItems.size(), 2);
+    QTest::qWait(200);
+    QCOMPARE(f.ctl.rssItems.size(), 2);
+  }
+
+  void noEnabledSource() {
+    Fixture f;
+    f.ctl.rssList = {source("x", "http://127.0.0.1:1/", false)};
+    f.ctl.rssItems = {RssItemN{QStringLiteral("old"), {}}};
+    RSS::loadRssItems(f.ctl);
+    QCOMPARE(f.ctl.rssItems.size(), 1);
+    QCOMPARE(f.snacks.shown.size(), 1);
+    QVERIFY(!f.snacks.shown[0].options.red && !f.snacks.shown[0].options.green);
+    QCOMPARE(f.snacks.shown[0].message, S::current().rssEmpty());
+  }
+
+  void sourcesAreStoredByteExact() {
+    Fixture f;
+    RSS::addRssSrv(f.ctl, Rss{"1", "A \"q\"", "http://h/a?k=v", "", true});
+    RSS::addRssSrv(f.ctl, Rss{"2", "B", "https://h/b", "note", false});
+    const QString expected = QStringLiteral(
+        "[{\"id\":\"1\",\"title\":\"A \\\"q\\\"\",\"url\":\"http://h/a?k=v\",\"reminder\":\"\","
+        "\"enabled\":true}, {\"id\":\"2\",\"title\":\"B\",\"url\":\"https://h/b\","
+        "\"reminder\":\"note\",\"enabled\":false}]");
+    QCOMPARE(f.stored(), expected);
+    // Editing keeps the place; a new id is appended.
+    RSS::addRssSrv(f.ctl, Rss{"1", "A2", "http://h/a", "", true});
+    RSS::addRssSrv(f.ctl, Rss{"3", "C", "http://h/c", "", true});
+    QCOMPARE(f.ctl.rssList[0].title, QStringLiteral("A2"));
+    QCOMPARE(f.ctl.rssList[2].id, QStringLiteral("3"));
+    RSS::changeRssEnable(f.ctl, f.ctl.rssList[1]);
+    QVERIFY(f.ctl.rssList[1].enabled);
+    QVERIFY(f.stored().contains(QStringLiteral("\"reminder\":\"note\",\"enabled\":true")));
+    f.ctl.rssList.append(Rss{"3", "dup", "", "", true});
+    RSS::removeRssSrv(f.ctl, Rss{"3", {}, {}, {}, true});
+    QCOMPARE(f.ctl.rssList.size(), 2);
+    RSS::removeRssSrv(f.ctl, f.ctl.rssList[0]);
+    RSS::removeRssSrv(f.ctl, f.ctl.rssList[0]);
+    QCOMPARE(f.stored(), QStringLiteral("[]"));
+    QCOMPARE(f.notified, 8);
+  }
+
+  void readMarks() {
+    Fixture f;
+    RSS::markRssItemAsRead(f.ctl, "g");
+    RSS::markRssItemAsRead(f.ctl, "g");
+    QCOMPARE(f.ctl.readRssItems, QStringList{"g"});
+    RSS::markRssItemAsRead(f.ctl, "other", false);
+    RSS::markRssItemAsRead(f.ctl, "g", false);
+    QVERIFY(f.ctl.readRssItems.isEmpty());
+    QCOMPARE(f.notified, 4);
+    QVERIFY(!f.prefs.values.contains(PrefKey::rssList));
+  }
+
+  void webUrls_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("http") << "http://h/x?passkey=1" << true;
+    QTest::newRow("https") << "HTTPS://h/x" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("no host") << "http:///x" << false;
+    QTest::newRow("magnet") << "magnet:?xt=urn:btih:abc" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+  void webUrls() {
+    QFETCH(QString, url);
+    QFETCH(bool, web);
+    QCOMPARE(RSS::isWebUrl(url), web);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRss)
+#include "tst_rss.moc"
