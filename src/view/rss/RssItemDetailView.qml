@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Morvik
+
+// One feed item over the whole window: its title, a button that opens its link in the browser
+// (http and https only) and its description as cleaned rich text, which loads nothing remote.
+Popup {
+    id: page
+    objectName: "rssItemDetail"
+
+    property string title
+    property string link
+    property string html
+
+    parent: Overlay.overlay
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+
+    background: Rectangle {
+        color: Theme.background
+    }
+    contentItem: ColumnLayout {
+        spacing: 0
+        AppBar {
+            Layout.fillWidth: true
+            title: page.title !== "" ? page.title : "NO NAME"
+            leading: ToolButton {
+                objectName: "rssDetailBack"
+                contentItem: MaterialIcon {
+                    name: "arrow_back"
+                    color: Theme.onAppBar
+                }
+                onClicked: page.close()
+            }
+            actions: ToolButton {
+                objectName: "rssDetailOpen"
+                ToolTip.visible: hovered
+                ToolTip.text: "Open in browser"
+                contentItem: MaterialIcon {
+                    name: "open_in_browser"
+                    color: Theme.onAppBar
+                }
+                onClicked: {
+                    if (page.link !== "")
+                        Platform.openUrl(page.link)
+                }
+            }
+            HoverHandler {
+                id: titleHover
+            }
+            ToolTip.visible: titleHover.hovered && page.title !== ""
+            ToolTip.text: page.title
+        }
+        Flickable {
+            id: flick
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: body.implicitHeight + 16
+            Text {
+                id: body
+                objectName: "rssDetailBody"
+                x: 8
+                y: 8
+                width: flick.width - 16
+                text: page.html
+                // Cleaned HTML: no images, styles, scripts or frames remain, so nothing is fetched.
+                textFormat: Text.RichText
+                wrapMode: Text.Wrap
+                color: Theme.onSurface
+                linkColor: Theme.accentText
+                onLinkActivated: link => Platform.openUrl(link)
+            }
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
+    }
+}

@@ -1,0 +1,103 @@
+// The feed screens: the item list with read and unread rows, an item's detail page, the source
+// drawer and the source editor. The sources are disabled while the page loads, so nothing is
+// fetched.
+#include "data/taskctl_rss.h"
+#include "index/sheet_host.h"
+#include "scene.h"
+
+#include <QQuickItem>
+
+namespace {
+
+RssItem item(const QString& title, const QString& guid, qint64 length, QStringList categories,
+             const QString& date) {
+  RssItem i;
+  i.title = title;
+  i.guid = guid;
+  i.link = QStringLiteral("https://tracker.example/details.php?id=") + guid;
+  i.description =
+      QStringLiteral(
+          "<p><b>%1</b></p><p>Source: Blu-ray<br>Video: 1920×1080 x264<br>Audio: DTS 5.1</p>"
+          "<img src=\"https://tracker.example/poster.jpg\"><ul><li>Subtitles: English</li></ul>")
+          .arg(title);
+  i.categories = std::move(categories);
+  if (!date.isEmpty()) i.pubDate = date;
+  if (length >= 0)
+    i.enclosure = RssEnclosure{QStringLiteral("https://tracker.example/") + guid, length};
+  return i;
+}
+
+void fill(ScreenContext& c) {
+  c.ctl->rssList = {
+      Rss{"feed-1", "Tracker movies", "https://tracker.example/rss?passkey=x", "", false},
+      Rss{"feed-2", "Linux ISOs", "https://isos.example/feed.xml", "", false}};
+  c.ctl->rssItems = {
+      {"feed-1", item("Big.Buck.Bunny.2008.1080p.BluRay.x264", "g1", 4613734400, {"Movies", "HD"},
+                      "Tue, 10 Jun 2025 04:00:00 GMT")},
+      {"feed-1", item("Sintel.2010.2160p.WEB-DL.HEVC", "g2", 12884901888, {"Movies"},
+                      "Mon, 09 Jun 2025 21:15:00 GMT")},
+      {"feed-2", item("debian-12.5.0-amd64-netinst.iso", "g3", 659554304, {}, "")},
+      {"feed-2", item("ubuntu-24.04-desktop-amd64.iso", "g4", -1, {"Linux", "Desktop"}, "")},
+      {"gone", item("A source that was removed", "g5", 1024, {}, "")},
+  };
+  c.ctl->rssItems[3].item.guid.reset();
+  c.ctl->readRssItems = {"g2"};
+  c.ctl->notifyListeners();
+  c.showPage("rss");
+  // The load of the shown page finds no enabled source and says so; the scenes show the list.
+  QMetaObject::invokeMethod(c.find("snackBar"), "hide");
+}
+
+void clear(ScreenContext& c) {
+  c.ctl->rssList.clear();
+  c.ctl->rssItems.clear();
+  c.ctl->readRssItems.clear();
+  c.ctl->notifyListeners();
+  c.showPage("tasks");
+}
+
+void enableFirst(ScreenContext& c) {
+  c.ctl->rssList[0].enabled = true;
+  c.ctl->notifyListeners();
+}
+
+}  // namespace
+
+static const SceneRegistrar rssScenes{
+    {QStringLiteral("rss-list"), fill, clear},
+    {QStringLiteral("rss-item"),
+     [](ScreenContext& c) {
+       fill(c);
+       QMetaObject::invokeMethod(c.find("rssFileList"), "openDetail", Q_ARG(QVariant, 0));
+     },
+     [](ScreenContext& c) {
+       c.closePopup("rssItemDetail");
+       clear(c);
+     }},
+    {QStringLiteral("rss-sources"),
+     [](ScreenContext& c) {
+       fill(c);
+       enableFirst(c);
+       QMetaObject::invokeMethod(c.find("rssDrawer"), "open");
+     },
+     [](ScreenContext& c) {
+       c.closePopup("rssDrawer");
+       clear(c);
+     }},
+    {QStringLiteral("rss-source-editor"),
+     [](ScreenContext& c) {
+       fill(c);
+       SheetHost::instance()->open(
+           QStringLiteral("ItemAddCard"),
+           {{"values", QVariantMap{{"id", "feed-1"},
+                                   {"title", "Tracker movies"},
+                                   {"url", "https://tracker.example/rss?passkey=x"},
+                                   {"remark", ""},
+                                   {"isNew", false}}}},
+           [](std::optional<QVariant>) {});
+     },
+     [](ScreenContext& c) {
+       c.closePopup("itemAddCard");
+       clear(c);
+     }},
+};

@@ -1,0 +1,150 @@
+// The feed page clicked through against a loopback feed: the list and its counts, the read
+// action, the detail page (which fetches nothing of the description), the source editor and the
+// source drawer.
+#include "data/taskctl.h"
+#include "data/taskctl_rss.h"
+#include "main_window_loader.h"
+#include "scripted_http_server.h"
+#include "window_items.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QApplication>
+#include <QFile>
+
+Q_IMPORT_QML_PLUGIN(MorvikPlugin)
+
+class TestRssView : public QObject {
+  Q_OBJECT
+
+  WindowServices services_;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QQuickWindow* window_ = nullptr;
+  ScriptedHttpServer server_;
+
+  QQuickItem* shown(const QString& name) { return findVisibleItem(window_->contentItem(), name); }
+  void click(const QString& name) {
+    QTest::qWait(20);
+    QQuickItem* target = shown(name);
+    QVERIFY2(target, qPrintable(name));
+    clickItem(window_, target);
+  }
+  QObject* popup(const QString& name) { return window_->findChild<QObject*>(name); }
+  bool opened(const QString& name) {
+    QObject* p = popup(name);
+    return p && p->property("opened").toBool();
+  }
+  QString text(const QString& name) {
+    QQuickItem* i = shown(name);
+    return i ? i->property("text").toString() : QString();
+  }
+  TaskCtlProvider& ctl() { return *StateContainer::instance(); }
+  QString barTitle() {
+    QQuickItem* view = findItem(window_->contentItem(), QStringLiteral("RssView"));
+    QQuickItem* title = view ? findItem(view, QStringLiteral("appBarTitle")) : nullptr;
+    return title ? title->property("text").toString() : QString();
+  }
+  void showRss() {
+    QObject* home = findItem(window_->contentItem(), QStringLiteral("indexView"));
+    auto* model = home->property("model").value<QObject*>();
+    const QVariantList items = model->property("navigationItems").toList();
+    for (int i = 0; i < items.size(); ++i) {
+      if (items[i].toMap().value(QStringLiteral("page")).toString() == u"rss")
+        QMetaObject::invokeMethod(model, "tap", Q_ARG(int, i));
+    }
+  }
+
+ private slots:
+  void initTestCase() {
+    QFile f(QStringLiteral(MORVIK_FIXTURES_DIR "/rss/media.xml"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray feed = f.readAll().replace("IMG_URL", server_.url("/IMG").toUtf8());
+    server_.setHandler(
+        [feed](const ScriptedRequest&) { return ScriptedResponse::text(200, feed); });
+    engine_ = loadMainWindow(services_);
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().value(0));
+    QVERIFY(window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    ctl().changeRssViewEnable(true);
+    RSS::addRssSrv(ctl(), Rss{"src-1", "Loopback", server_.url("/feed?passkey=abc"), "", true});
+  }
+
+  void listLoadsWhenShown() {
+    showRss();
+    QTRY_VERIFY(shown(QStringLiteral("rssRow_1")));
+    QCOMPARE(server_.requests.size(), 1);
+    QCOMPARE(server_.requests[0].target, QByteArray("/feed?passkey=abc"));
+    QCOMPARE(barTitle(), QStringLiteral("RSS (2/2)"));
+    QCOMPARE(text(QStringLiteral("rssRowTitle_0")), QStringLiteral("First"));
+    QCOMPARE(text(QStringLiteral("rssRowTitle_1")), QStringLiteral("NO NAME"));
+    QVERIFY(shown(QStringLiteral("rssRowChips_0")));
+  }
+
+  void readActionFlipsTheMark() {
+    QQuickItem* row = shown(QStringLiteral("rssRow_0"));
+    QVERIFY(row);
+    QMetaObject::invokeMethod(row, "runAction");
+    QCOMPARE(ctl().readRssItems, QStringList{"g1"});
+    QTRY_COMPARE(shown(QStringLiteral("rssUnreadDot_0"))->opacity(), 0.0);
+    QCOMPARE(text(QStringLiteral("snackMessage")), QStringLiteral("Mark as read."));
+    QCOMPARE(barTitle(), QStringLiteral("RSS (1/2)"));
+    QMetaObject::invokeMethod(row, "runAction");
+    QVERIFY(ctl().readRssItems.isEmpty());
+    QCOMPARE(text(QStringLiteral("snackMessage")), QStringLiteral("Mark as unread."));
+    // An item without a guid keeps no mark and says nothing.
+    QMetaObject::invokeMethod(shown(QStringLiteral("rssRow_1")), "runAction");
+    QVERIFY(ctl().readRssItems.isEmpty());
+  }
+
+  void detailLoadsNothingAndMarksRead() {
+    click(QStringLiteral("rssRowTitle_0"));
+    QTRY_VERIFY(opened(QStringLiteral("rssItemDetail")));
+    const QString body = text(QStringLiteral("rssDetailBody"));
+    QVERIFY(body.contains(QStringLiteral("<b>world</b>")));
+    QVERIFY(!body.contains(QStringLiteral("img")));
+    QTest::qWait(300);
+    for (const ScriptedRequest& r : server_.requests) QVERIFY(r.path != "/IMG");
+    click(QStringLiteral("rssDetailOpen"));
+    QCOMPARE(services_.browser.opened.value(0), QUrl(QStringLiteral("https://example.org/1")));
+    click(QStringLiteral("rssDetailBack"));
+    QTRY_VERIFY(!opened(QStringLiteral("rssItemDetail")));
+    QCOMPARE(ctl().readRssItems, QStringList{"g1"});
+  }
+
+  void editorSavesBlanksAsTyped() {
+    click(QStringLiteral("rssAddSource"));
+    QTRY_VERIFY(opened(QStringLiteral("itemAddCard")));
+    QQuickItem* save = shown(QStringLiteral("itemAddSave"));
+    QVERIFY(save && !save->isEnabled());
+    shown(QStringLiteral("titleField"))->setProperty("text", QStringLiteral("  "));
+    QVERIFY(!save->isEnabled());
+    shown(QStringLiteral("urlField"))->setProperty("text", QStringLiteral(" "));
+    QTRY_VERIFY(save->isEnabled());
+    click(QStringLiteral("itemAddSave"));
+    QTRY_COMPARE(ctl().rssList.size(), 2);
+    QCOMPARE(ctl().rssList[1].title, QStringLiteral("  "));
+    QCOMPARE(ctl().rssList[1].url, QStringLiteral(" "));
+    QVERIFY(ctl().rssList[1].enabled);
+    QVERIFY(!ctl().rssList[1].id.isEmpty());
+    // Adding a source loads nothing.
+    QCOMPARE(server_.requests.size(), 1);
+  }
+
+  void drawerTogglesAndEdits() {
+    click(QStringLiteral("rssDrawerButton"));
+    QTRY_VERIFY(opened(QStringLiteral("rssDrawer")));
+    QTest::qWait(400);
+    click(QStringLiteral("rssSource_1"));
+    QVERIFY(!ctl().rssList[1].enabled);
+    click(QStringLiteral("rssSourceEdit_1"));
+    QTRY_VERIFY(opened(QStringLiteral("itemAddCard")));
+    QCOMPARE(text(QStringLiteral("itemAddSave")), QStringLiteral("EDIT SERVER"));
+    shown(QStringLiteral("titleField"))->setProperty("text", QStringLiteral("Edited"));
+    click(QStringLiteral("itemAddSave"));
+    QTRY_COMPARE(ctl().rssList[1].title, QStringLiteral("Edited"));
+    QVERIFY(ctl().rssList[1].enabled);
+    QCOMPARE(ctl().rssList.size(), 2);
+  }
+};
+
+QTEST_MAIN(TestRssView)
+#include "tst_rss_view.moc"
