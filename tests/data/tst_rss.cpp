@@ -91,8 +91,10 @@ class TestRss : public QObject {
                           << QStringLiteral("channel not found");
     QTest::newRow("html page") << fixture(QStringLiteral("page.html")) << -1
                                << QStringLiteral("line");
+    QTest::newRow("html entity") << fixture(QStringLiteral("nbsp.xml")) << 1 << QString();
     QTest::newRow("undeclared entity")
-        << fixture(QStringLiteral("nbsp.xml")) << -1 << QStringLiteral("nbsp");
+        << QByteArray("<rss><channel><item><title>&bogus;</title></item></channel></rss>") << -1
+        << QStringLiteral("bogus");
     QTest::newRow("empty") << QByteArray() << -1 << QString();
     QTest::newRow("broken after the channel")
         << QByteArray("<rss><channel><item/></channel><x></rss>") << -1 << QStringLiteral("line");
@@ -122,6 +124,12 @@ class TestRss : public QObject {
     QCOMPARE(items[1].title.value_or(QString()), QStringLiteral("电视"));
     QCOMPARE(items[0].enclosure->length, Q_INT64_C(5000000000));
     QCOMPARE(items[1].enclosure->length, Q_INT64_C(0));
+  }
+
+  void htmlEntitiesStandForTheirCharacters() {
+    const auto parsed = RssParser::parse(fixture(QStringLiteral("nbsp.xml")));
+    QCOMPARE(std::get<QList<RssItem>>(parsed)[0].title.value_or(QString()),
+             QStringLiteral("A\u00A0B"));
   }
 
   // Samples shipped by Debian packages, when installed.

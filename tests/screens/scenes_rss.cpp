@@ -68,7 +68,8 @@ static const SceneRegistrar rssScenes{
     {QStringLiteral("rss-item"),
      [](ScreenContext& c) {
        fill(c);
-       QMetaObject::invokeMethod(c.find("rssFileList"), "openDetail", Q_ARG(QVariant, 0));
+       QMetaObject::invokeMethod(c.find("rssFileList"), "openDetail", Q_ARG(QVariant, 0),
+                                 Q_ARG(QVariant, QVariant()));
      },
      [](ScreenContext& c) {
        c.closePopup("rssItemDetail");

@@ -3,6 +3,7 @@
 // source drawer.
 #include "data/taskctl.h"
 #include "data/taskctl_rss.h"
+#include "index/sheet_host.h"
 #include "main_window_loader.h"
 #include "scripted_http_server.h"
 #include "window_items.h"
@@ -10,6 +11,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
@@ -107,7 +109,24 @@ class TestRssView : public QObject {
     QCOMPARE(services_.browser.opened.value(0), QUrl(QStringLiteral("https://example.org/1")));
     click(QStringLiteral("rssDetailBack"));
     QTRY_VERIFY(!opened(QStringLiteral("rssItemDetail")));
-    QCOMPARE(ctl().readRssItems, QStringList{"g1"});
+    QTRY_COMPARE(ctl().readRssItems, QStringList{"g1"});
+  }
+
+  // The download button hands the enclosure's address to the add-task sheet; closing it, even
+  // with Cancel, marks the item read.
+  void downloadOpensTheAddSheetAndMarksRead() {
+    RSS::markRssItemAsRead(ctl(), QStringLiteral("g1"), false);
+    QSignalSpy asked(SheetHost::instance(), &SheetHost::openRequested);
+    click(QStringLiteral("rssRowDownload_0"));
+    QTRY_COMPARE(asked.size(), 1);
+    QCOMPARE(asked[0][1].toString(), QStringLiteral("TaskAddView"));
+    QCOMPARE(asked[0][2].toMap().value("text").toString(),
+             QStringLiteral("https://example.org/1.torrent"));
+    QTRY_VERIFY(opened(QStringLiteral("taskAddView")));
+    QVERIFY(ctl().readRssItems.isEmpty());
+    click(QStringLiteral("taskAddCancel"));
+    QTRY_COMPARE(ctl().readRssItems, QStringList{"g1"});
+    QTRY_VERIFY(!popup(QStringLiteral("taskAddView")));
   }
 
   void editorSavesBlanksAsTyped() {
@@ -127,6 +146,7 @@ class TestRssView : public QObject {
     QVERIFY(!ctl().rssList[1].id.isEmpty());
     // Adding a source loads nothing.
     QCOMPARE(server_.requests.size(), 1);
+    QTRY_VERIFY(!popup(QStringLiteral("itemAddCard")));
   }
 
   void drawerTogglesAndEdits() {

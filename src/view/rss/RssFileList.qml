@@ -19,23 +19,23 @@ ListView {
     clip: true
     model: feed
 
-    function openDetail(row) {
+    function openDetail(row, guid) {
         const page = detail.createObject(list, {
             title: feed.fullTitle(row),
             link: feed.link(row),
             html: feed.descriptionHtml(row)
         })
         page.closed.connect(function () {
-            feed.markRead(row)
+            feed.markRead(guid)
             page.destroy()
         })
         page.open()
     }
 
-    function addTask(row, url) {
+    function addTask(guid, url) {
         // The add-task sheet takes its links as "text".
         Sheets.openSheet("TaskAddView", {text: url}, function () {
-            feed.markRead(row)
+            feed.markRead(guid)
         })
     }
 
@@ -57,6 +57,7 @@ ListView {
         required property string categories
         required property string pubDate
         required property string enclosureUrl
+        required property var guid
 
         readonly property real paneWidth: width / 5
         readonly property bool paneOpen: list.openRow === index
@@ -140,7 +141,7 @@ ListView {
                         face.x = 0
                         return
                     }
-                    list.openDetail(row.index)
+                    list.openDetail(row.index, row.guid)
                 }
             }
 
@@ -212,7 +213,7 @@ ListView {
                         name: "download"
                         color: Theme.accentText
                     }
-                    onClicked: list.addTask(row.index, row.enclosureUrl)
+                    onClicked: list.addTask(row.guid, row.enclosureUrl)
                 }
             }
             Rectangle {

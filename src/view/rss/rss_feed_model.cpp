@@ -73,6 +73,8 @@ QVariant RssFeedModel::data(const QModelIndex& index, int role) const {
       return item.pubDate.value_or(QString());
     case EnclosureUrlRole:
       return item.enclosure ? item.enclosure->url.value_or(QString()) : QString();
+    case GuidRole:
+      return item.guid ? QVariant(*item.guid) : QVariant();
     default:
       return {};
   }
@@ -89,7 +91,8 @@ QHash<int, QByteArray> RssFeedModel::roleNames() const {
           {SizeRole, "size"},
           {CategoriesRole, "categories"},
           {PubDateRole, "pubDate"},
-          {EnclosureUrlRole, "enclosureUrl"}};
+          {EnclosureUrlRole, "enclosureUrl"},
+          {GuidRole, "guid"}};
 }
 
 void RssFeedModel::load() {
@@ -106,9 +109,9 @@ void RssFeedModel::toggleRead(int row) {
       *ctl_, wasUnread ? S::current().markAsRead() : S::current().markAsUnread(), options);
 }
 
-void RssFeedModel::markRead(int row) {
-  if (row < 0 || row >= rows_.size() || !rows_[row].item.guid) return;
-  RSS::markRssItemAsRead(*ctl_, *rows_[row].item.guid);
+void RssFeedModel::markRead(const QVariant& guid) {
+  if (guid.isNull() || !guid.isValid()) return;
+  RSS::markRssItemAsRead(*ctl_, guid.toString());
 }
 
 QString RssFeedModel::descriptionHtml(int row) const {

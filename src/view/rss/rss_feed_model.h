@@ -33,6 +33,8 @@ class RssFeedModel : public QAbstractListModel {
     CategoriesRole,
     PubDateRole,
     EnclosureUrlRole,
+    /// The guid, or null for an item without one.
+    GuidRole,
   };
 
   explicit RssFeedModel(QObject* parent = nullptr);
@@ -50,8 +52,10 @@ class RssFeedModel : public QAbstractListModel {
   Q_INVOKABLE void load();
   /// The row's action: flips its mark and says so; nothing for an item without a guid.
   Q_INVOKABLE void toggleRead(int row);
-  /// After the detail page or the add-task sheet closed: marks the row read (when it has a guid).
-  Q_INVOKABLE void markRead(int row);
+  /// After the detail page or the add-task sheet closed: marks the item with this guid read (the
+  /// guid the row had when it was opened: the list may have been loaded again meanwhile); nothing
+  /// for null (an item without a guid).
+  Q_INVOKABLE void markRead(const QVariant& guid);
   /// The row's description as cleaned rich text; empty when it has none.
   Q_INVOKABLE QString descriptionHtml(int row) const;
   /// The row's title as the feed wrote it, and its link; empty when absent.
