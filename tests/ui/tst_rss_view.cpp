@@ -164,6 +164,23 @@ class TestRssView : public QObject {
     QVERIFY(ctl().rssList[1].enabled);
     QCOMPARE(ctl().rssList.size(), 2);
   }
+
+  // The confirmation answers after the list has moved: the source asked about goes, not the one
+  // that now stands at its row.
+  void removalNamesTheSource() {
+    QObject* sources = findItem(window_->contentItem(), QStringLiteral("rssSrvView"));
+    QVERIFY(sources);
+    const QString asked = ctl().rssList[1].id;
+    QMetaObject::invokeMethod(sources, "askRemove", Q_ARG(QVariant, asked),
+                              Q_ARG(QVariant, QVariant()));
+    QTRY_VERIFY(opened(QStringLiteral("confirmCard")));
+    ctl().rssList.prepend(Rss{"src-0", "Prepended", "http://127.0.0.1:1/", "", false});
+    ctl().notifyListeners();
+    click(QStringLiteral("confirmButton"));
+    QTRY_COMPARE(ctl().rssList.size(), 2);
+    QCOMPARE(ctl().rssList[0].id, QStringLiteral("src-0"));
+    QCOMPARE(ctl().rssList[1].id, QStringLiteral("src-1"));
+  }
 };
 
 QTEST_MAIN(TestRssView)

@@ -21,9 +21,21 @@ ListView {
         })
     }
 
+    // The answer may come after the list has changed: the source is named by its id, and the
+    // tile (which may be gone by then) only slides back.
+    function askRemove(sourceId, tile) {
+        Sheets.openSheet("ConfirmCard", {text: Texts.s.removeOrNot, accent: "red"}, function (value) {
+            if (value === true)
+                sources.remove(sourceId)
+            else if (tile)
+                tile.swipe.close()
+        })
+    }
+
     delegate: SwipeDelegate {
         id: tile
         required property int index
+        required property string sourceId
         required property string title
         required property string url
         required property bool enabled
@@ -95,15 +107,7 @@ ListView {
                 color: "white"
             }
         }
-        swipe.onCompleted: {
-            const row = tile.index
-            Sheets.openSheet("ConfirmCard", {text: Texts.s.removeOrNot, accent: "red"}, function (value) {
-                if (value === true)
-                    sources.remove(row)
-                else
-                    tile.swipe.close()
-            })
-        }
+        swipe.onCompleted: list.askRemove(tile.sourceId, tile)
         onClicked: sources.toggle(tile.index)
     }
 }

@@ -42,8 +42,8 @@ void RssSourceModel::toggle(int row) {
   if (row >= 0 && row < rows_.size()) RSS::changeRssEnable(*ctl_, rows_[row]);
 }
 
-void RssSourceModel::remove(int row) {
-  if (row >= 0 && row < rows_.size()) RSS::removeRssSrv(*ctl_, rows_[row]);
+void RssSourceModel::remove(const QString& id) {
+  RSS::removeRssSrv(*ctl_, Rss{id, {}, {}, {}, true});
 }
 
 QVariantMap RssSourceModel::editorValues(int row) const {

@@ -27,7 +27,8 @@ class RssSourceModel : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
 
   Q_INVOKABLE void toggle(int row);
-  Q_INVOKABLE void remove(int row);
+  /// Removes the source with this id, wherever the list has moved it since it was asked about.
+  Q_INVOKABLE void remove(const QString& id);
   /// The editor's starting values of a row: id, title, url, remark; for -1 a new source with a
   /// fresh time-based id and empty fields.
   Q_INVOKABLE QVariantMap editorValues(int row) const;
