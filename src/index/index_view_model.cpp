@@ -18,14 +18,27 @@ IndexViewModel::IndexViewModel(QObject* parent)
     : IndexViewModel(StateContainer::instance(), parent) {}
 
 IndexViewModel::IndexViewModel(TaskCtlProvider* ctl, QObject* parent) : QObject(parent), ctl_(ctl) {
-  connect(ctl_, &TaskCtlProvider::changed, this, [this] {
-    emit navigationChanged();
-    emit currentIndexChanged();
-  });
+  shownItems_ = navigationItems();
+  shownIndex_ = currentIndex();
+  shownPage_ = currentPage();
+  connect(ctl_, &TaskCtlProvider::changed, this, &IndexViewModel::stateChanged);
   if (qGuiApp) {
     hasBeenActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &IndexViewModel::applicationStateChanged);
+  }
+}
+
+void IndexViewModel::stateChanged() {
+  QVariantList items = navigationItems();
+  if (items != shownItems_) {
+    shownItems_ = std::move(items);
+    emit navigationChanged();
+  }
+  if (currentIndex() != shownIndex_ || currentPage() != shownPage_) {
+    shownIndex_ = currentIndex();
+    shownPage_ = currentPage();
+    emit currentIndexChanged();
   }
 }
 
@@ -70,6 +83,8 @@ void IndexViewModel::tap(int index) {
   if (index != currentIndex()) {
     // Only the home view redraws: the state object is not notified.
     ctl_->pageIndex = index;
+    shownIndex_ = currentIndex();
+    shownPage_ = currentPage();
     emit currentIndexChanged();
     return;
   }

@@ -47,8 +47,14 @@ class IndexViewModel : public QObject {
 
  private:
   QStringList pages() const;
+  /// Signals only what a notification of the state object changed: a page that loads while it
+  /// is being made notifies, and a change signal then would re-enter the page's own binding.
+  void stateChanged();
 
   TaskCtlProvider* ctl_;
+  QVariantList shownItems_;
+  QString shownPage_;
+  int shownIndex_ = 0;
   bool hasBeenActive_ = false;
   bool leftActive_ = false;
 };

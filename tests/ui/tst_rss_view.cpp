@@ -11,6 +11,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
@@ -56,6 +57,8 @@ class TestRssView : public QObject {
   }
 
  private slots:
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop"))); }
+
   void initTestCase() {
     QFile f(QStringLiteral(MORVIK_FIXTURES_DIR "/rss/media.xml"));
     QVERIFY(f.open(QIODevice::ReadOnly));
