@@ -1,11 +1,12 @@
 // The task detail page in the program's window: opened from a card and from the edit-mode info
-// button, its tabs, its files updated in place by the replies, and what closing it does.
+// button, its tabs, the files tab's list updated in place by the replies (rows, delegates and
+// scroll position kept), and what closing it does.
 #include "data/taskctl.h"
 #include "detail_replies.h"
 #include "index/sheet_host.h"
 #include "main_window_loader.h"
 #include "port_probe.h"
-#include "view/task/task_detail/task_detail_files_model.h"
+#include "view/task/task_detail/task_files_model.h"
 #include "view/task/task_grid_model.h"
 #include "view/task/task_grid_view.h"
 #include "window_items.h"
@@ -38,15 +39,19 @@ TaskPtr task(const QString& nas, const QString& hash, TaskId id) {
   return t;
 }
 
-QByteArray trFiles(const char* done) {
+/// A Transmission detail reply of task 1 with `count` files of 10 bytes, all done but `row`,
+/// which has `done` bytes.
+QByteArray trFiles(int count, int row, int done) {
+  QByteArray files;
+  QByteArray stats;
+  for (int i = 0; i < count; ++i) {
+    const QByteArray sep = i ? "," : "";
+    files += sep + R"({"name":"d/f)" + QByteArray::number(i) +
+             R"(","length":10,"bytesCompleted":)" + QByteArray::number(i == row ? done : 10) + "}";
+    stats += sep + R"({"wanted":true,"priority":0})";
+  }
   return trDetailReply(
-      trTorrent(1, (QByteArray(R"(,"files":[)") + R"({"name":"d/a","length":10,"bytesCompleted":)" +
-                    done + "}," +
-                    R"({"name":"d/b","length":10,"bytesCompleted":10},)"
-                    R"({"name":"d/c","length":0,"bytesCompleted":0}],)"
-                    R"("fileStats":[{"wanted":true,"priority":0},)"
-                    R"({"wanted":true,"priority":1},{"wanted":false,"priority":0}])")
-                       .constData()));
+      trTorrent(1, (R"(,"files":[)" + files + R"(],"fileStats":[)" + stats + "]").constData()));
 }
 
 }  // namespace
@@ -145,24 +150,44 @@ class TestTaskDetailView : public QObject {
     const MissionDataModel request = missions("tr", MissionType::taskDetail).first();
     QVERIFY(*request.arguments() == (Json{{"uuid", 1}}));
 
-    auto* files = detailModel()->property("files").value<TaskDetailFilesModel*>();
-    QVERIFY(files);
-    answer(request, trFiles("5"));
-    QTRY_COMPARE(files->rowCount(), 3);
-    QCOMPARE(files->data(files->index(0), TaskDetailFilesModel::ProgressRole).toDouble(), 0.5);
+    answer(request, trFiles(60, 40, 5));
     QTRY_COMPARE(detailModel()->property("title").toString(), QStringLiteral("T1"));
 
-    // The next reply changes one file: that row changes in place.
+    // The files tab, made when first shown, lists the screen's copy of the task.
+    clickItem(window_, findVisibleItem(window_->contentItem(), "taskDetailTab_files"));
+    QQuickItem* filesTab = nullptr;
+    QTRY_VERIFY((filesTab = findVisibleItem(window_->contentItem(), "taskDetailFilesView")));
+    auto* files = filesTab->property("files").value<TaskFilesModel*>();
+    QVERIFY(files);
+    QTRY_COMPARE(files->rowCount(), 60);
+    QCOMPARE(files->data(files->index(40), TaskFilesModel::ProgressRole).toDouble(), 0.5);
+    auto* list = findItem(filesTab, "fileList");
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 40),
+                              Q_ARG(int, 1 /* ListView.Center */));
+    const double scrolled = list->property("contentY").toDouble();
+    QVERIFY(scrolled > 0);
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = findVisibleItem(list, "fileRow40")));
+    QCOMPARE(findItem(row, "fileSize")->property("text").toString(),
+             QStringLiteral("5B/10B (50.00%)"));
+
+    // The next reply changes one file: that row changes in place, in the same delegate, and the
+    // list stays where it was scrolled to.
     QSignalSpy reset(files, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(files, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(files, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(files, &QAbstractItemModel::rowsMoved);
     QSignalSpy changed(files, &QAbstractItemModel::dataChanged);
     QTRY_COMPARE_WITH_TIMEOUT(missions("tr", MissionType::taskDetail).size(), 2, 4000);
-    answer(missions("tr", MissionType::taskDetail).last(), trFiles("10"));
+    answer(missions("tr", MissionType::taskDetail).last(), trFiles(60, 40, 10));
     QTRY_COMPARE(changed.size(), 1);
-    QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
-    QCOMPARE(changed.first().at(1).toModelIndex().row(), 0);
-    QCOMPARE(reset.size(), 0);
-    QCOMPARE(inserted.size(), 0);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 40);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 40);
+    QCOMPARE(reset.size() + inserted.size() + removed.size() + moved.size(), 0);
+    QCOMPARE(files->data(files->index(40), TaskFilesModel::ProgressRole).toDouble(), 1.0);
+    QCOMPARE(findVisibleItem(list, "fileRow40"), row);
+    QCOMPARE(findItem(row, "fileSize")->property("text").toString(), QStringLiteral("10B (100%)"));
+    QCOMPARE(list->property("contentY").toDouble(), scrolled);
 
     // The settings tab, made when first shown, is filled by the next detail reply; until then
     // its Save is off.

@@ -46,18 +46,11 @@ void TaskDetailViewModel::setTask(const QVariant& task) {
   given_ = task.value<std::shared_ptr<TaskModel>>();
   if (!given_) return;
   poll_ = std::make_unique<TaskDetailPoll>(*ctl_, *given_, clock_);
-  const auto refresh = [this] { emit changed(); };
-  connect(poll_.get(), &TaskDetailPoll::taskChanged, this, [this, refresh] {
-    files_.setFiles(poll_->state().task.files);
-    refresh();
-  });
-  connect(poll_.get(), &TaskDetailPoll::filesChanged, this, [this, refresh] {
-    files_.setFiles(poll_->state().task.files);
-    refresh();
-  });
-  connect(poll_.get(), &TaskDetailPoll::trackersChanged, this, refresh);
-  connect(poll_.get(), &TaskDetailPoll::peersChanged, this, refresh);
-  files_.setFiles(poll_->state().task.files);
+  // The tabs follow `currentTask`; the files tab's own list takes each new copy in place.
+  for (auto signal : {&TaskDetailPoll::taskChanged, &TaskDetailPoll::filesChanged,
+                      &TaskDetailPoll::trackersChanged, &TaskDetailPoll::peersChanged}) {
+    connect(poll_.get(), signal, this, &TaskDetailViewModel::changed);
+  }
   emit taskSet();
   emit changed();
 }

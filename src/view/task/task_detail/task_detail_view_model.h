@@ -4,7 +4,6 @@
 // cycle; this adapts them for the page and its tabs.
 
 #include "data/task_detail_poll.h"
-#include "task_detail_files_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -23,7 +22,6 @@ class TaskDetailViewModel : public QObject {
   Q_PROPERTY(QVariantList tabs READ tabs NOTIFY taskSet)
   /// The general tab's fields in order: {"label", "value"}.
   Q_PROPERTY(QVariantList baseRows READ baseRows NOTIFY changed)
-  Q_PROPERTY(TaskDetailFilesModel* files READ files CONSTANT)
   Q_PROPERTY(int trackerCount READ trackerCount NOTIFY changed)
   Q_PROPERTY(int peerCount READ peerCount NOTIFY changed)
   /// The newest point of each speed series, bytes per second.
@@ -49,7 +47,6 @@ class TaskDetailViewModel : public QObject {
   bool isHttp() const;
   QVariantList tabs() const;
   QVariantList baseRows() const;
-  TaskDetailFilesModel* files() { return &files_; }
   int trackerCount() const;
   int peerCount() const;
   qint64 upSpeed() const;
@@ -77,5 +74,4 @@ class TaskDetailViewModel : public QObject {
   Clock& clock_;
   std::shared_ptr<TaskModel> given_;
   std::unique_ptr<TaskDetailPoll> poll_;
-  TaskDetailFilesModel files_;
 };
