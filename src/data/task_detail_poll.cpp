@@ -33,11 +33,14 @@ TaskDetailPoll::TaskDetailPoll(TaskCtlProvider& ctl, const TaskModel& task, Cloc
   }
   // The lists are values: changing them here never changes the state object's task.
   state_.task = task.copyWith();
-  inbox_ = GetSenderByNas::getSenderByNas(ctl, task.nasUUID);
 }
 
 TaskDetailPoll::~TaskDetailPoll() {
   close();
+}
+
+bool TaskDetailPoll::hasWorker() const {
+  return ctl_ && GetSenderByNas::getSenderByNas(*ctl_, state_.task.nasUUID).has_value();
 }
 
 qint64 TaskDetailPoll::requestTimeoutMs() const {
@@ -71,20 +74,27 @@ void TaskDetailPoll::afterWait() {
 }
 
 void TaskDetailPoll::sendRequest() {
-  if (!inbox_ || !alive_) return;
-  if (request_) {
+  if (!alive_ || !ctl_) return;
+  const std::optional<PortId> inbox = GetSenderByNas::getSenderByNas(*ctl_, state_.task.nasUUID);
+  if (!inbox) return;
+  if (request_ && request_->inbox == *inbox) {
     sendWhenDone_ = true;
     return;
   }
+  // A request to a worker that has since been replaced will not be answered: it is not waited
+  // for, and the new worker is asked at once.
+  request_.reset();
+  sendWhenDone_ = false;
   auto request = std::make_unique<Request>();
   request->serial = ++serial_;
+  request->inbox = *inbox;
   request->expected = state_.nas.type == NasType::qb ? 4 : 1;
   const quint64 serial = request->serial;
   request->port = std::make_unique<ReplyPort>(
       this, [this, serial](PortMessage message) { onAnswer(serial, message); });
   MissionDataModel mission{request->port->id(), MissionType::taskDetail,
                            Json{{"uuid", taskIdJson(state_.task.uuid)}}};
-  if (!PortHub::instance().send(*inbox_, WorkerMsg{WorkerMsgType::mission, mission})) return;
+  if (!PortHub::instance().send(*inbox, WorkerMsg{WorkerMsgType::mission, mission})) return;
   request_ = std::move(request);
   clock_.singleShot(requestTimeoutMs(), this, [this, serial] {
     if (request_ && request_->serial == serial) finishRequest();

@@ -2,8 +2,9 @@
 // The refresh cycle of the task detail screen. It sends the `taskDetail` mission straight to the
 // task's worker at once and then every interval, applies each answer to its own copy of the task
 // and its speed series, and shows errors once each. It sends one request at a time: the next
-// waits for every answer of the last (or for its time-out). Closing it sends nothing more and
-// drops the answers still under way.
+// waits for every answer of the last (or for its time-out). The worker's inbox is looked up for
+// every request, so the cycle follows a worker that was restarted while the screen is open.
+// Closing it sends nothing more and drops the answers still under way.
 
 #include "data/task_detail_state.h"
 #include "isolate/port_hub.h"
@@ -22,8 +23,8 @@ class TaskDetailPoll : public QObject {
   Q_OBJECT
 
  public:
-  /// The opening steps: the task copied, the server and the worker's inbox looked up (once), the
-  /// series filled. Nothing is sent before start().
+  /// The opening steps: the task copied, the server looked up, the series filled. Nothing is
+  /// sent before start().
   TaskDetailPoll(TaskCtlProvider& ctl, const TaskModel& task, Clock& clock = systemClock(),
                  QObject* parent = nullptr);
   ~TaskDetailPoll() override;
@@ -37,8 +38,8 @@ class TaskDetailPoll : public QObject {
   /// The interval of the cycle in seconds.
   qint64 delay() const { return delay_; }
   bool alive() const { return alive_; }
-  /// Whether the task's worker had announced its inbox at opening.
-  bool hasWorker() const { return inbox_.has_value(); }
+  /// Whether the task's worker has announced its inbox, that is whether a request could leave now.
+  bool hasWorker() const;
   /// Whether a request is waiting for its answers.
   bool outstanding() const { return request_ != nullptr; }
 
@@ -55,6 +56,8 @@ class TaskDetailPoll : public QObject {
  private:
   struct Request {
     std::unique_ptr<ReplyPort> port;
+    /// The inbox it went to.
+    PortId inbox = 0;
     int expected = 1;
     int received = 0;
     quint64 serial = 0;
@@ -76,7 +79,6 @@ class TaskDetailPoll : public QObject {
   qint64 delay_ = 2;
   bool alive_ = true;
   bool started_ = false;
-  std::optional<PortId> inbox_;
   std::unique_ptr<Request> request_;
   bool sendWhenDone_ = false;
   quint64 serial_ = 0;

@@ -284,7 +284,7 @@ class TestTaskDetailPoll : public QObject {
     QCOMPARE(s.redCount(), 0);
   }
 
-  void noWorkerSendsNothing() {
+  void noInboxNoRequestUntilTheWorkerAnnouncesIt() {
     Setup s(NasType::aria2);
     s.ctl->workers.first().sendPort.reset();
     s.open();
@@ -292,6 +292,46 @@ class TestTaskDetailPoll : public QObject {
     QVERIFY(!s.poll->hasWorker());
     QVERIFY(s.inbox.sent.isEmpty());
     QCOMPARE(s.poll->state().upSpeeds.size(), 60);
+    // The worker's `created` arrives: the next cycle asks it.
+    s.ctl->workers.first().sendPort = s.inbox.port;
+    QVERIFY(s.poll->hasWorker());
+    s.advance(2000);
+    QCOMPARE(s.sendTimes(), QList<qint64>{12000});
+  }
+
+  void followsARestartedWorker() {
+    Setup s(NasType::tr);
+    s.open();
+    s.answerTrOk();
+    s.advance(2000);
+    QCOMPARE(s.inbox.sent.size(), 2);
+    const PortId unanswered = *s.inbox.sent.last().mission.sendPort;
+    // The worker is stopped while a request is under way; its successor has not announced its
+    // inbox yet: nothing leaves.
+    s.ctl->workers.first().sendPort.reset();
+    s.advance(2000);
+    QCOMPARE(s.inbox.sent.size(), 2);
+    // The new worker's inbox: the next request goes there at once, without waiting for the
+    // unanswered one's time-out, whose late answer is dropped.
+    Inbox next;
+    next.clock = &s.clock;
+    s.ctl->workers.first().sendPort = next.port;
+    s.advance(2000);
+    QCOMPARE(s.inbox.sent.size(), 2);
+    QCOMPARE(next.sent.size(), 1);
+    QCOMPARE(next.sent.first().atMs, 6000);
+    QVERIFY(*next.sent.first().mission.arguments() == (Json{{"uuid", 7}}));
+    QVERIFY(!PortHub::instance().isOpen(unanswered));
+    QVERIFY(s.poll->state().upSpeeds.last().time < s.clock.now());
+    PortHub::instance().send(*next.sent.first().mission.sendPort,
+                             MissionDataModel{std::nullopt, MissionType::taskDetail,
+                                              okMsg(trDetailReply(trTorrent(7)))});
+    Setup::settle();
+    // Applied: the series have a point of this moment.
+    QCOMPARE(s.poll->state().upSpeeds.last().time, s.clock.now());
+    s.advance(2000);
+    QCOMPARE(next.sent.size(), 2);
+    QCOMPARE(s.redCount(), 0);
   }
 
   void copyIsTheScreensOwn() {

@@ -1,10 +1,12 @@
 // The interface side of the workers with fake clients: start, edit, stop, and the command path.
+#include "data/task_detail_poll.h"
 #include "data/taskctl.h"
 #include "data/taskctl_get_sender_by_nas.h"
 #include "data/taskctl_task_control.h"
 #include "data/taskctl_task_list_clear.h"
 #include "data/taskctl_worker.h"
 #include "fake_downloader.h"
+#include "manual_clock.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 
@@ -167,6 +169,42 @@ class TestTaskCtlWorker : public QObject {
     QTRY_VERIFY(GetSenderByNas::getSenderByNas(*s.ctl, "uuid-A").has_value());
     QVERIFY(*GetSenderByNas::getSenderByNas(*s.ctl, "uuid-A") != oldInbox);
     QTRY_COMPARE(s.script->callsOf("login").last().kind, NasType::aria2);
+  }
+
+  // A detail screen open while its server's worker restarts asks the new worker.
+  void theDetailCycleFollowsARestartedWorker() {
+    State s;
+    s.ctl->nasList = {server("A", NasType::tr)};
+    Worker::callWorker(*s.ctl);
+    QVERIFY(s.loggedIn("uuid-A"));
+    TaskModel task;
+    task.nasUUID = QStringLiteral("uuid-A");
+    task.hash = QStringLiteral("h");
+    task.uuid = qint64(7);
+    s.script->setReply("getTorrentDetail",
+                       fakeJson(R"({"arguments":{"torrents":[]},"result":"success"})"));
+    ManualClock clock;
+    TaskDetailPoll poll(*s.ctl, task, clock);
+    poll.start();
+    QTRY_COMPARE(s.script->count("getTorrentDetail"), 1);
+    QTRY_VERIFY(!poll.outstanding());
+    const PortId oldInbox = *GetSenderByNas::getSenderByNas(*s.ctl, "uuid-A");
+
+    NasModel disabled = server("A", NasType::tr, false);
+    s.ctl->nasList[0] = disabled;
+    Worker::flushWorker(*s.ctl, disabled);
+    const NasModel enabled = server("A", NasType::tr);
+    s.ctl->nasList[0] = enabled;
+    Worker::flushWorker(*s.ctl, enabled);
+    QTRY_COMPARE(s.script->count("login"), 2);
+    QVERIFY(s.loggedIn("uuid-A"));
+    QVERIFY(poll.hasWorker());
+    QVERIFY(*GetSenderByNas::getSenderByNas(*s.ctl, "uuid-A") != oldInbox);
+    clock.advance(2000);
+    QTRY_COMPARE(s.script->count("getTorrentDetail"), 2);
+    QCOMPARE(s.script->callsOf("getTorrentDetail").last().detail, QStringLiteral("7"));
+    QTRY_VERIFY(!poll.outstanding());
+    poll.close();
   }
 
   void disablingStopsTheWorkerAtOnce() {
