@@ -1,93 +1,29 @@
 // Batch actions over the selection, with fake sheets and probes standing in for worker inboxes.
 #include "data/taskctl.h"
 #include "data/taskctl_get_ids_by_hashes.h"
-#include "fake_dialogs.h"
-#include "memory_credential_store.h"
-#include "memory_preferences.h"
-#include "port_probe.h"
-#include "recording_snacks.h"
+#include "probe_servers.h"
 
 #include <QtTest>
 
 namespace {
 
-NasModel server(const QString& uuid, NasType type) {
-  NasModel nas;
-  nas.uuid = uuid;
-  nas.title = uuid.toUpper();
-  nas.type = type;
-  nas.url = QStringLiteral("http://127.0.0.1:1");
-  return nas;
-}
+using Sent = SentMission;
 
-TaskPtr task(const QString& nas, const QString& hash, TaskId id) {
-  auto t = std::make_shared<TaskModel>();
-  t->nasUUID = nas;
-  t->hash = hash;
-  t->uuid = std::move(id);
-  return t;
-}
-
-struct Sent {
-  QString server;
-  MissionType type;
-  Json ids;
-  Json tr, qb, aria2;
-};
-
-struct Rig {
-  MemoryPreferences prefs;
-  MemoryCredentialStore store;
-  TaskCtlProvider ctl{TaskCtlServices{&prefs, &store, {}, {}}};
-  FakeDialogs dialogs;
-  RecordingSnacks snacks;
-  QHash<QString, std::shared_ptr<PortProbe>> inboxes;
-
+struct Rig : ProbeRig {
   Rig() {
-    ctl.dialogs = &dialogs;
-    ctl.snackPresenter = &snacks;
-    ctl.nasList = {server("tr", NasType::tr), server("qb", NasType::qb),
-                   server("ar", NasType::aria2)};
-    ctl.tasksByNas.insert("tr", {task("tr", "t1", qint64(1)), task("tr", "t2", qint64(2))});
-    ctl.tasksByNas.insert("qb", {task("qb", "q1", QString("q1")), task("qb", "q2", QString("q2")),
-                                 task("qb", "q3", QString("q3"))});
-    ctl.tasksByNas.insert("ar", {task("ar", "a1", QString("gid1"))});
-    for (const NasModel& nas : ctl.nasList) {
-      auto probe = std::make_shared<PortProbe>();
-      inboxes.insert(nas.uuid, probe);
-      WorkerModel w;
-      w.nas = nas;
-      w.sendPort = probe->port;
-      ctl.workers.append(w);
-    }
+    ctl.tasksByNas.insert("tr",
+                          {probeTask("tr", "t1", qint64(1)), probeTask("tr", "t2", qint64(2))});
+    ctl.tasksByNas.insert(
+        "qb", {probeTask("qb", "q1", QString("q1")), probeTask("qb", "q2", QString("q2")),
+               probeTask("qb", "q3", QString("q3"))});
+    ctl.tasksByNas.insert("ar", {probeTask("ar", "a1", QString("gid1"))});
     ctl.editMode = true;
   }
-  // The fake workers have no threads to stop.
-  ~Rig() { ctl.workers.clear(); }
 
   void select(const QString& nas, const QStringList& hashes) { ctl.selection.insert(nas, hashes); }
 
   // Every mission the probes received, server by server in selection order of arrival.
-  QList<Sent> sent(int atLeast = 0) {
-    (void)QTest::qWaitFor(
-        [&] {
-          int n = 0;
-          for (const auto& p : inboxes) n += p->count(WorkerMsgType::mission);
-          return n >= atLeast;
-        },
-        1000);
-    QTest::qWait(20);
-    QList<Sent> out;
-    for (const QString& uuid : {QStringLiteral("tr"), QStringLiteral("qb"), QStringLiteral("ar")}) {
-      for (const WorkerMsg& m : inboxes[uuid]->envelopes(WorkerMsgType::mission)) {
-        const auto& r = std::get<MissionDataModel>(m.data);
-        const Json& a = *r.arguments();
-        out.append({uuid, r.type, a["uuids"], a["additionalTr"], a["additionalQb"],
-                    a["additionalAria2"]});
-      }
-    }
-    return out;
-  }
+  QList<Sent> sent(int atLeast = 0) { return probes.sent(atLeast); }
 };
 
 const Json empty = Json::object();
@@ -240,7 +176,7 @@ class TestBatchAction : public QObject {
     QVERIFY(rig.snacks.shown.isEmpty());
 
     Rig closed;
-    closed.inboxes["qb"]->close();
+    closed.probes.inboxes["qb"]->close();
     closed.select("qb", {"q1"});
     GetIdsByHashes::batchAction(closed.ctl, BatchAction::speedLimit);
     closed.dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{10, 20});

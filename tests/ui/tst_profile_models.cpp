@@ -7,7 +7,7 @@
 #include "index/shell_platform.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
-#include "port_probe.h"
+#include "probe_servers.h"
 #include "recording_snacks.h"
 #include "shell_fakes.h"
 #include "view/profile/display_options_model.h"
@@ -40,7 +40,7 @@ struct Rig {
   RecordingSnacks snacks;
   CountingHaptics haptics;
   FakeClipboard clipboard;
-  QHash<QString, std::shared_ptr<PortProbe>> inboxes;
+  ServerProbes probes;
 
   Rig() {
     ctl.dialogs = &dialogs;
@@ -50,20 +50,10 @@ struct Rig {
   ~Rig() { ctl.workers.clear(); }
 
   /// Servers with a probe as each one's worker inbox.
-  void addServers(const QList<NasModel>& servers) {
-    for (const NasModel& nas : servers) {
-      ctl.nasList.append(nas);
-      auto probe = std::make_shared<PortProbe>();
-      inboxes.insert(nas.uuid, probe);
-      WorkerModel w;
-      w.nas = nas;
-      w.sendPort = probe->port;
-      ctl.workers.append(w);
-    }
-  }
+  void addServers(const QList<NasModel>& servers) { probes.add(ctl, servers); }
   /// The missions the worker of `uuid` received.
   QList<MissionDataModel> missions(const QString& uuid, int atLeast) {
-    const auto& probe = inboxes[uuid];
+    const auto& probe = probes.inboxes[uuid];
     (void)QTest::qWaitFor([&] { return probe->count(WorkerMsgType::mission) >= atLeast; }, 1000);
     QTest::qWait(20);
     QList<MissionDataModel> out;

@@ -2,11 +2,7 @@
 // sections, what each command sends per kind of server, the files list's selection, search and
 // filter, the tracker commands with the reserved "|", the speed chart's curve and the peers' texts.
 #include "data/taskctl.h"
-#include "fake_dialogs.h"
-#include "memory_credential_store.h"
-#include "memory_preferences.h"
-#include "port_probe.h"
-#include "recording_snacks.h"
+#include "probe_servers.h"
 #include "view/task/task_detail/detail_missions.h"
 #include "view/task/task_detail/task_detail_base_model.h"
 #include "view/task/task_detail/task_detail_base_rules.h"
@@ -77,57 +73,11 @@ QStringList keys(const QList<DetailBase::Tile>& tiles) {
   return out;
 }
 
-NasModel server(const QString& uuid, NasType type) {
-  NasModel nas;
-  nas.uuid = uuid;
-  nas.title = uuid.toUpper();
-  nas.type = type;
-  nas.url = QStringLiteral("http://127.0.0.1:1");
-  return nas;
-}
-
-struct Sent {
-  MissionType type;
-  Json ids, tr, qb, aria2;
-};
+using Sent = SentMission;
 
 // A state object whose one server of each kind has a probe for an inbox.
-struct Rig {
-  MemoryPreferences prefs;
-  MemoryCredentialStore store;
-  TaskCtlProvider ctl{TaskCtlServices{&prefs, &store, {}, {}}};
-  FakeDialogs dialogs;
-  RecordingSnacks snacks;
-  QHash<QString, std::shared_ptr<PortProbe>> inboxes;
-
-  Rig() {
-    ctl.dialogs = &dialogs;
-    ctl.snackPresenter = &snacks;
-    ctl.nasList = {server("tr", NasType::tr), server("qb", NasType::qb),
-                   server("ar", NasType::aria2)};
-    for (const NasModel& nas : ctl.nasList) {
-      auto probe = std::make_shared<PortProbe>();
-      inboxes.insert(nas.uuid, probe);
-      WorkerModel w;
-      w.nas = nas;
-      w.sendPort = probe->port;
-      ctl.workers.append(w);
-    }
-  }
-  ~Rig() { ctl.workers.clear(); }
-
-  QList<Sent> sent(const QString& uuid, int atLeast = 0) {
-    (void)QTest::qWaitFor([&] { return inboxes[uuid]->count(WorkerMsgType::mission) >= atLeast; },
-                          1000);
-    QTest::qWait(20);
-    QList<Sent> out;
-    for (const WorkerMsg& m : inboxes[uuid]->envelopes(WorkerMsgType::mission)) {
-      const auto& r = std::get<MissionDataModel>(m.data);
-      const Json& a = *r.arguments();
-      out.append({r.type, a["uuids"], a["additionalTr"], a["additionalQb"], a["additionalAria2"]});
-    }
-    return out;
-  }
+struct Rig : ProbeRig {
+  QList<Sent> sent(const QString& uuid, int atLeast = 0) { return probes.sentTo(uuid, atLeast); }
 };
 
 TaskModel taskOn(const QString& nas, TaskId id) {

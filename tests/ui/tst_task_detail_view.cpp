@@ -5,7 +5,7 @@
 #include "detail_replies.h"
 #include "index/sheet_host.h"
 #include "main_window_loader.h"
-#include "port_probe.h"
+#include "probe_servers.h"
 #include "view/task/task_detail/task_files_model.h"
 #include "view/task/task_grid_model.h"
 #include "view/task/task_grid_view.h"
@@ -19,10 +19,7 @@ Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 namespace {
 
 NasModel server(const QString& uuid, NasType type) {
-  NasModel nas;
-  nas.uuid = uuid;
-  nas.title = uuid.toUpper();
-  nas.type = type;
+  NasModel nas = probeServer(uuid, type);
   nas.enabled = true;
   return nas;
 }
@@ -62,7 +59,7 @@ class TestTaskDetailView : public QObject {
   WindowServices services_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QQuickWindow* window_ = nullptr;
-  QHash<QString, std::shared_ptr<PortProbe>> inboxes_;
+  ServerProbes probes_;
   QList<TaskPtr> tasks_;
 
   TaskCtlProvider& ctl() { return *StateContainer::instance(); }
@@ -83,7 +80,7 @@ class TestTaskDetailView : public QObject {
   }
   QList<MissionDataModel> missions(const QString& nas, MissionType type) {
     QList<MissionDataModel> out;
-    for (const WorkerMsg& m : inboxes_[nas]->envelopes(WorkerMsgType::mission)) {
+    for (const WorkerMsg& m : probes_.inboxes[nas]->envelopes(WorkerMsgType::mission)) {
       const auto& r = std::get<MissionDataModel>(m.data);
       if (r.type == type) out.append(r);
     }
@@ -121,23 +118,16 @@ class TestTaskDetailView : public QObject {
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
     window_->resize(1100, 760);
     QVERIFY(QTest::qWaitForWindowExposed(window_));
-    ctl().nasList = {server("tr", NasType::tr), server("ar", NasType::aria2)};
+    ctl().nasList.clear();
+    probes_.add(ctl(), {server("tr", NasType::tr), server("ar", NasType::aria2)});
     tasks_ = {task("tr", "torrent", qint64(1)), task("ar", "noHash", QString("gid1"))};
     tasks_[1]->gid = "gid1";
     ctl().tasksByNas.insert("tr", {tasks_[0]});
     ctl().tasksByNas.insert("ar", {tasks_[1]});
-    for (const NasModel& nas : std::as_const(ctl().nasList)) {
-      auto probe = std::make_shared<PortProbe>();
-      inboxes_.insert(nas.uuid, probe);
-      WorkerModel w;
-      w.nas = nas;
-      w.sendPort = probe->port;
-      ctl().workers.append(w);
-    }
     ctl().buildTaskList();
     QTRY_VERIFY(cardOf(tasks_[0]));
   }
-  void cleanupTestCase() { ctl().workers.clear(); }
+  void cleanupTestCase() { probes_.uninstall(ctl()); }
 
   void cardTapOpensTheLivePage() {
     QTest::qWait(600);

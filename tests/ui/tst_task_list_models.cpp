@@ -25,7 +25,7 @@ struct Rig {
   FakeDialogs dialogs;
   RecordingSnacks snacks;
   FakeClipboard clipboard;
-  ServerProbes probes;
+  TaskListProbes probes;
   std::shared_ptr<FakeScript> script = std::make_shared<FakeScript>();
 
   Rig() {
@@ -268,7 +268,7 @@ class TestTaskListModels : public QObject {
     QFETCH(QString, icon);
     QFETCH(QString, tone);
     QFETCH(QString, line);
-    NasModel nas = rigServer("tr", NasType::tr);
+    NasModel nas = probeServer("tr", NasType::tr);
     nas.enabled = enabled;
     nas.tmp->message.err = err;
     nas.tmp->loggedIn = loggedIn;
@@ -281,7 +281,7 @@ class TestTaskListModels : public QObject {
   }
 
   void theSpeedsLine() {
-    NasModel nas = rigServer("qb", NasType::qb);
+    NasModel nas = probeServer("qb", NasType::qb);
     nas.tmp->size.free = 3 * 1024 * 1024;
     nas.tmp->speed.dl = 1536;
     nas.tmp->speed.up = 10;
@@ -390,7 +390,7 @@ class TestTaskListModels : public QObject {
     }
     QCOMPARE(rig.ctl.nasList[1].title, QStringLiteral("Renamed"));
     {
-      NasModel added = rigServer("new", NasType::aria2);
+      NasModel added = probeServer("new", NasType::aria2);
       added.enabled = false;
       SheetAnswer answer(NasRecords::wrap(added));
       drawer.edit();
@@ -506,7 +506,7 @@ class TestTaskListModels : public QObject {
     FilterSelectionModel sheet(&rig.ctl, nullptr);
     QCOMPARE(rig.titles(*sheet.directoryEntries()), QStringList{""});
     QSignalSpy reset(sheet.trackerEntries(), &QAbstractItemModel::modelReset);
-    TaskPtr arrived = rigTask("tr", "t9", qint64(9));
+    TaskPtr arrived = probeTask("tr", "t9", qint64(9));
     arrived->fileModel.savePath = "/new";
     arrived->tags = {"fresh"};
     TrackerModel tracker;

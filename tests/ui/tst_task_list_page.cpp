@@ -26,7 +26,7 @@ class TestTaskListPage : public QObject {
   WindowServices services_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QQuickWindow* window_ = nullptr;
-  ServerProbes probes_;
+  TaskListProbes probes_;
   std::shared_ptr<FakeScript> script_ = std::make_shared<FakeScript>();
 
   TaskCtlProvider& ctl() { return *StateContainer::instance(); }
