@@ -135,6 +135,12 @@ class TestTaskDetailView : public QObject {
     QTRY_VERIFY(page() && page()->property("opened").toBool());
     QCOMPARE(tabLabels(), (QStringList{"BASE", "SERVERS", "FILES", "PEERS", "CONFIG"}));
     QTRY_COMPARE(shownTabButtons(), tabLabels());
+    // The back arrow stands level with the tab labels.
+    const auto middle = [](QQuickItem* item) {
+      return item->mapToScene(QPointF(0, item->height() / 2)).y();
+    };
+    QTRY_VERIFY(qAbs(middle(findVisibleItem(window_->contentItem(), "taskDetailBack")) -
+                     middle(findVisibleItem(window_->contentItem(), "taskDetailTab_base"))) <= 1);
     // The first request leaves at once, with the Transmission id as a number.
     QTRY_COMPARE(missions("tr", MissionType::taskDetail).size(), 1);
     const MissionDataModel request = missions("tr", MissionType::taskDetail).first();

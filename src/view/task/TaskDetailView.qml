@@ -88,6 +88,9 @@ Popup {
 
                 ToolButton {
                     objectName: "taskDetailBack"
+                    // Centred on the tab labels, which sit at the bottom of the bar.
+                    Layout.alignment: Qt.AlignBottom
+                    Layout.preferredHeight: tabBar.height
                     contentItem: MaterialIcon {
                         name: "arrow_back"
                         color: Theme.onAppBar
