@@ -20,7 +20,7 @@ constexpr qint64 year = 31536000;
 
 namespace GlobalFuncs {
 
-QString getEtaTimeText(qint64 seconds) {
+QString getTimeToGoText(qint64 seconds) {
   const S& s = S::current();
   const qint64 days = seconds / day;
   const qint64 totalHours = seconds / hour;
@@ -28,15 +28,19 @@ QString getEtaTimeText(qint64 seconds) {
   const qint64 hours = remainder(totalHours, 24);
   const qint64 minutes = remainder(totalMinutes, 60);
   const qint64 secs = remainder(seconds, 60);
-  QString text = QStringLiteral("-");
+  QString text;
   if (days >= 1) {
-    text += s.sortDay(days) + s.sortHour(hours) + s.sortMinute(minutes);
+    text = s.sortDay(days) + s.sortHour(hours) + s.sortMinute(minutes);
   } else if (totalHours >= 1) {
-    text += s.sortHour(hours) + s.sortMinute(minutes);
+    text = s.sortHour(hours) + s.sortMinute(minutes);
   } else if (totalMinutes >= 1) {
-    text += s.sortMinute(minutes);
+    text = s.sortMinute(minutes);
   }
   return text + s.sortSec(secs);
+}
+
+QString getEtaTimeText(qint64 seconds) {
+  return QStringLiteral("-") + getTimeToGoText(seconds);
 }
 
 QString getYearDayHourTextFromSeconds(qint64 seconds) {
@@ -46,7 +50,8 @@ QString getYearDayHourTextFromSeconds(qint64 seconds) {
     return s.sortYear(seconds / year) + s.sortMonth(r / month) +
            s.sortDay(remainder(r, month) / day);
   }
-  if (seconds > month) return s.sortMonth(seconds / month) + s.sortDay(remainder(seconds, month) / day);
+  if (seconds > month)
+    return s.sortMonth(seconds / month) + s.sortDay(remainder(seconds, month) / day);
   if (seconds > day) return s.sortDay(seconds / day) + s.sortHour(remainder(seconds, day) / hour);
   if (seconds > hour) {
     return s.sortHour(seconds / hour) + s.sortMinute(remainder(seconds, hour) / minute);

@@ -7,7 +7,9 @@
 
 namespace GlobalFuncs {
 
-/// "-" and the largest units down to seconds: -1d1h1m1s, -1h2m5s, -59s (for -1).
+/// The largest units down to seconds: 1d1h1m1s, 1h2m5s, 59s (for -1).
+QString getTimeToGoText(qint64 seconds);
+/// The remaining-time text of the task cards: "-" and getTimeToGoText: -1h2m5s.
 QString getEtaTimeText(qint64 seconds);
 
 /// The two largest units, three above a year (a year is 365 days, a month 30): 1h2m, 1y3M7d.

@@ -11,24 +11,37 @@ class TestGlobalFuncs : public QObject {
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<QString>("eta");
     QTest::addColumn<QString>("duration");
-    QTest::newRow("unknown eta") << qint64(-1) << "-59s" << "0m59s";
-    QTest::newRow("0") << qint64(0) << "-0s" << "0m0s";
-    QTest::newRow("59") << qint64(59) << "-59s" << "0m59s";
-    QTest::newRow("60") << qint64(60) << "-1m0s" << "1m0s";
-    QTest::newRow("3600") << qint64(3600) << "-1h0m0s" << "60m0s";
-    QTest::newRow("3601") << qint64(3601) << "-1h0m1s" << "1h0m";
-    QTest::newRow("3725") << qint64(3725) << "-1h2m5s" << "1h2m";
-    QTest::newRow("86400") << qint64(86400) << "-1d0h0m0s" << "24h0m";
-    QTest::newRow("1d1h1m1s") << qint64(86400 + 3600 + 61) << "-1d1h1m1s" << "1d1h";
-    QTest::newRow("30 days and 1 s") << qint64(2592001) << "-30d0h0m1s" << "1M0d";
-    QTest::newRow("365 days and 1 s") << qint64(31536001) << "-365d0h0m1s" << "1y0M0d";
-    QTest::newRow("40000000") << qint64(40000000) << "-462d23h6m40s" << "1y3M7d";
+    QTest::newRow("unknown eta") << qint64(-1) << "-59s"
+                                 << "0m59s";
+    QTest::newRow("0") << qint64(0) << "-0s"
+                       << "0m0s";
+    QTest::newRow("59") << qint64(59) << "-59s"
+                        << "0m59s";
+    QTest::newRow("60") << qint64(60) << "-1m0s"
+                        << "1m0s";
+    QTest::newRow("3600") << qint64(3600) << "-1h0m0s"
+                          << "60m0s";
+    QTest::newRow("3601") << qint64(3601) << "-1h0m1s"
+                          << "1h0m";
+    QTest::newRow("3725") << qint64(3725) << "-1h2m5s"
+                          << "1h2m";
+    QTest::newRow("86400") << qint64(86400) << "-1d0h0m0s"
+                           << "24h0m";
+    QTest::newRow("1d1h1m1s") << qint64(86400 + 3600 + 61) << "-1d1h1m1s"
+                              << "1d1h";
+    QTest::newRow("30 days and 1 s") << qint64(2592001) << "-30d0h0m1s"
+                                     << "1M0d";
+    QTest::newRow("365 days and 1 s") << qint64(31536001) << "-365d0h0m1s"
+                                      << "1y0M0d";
+    QTest::newRow("40000000") << qint64(40000000) << "-462d23h6m40s"
+                              << "1y3M7d";
   }
   void durations() {
     QFETCH(qint64, seconds);
     QFETCH(QString, eta);
     QFETCH(QString, duration);
     QCOMPARE(GlobalFuncs::getEtaTimeText(seconds), eta);
+    QCOMPARE(QStringLiteral("-") + GlobalFuncs::getTimeToGoText(seconds), eta);
     QCOMPARE(GlobalFuncs::getYearDayHourTextFromSeconds(seconds), duration);
   }
 
@@ -39,19 +52,30 @@ class TestGlobalFuncs : public QObject {
     QTest::addColumn<QString>("label");
     const QString blue = "#2196F3", green = "#4CAF50", orange = "#FF9800", deepOrange = "#FF5722",
                   blueGrey = "#607D8B", grey = "#9E9E9E", red = "#F44336";
-    auto row = [](TorrentStatus s) -> QTestData& { return QTest::newRow(torrentStatusNames.name(s)) << s; };
+    auto row = [](TorrentStatus s) -> QTestData& {
+      return QTest::newRow(torrentStatusNames.name(s)) << s;
+    };
     using T = TorrentStatus;
     for (T s : {T::downloading, T::metaDL, T::forcedDL, T::stalledDL})
-      row(s) << blue << "download" << "Downloading";
-    for (T s : {T::uploading, T::stalledUP, T::forcedUP}) row(s) << green << "upload" << "Seeding";
+      row(s) << blue << "download"
+             << "Downloading";
+    for (T s : {T::uploading, T::stalledUP, T::forcedUP})
+      row(s) << green << "upload"
+             << "Seeding";
     for (T s : {T::pausedDL, T::pausedUP, T::paused})
-      row(s) << orange << "pause_circle_outline" << "Paused";
-    for (T s : {T::queuedDL, T::queuedUP}) row(s) << deepOrange << "queue" << "Queued";
+      row(s) << orange << "pause_circle_outline"
+             << "Paused";
+    for (T s : {T::queuedDL, T::queuedUP})
+      row(s) << deepOrange << "queue"
+             << "Queued";
     for (T s : {T::allocating, T::checkingDL, T::checkingResumeData, T::checkingUP, T::moving})
-      row(s) << blueGrey << "find_in_page" << "Verifying Local Data";
-    row(T::removed) << grey << "delete_outline" << "Removed";
+      row(s) << blueGrey << "find_in_page"
+             << "Verifying Local Data";
+    row(T::removed) << grey << "delete_outline"
+                    << "Removed";
     for (T s : {T::missingFiles, T::error, T::unknown, T::queuedVerify})
-      row(s) << red << "error" << "Error";
+      row(s) << red << "error"
+             << "Error";
   }
   void taskStatus() {
     QFETCH(TorrentStatus, status);

@@ -300,7 +300,8 @@ class TestTaskCardTexts : public QObject {
     QVERIFY(g.estimated);
     QCOMPARE(*g.done, now.addSecs(3600));
     QCOMPARE(g.doneCaption, QStringLiteral("Date done (Estimated)"));
-    QCOMPARE(g.completionBar, QStringLiteral("-1h0m0s"));
+    // The time still to go, without a minus sign.
+    QCOMPARE(g.completionBar, QStringLiteral("1h0m0s"));
     QCOMPARE(g.creationBar, QStringLiteral("1d1h"));
     QCOMPARE(g.addedDate, date(QDateTime::fromSecsSinceEpoch(added)));
 
@@ -311,6 +312,39 @@ class TestTaskCardTexts : public QObject {
       QVERIFY(!g.estimated);
       QCOMPARE(*g.done, QDateTime::fromSecsSinceEpoch(added + 60));
     }
+
+    const std::pair<qint64, const char*> estimates[] = {
+        {59, "59s"}, {90061, "1d1h1m1s"}, {8639999, "99d23h59m59s"}};
+    for (const auto& [eta, toGo] : estimates) {
+      downloading.dateModel.eta = eta;
+      g = TaskGantt::of(downloading, now);
+      QVERIFY(g.estimated);
+      QCOMPARE(g.completionBar, QString::fromLatin1(toGo));
+    }
+
+    // No done date recorded (0, -1): none is shown, neither for a running task without an
+    // estimate nor for a finished one (aria2 records none).
+    for (const qint64 recorded : {qint64(0), qint64(-1)}) {
+      TaskModel running = downloading;
+      running.dateModel.eta = -1;
+      running.dateModel.done = recorded;
+      TaskModel complete = finished;
+      complete.dateModel.done = recorded;
+      for (const TaskModel& t : {running, complete}) {
+        g = TaskGantt::of(t, now);
+        QVERIFY(!g.done);
+        QVERIFY(g.addingOpen);
+        QCOMPARE(g.doneDate, QStringLiteral("Unknow"));
+        QCOMPARE(g.completionBar, QStringLiteral("Unknow"));
+      }
+    }
+
+    // A done date ahead of the clock (the server's clock runs ahead): just done.
+    TaskModel ahead = finished;
+    ahead.dateModel.done = now.toSecsSinceEpoch() + 30;
+    g = TaskGantt::of(ahead, now);
+    QCOMPARE(g.completionBar, QStringLiteral("0m0s"));
+    QCOMPARE(g.doneDate, date(now.addSecs(30)));
 
     TaskModel paused = downloading;
     paused.status = TorrentStatus::pausedDL;

@@ -3,6 +3,8 @@
 #include "data/taskctl_globalfuncs.h"
 #include "generated/l10n.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 hundredDays = 8640000;
@@ -15,7 +17,10 @@ std::optional<QDateTime> doneOf(const TaskModel& task, const QDateTime& added, c
                                 bool& estimated) {
   estimated = false;
   if (task.isFuZhong) return added;
-  const QDateTime recorded = QDateTime::fromSecsSinceEpoch(task.dateModel.done);
+  // Servers give 0 (or -1) for a task that has not completed, and aria2 gives no date at all.
+  const std::optional<QDateTime> recorded =
+      task.dateModel.done > 0 ? std::optional(QDateTime::fromSecsSinceEpoch(task.dateModel.done))
+                              : std::nullopt;
   if (task.sizeModel.progress == 1.0) return recorded;
   const std::string_view name = torrentStatusNames.name(task.status);
   if (!name.starts_with("pause") || task.status == TorrentStatus::pausedUP) {
@@ -65,9 +70,12 @@ TaskGantt TaskGantt::of(const TaskModel& task, const QDateTime& now) {
   if (!g.done) {
     g.completionBar = s.unknow();
   } else {
+    // An estimate is a time still to go, shown without the task cards' minus sign. A recorded
+    // done date that lies ahead (the server's clock runs ahead) counts as just done.
     const qint64 doneToNow = g.done->secsTo(now);
-    g.completionBar = doneToNow < 0 ? GlobalFuncs::getEtaTimeText(task.dateModel.eta)
-                                    : GlobalFuncs::getYearDayHourTextFromSeconds(doneToNow);
+    g.completionBar =
+        g.estimated ? GlobalFuncs::getTimeToGoText(-doneToNow)
+                    : GlobalFuncs::getYearDayHourTextFromSeconds(std::max<qint64>(0, doneToNow));
   }
   return g;
 }
