@@ -141,6 +141,8 @@ BottomSheet {
         ComboBox {
             id: box
             objectName: "serverMenu"
+            // Its box and list on the card colour (the window's background is black in the dark theme).
+            Material.background: Theme.surface
             Layout.fillWidth: true
             model: sheet.add.servers
             currentIndex: sheet.add.selectedIndex
@@ -308,6 +310,8 @@ BottomSheet {
                     ComboBox {
                         id: categoryBox
                         objectName: "categoryBox"
+                        // Its box and list on the card colour (the window's background is black in the dark theme).
+                        Material.background: Theme.surface
                         Layout.fillWidth: true
                         model: sheet.add.categories
                         textRole: "name"
