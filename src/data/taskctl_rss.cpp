@@ -64,15 +64,12 @@ void fetch(TaskCtlProvider& ctl, const Rss& rss, quint64 generation) {
   }
   HttpRequest request;
   request.path = rss.url;
+  request.maxBodyBytes = maxBodyBytes;
   ctl.rssClient->send(std::move(request), [&ctl, rss, generation](HttpResult result) {
     if (generation != ctl.rssLoadGeneration) return;
     if (result.failed()) {
       qCDebug(logState) << "feed request failed";
       return showFailure(ctl, rss, S::current().networkError(), failureDetail(result));
-    }
-    if (result.response.body.size() > maxBodyBytes) {
-      return showFailure(ctl, rss, S::current().networkError(),
-                         QStringLiteral("The feed is larger than 16 MiB."));
     }
     parseLater(ctl, rss, result.response.body, generation);
   });

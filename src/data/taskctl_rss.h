@@ -11,7 +11,7 @@ class TaskCtlProvider;
 
 namespace RSS {
 
-/// Bodies larger than this are refused.
+/// Bodies larger than this are refused while they stream.
 inline constexpr qsizetype maxBodyBytes = 16 * 1024 * 1024;
 
 /// Empties the item list and fetches every enabled source at once; each feed's items are

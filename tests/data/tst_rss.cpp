@@ -221,6 +221,47 @@ class TestRss : public QObject {
     QCOMPARE(server.requests.size(), 8);
   }
 
+  void slowBatchLandsAfterFastOne() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest& r) {
+      if (r.path == "/late") return ScriptedResponse::text(200, fixture("media.xml")).after(300);
+      return ScriptedResponse::text(200, fixture("gbk.xml"));
+    });
+    Fixture f;
+    f.ctl.rssList = {source("late", server.url("/late")), source("fast", server.url("/fast"))};
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE(f.ctl.rssItems.size(), 4);
+    QCOMPARE(f.ctl.rssItems.first().rssId, QStringLiteral("fast"));
+    QCOMPARE(f.ctl.rssItems.last().rssId, QStringLiteral("late"));
+    QVERIFY(f.snacks.shown.isEmpty());
+  }
+
+  // A body past the limit is refused as it streams, or as soon as its length is announced;
+  // the other feeds still load.
+  void oversizedFeedsAreRefusedWhileTheyStream() {
+    const QByteArray piece(1024 * 1024, ' ');
+    ScriptedHttpServer server;
+    server.setHandler([&piece](const ScriptedRequest& r) {
+      if (r.path == "/endless") return ScriptedResponse::stream(piece, 64);
+      if (r.path == "/announced")
+        return ScriptedResponse::stream("<rss>", 1, RSS::maxBodyBytes + 1);
+      return ScriptedResponse::text(200, fixture("gbk.xml"));
+    });
+    Fixture f;
+    f.ctl.rssList = {source("e", server.url("/endless?passkey=SECRET123")),
+                     source("a", server.url("/announced")), source("g", server.url("/gbk"))};
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE_WITH_TIMEOUT(f.snacks.shown.size(), 2, 10000);
+    for (const auto& s : f.snacks.shown) {
+      QVERIFY(s.options.red);
+      QCOMPARE(s.message, QStringLiteral("Network Error."));
+      QCOMPARE(s.options.detail, QStringLiteral("The reply is larger than 16 MiB."));
+    }
+    QTRY_COMPARE(f.ctl.rssItems.size(), 2);
+    QVERIFY2(server.streamedBytes < 32 * piece.size(),
+             qPrintable(QString::number(server.streamedBytes)));
+  }
+
   void newerLoadDropsOlderReplies() {
     ScriptedHttpServer server;
     server.setHandler(

@@ -16,8 +16,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 
 struct ScriptedRequest {
   QByteArray method;
@@ -49,12 +51,20 @@ struct ScriptedResponse {
     hang,
     /// Close the connection without an answer.
     close,
+    /// Send the headers, then `body` `repeat` times, one piece at a time as the connection
+    /// drains, and close; with `announcedLength` that Content-Length is sent (and the connection
+    /// left open after the pieces), otherwise none.
+    stream,
   };
   int status = 200;
   QByteArray reason = "OK";
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
   Mode mode = Mode::reply;
+  /// The answer is sent this long after the request.
+  int delayMs = 0;
+  int repeat = 1;
+  std::optional<qint64> announcedLength;
 
   static ScriptedResponse json(int status, QByteArray body, QByteArray type = "application/json") {
     ScriptedResponse r;
@@ -82,6 +92,18 @@ struct ScriptedResponse {
     ScriptedResponse r;
     r.mode = Mode::close;
     return r;
+  }
+  static ScriptedResponse stream(QByteArray piece, int repeat,
+                                 std::optional<qint64> announcedLength = std::nullopt) {
+    ScriptedResponse r = text(200, std::move(piece));
+    r.mode = Mode::stream;
+    r.repeat = repeat;
+    r.announcedLength = announcedLength;
+    return r;
+  }
+  ScriptedResponse& after(int ms) {
+    delayMs = ms;
+    return *this;
   }
   ScriptedResponse& withHeader(QByteArray name, QByteArray value) {
     headers.append(qMakePair(std::move(name), std::move(value)));
@@ -145,6 +167,8 @@ class ScriptedHttpServer : public QObject {
   }
 
   QList<ScriptedRequest> requests;
+  /// Body bytes written by streamed answers.
+  qint64 streamedBytes = 0;
 
  private:
   void accept() {
@@ -203,16 +227,57 @@ class ScriptedHttpServer : public QObject {
       case ScriptedResponse::Mode::close:
         socket->disconnectFromHost();
         return false;
+      case ScriptedResponse::Mode::stream:
+        startStream(socket, std::move(response));
+        return true;
       case ScriptedResponse::Mode::reply:
         break;
     }
+    if (response.delayMs > 0) {
+      QPointer<QTcpSocket> later(socket);
+      QTimer::singleShot(response.delayMs, socket, [later, response] {
+        if (later) answer(later, response);
+      });
+    } else {
+      answer(socket, response);
+    }
+    return true;
+  }
+
+  static QByteArray statusAndHeaders(const ScriptedResponse& response) {
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
     for (const auto& h : response.headers) out += h.first + ": " + h.second + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
-    out += response.body;
-    socket->write(out);
-    return true;
+    return out;
+  }
+
+  static void answer(QTcpSocket* socket, const ScriptedResponse& response) {
+    socket->write(statusAndHeaders(response) + "Content-Length: " +
+                  QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body);
+  }
+
+  void startStream(QTcpSocket* socket, ScriptedResponse response) {
+    QByteArray head = statusAndHeaders(response);
+    head += response.announcedLength
+                ? "Content-Length: " + QByteArray::number(*response.announcedLength) + "\r\n\r\n"
+                : QByteArray("Connection: close\r\n\r\n");
+    socket->write(head);
+    auto left = std::make_shared<int>(response.repeat);
+    auto* timer = new QTimer(socket);
+    timer->setInterval(2);
+    QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, left, response] {
+      if (socket->state() != QAbstractSocket::ConnectedState) return timer->stop();
+      if (socket->bytesToWrite() > response.body.size()) return;
+      if (*left == 0) {
+        timer->stop();
+        if (!response.announcedLength) socket->disconnectFromHost();
+        return;
+      }
+      --*left;
+      socket->write(response.body);
+      streamedBytes += response.body.size();
+    });
+    timer->start();
   }
 
   QTcpServer server_;

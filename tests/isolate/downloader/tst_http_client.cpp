@@ -212,6 +212,48 @@ class TestHttpClient : public QObject {
     QCOMPARE(r.error->message, QString("Receive time-out (500 ms)."));
   }
 
+  // The limit holds while the body streams: the client hangs up long before the server is done,
+  // or at once when the headers announce more.
+  void bodySizeLimit_data() {
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<qint64>("announced");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("refused");
+    constexpr qint64 mib = 1024 * 1024;
+    QTest::newRow("streams past the limit") << 64 << qint64(-1) << mib << true;
+    QTest::newRow("announces more") << 1 << 4 * mib << mib << true;
+    QTest::newRow("exactly the limit") << 16 << qint64(-1) << mib << false;
+    QTest::newRow("no limit") << 64 << qint64(-1) << qint64(0) << false;
+  }
+  void bodySizeLimit() {
+    QFETCH(int, pieces);
+    QFETCH(qint64, announced);
+    QFETCH(qint64, limit);
+    QFETCH(bool, refused);
+    const QByteArray piece(64 * 1024, 'x');
+    ScriptedHttpServer server;
+    server.enqueue(ScriptedResponse::stream(
+        piece, pieces, announced < 0 ? std::nullopt : std::optional<qint64>(announced)));
+    HttpClient client;
+    client.setOptions(optionsFor(server.url()));
+    HttpRequest request;
+    request.path = "/feed";
+    request.maxBodyBytes = limit;
+    const HttpResult r = run(client, request);
+    if (!refused) {
+      QVERIFY(!r.failed());
+      QCOMPARE(r.response.body.size(), pieces * piece.size());
+      return;
+    }
+    QVERIFY(r.failed());
+    QCOMPARE(r.error->kind, HttpErrorKind::tooLarge);
+    QCOMPARE(r.error->message, QStringLiteral("The reply is larger than 1 MiB."));
+    QVERIFY(r.response.body.isEmpty());
+    QTest::qWait(100);
+    QVERIFY2(server.streamedBytes < pieces * piece.size() / 2 || pieces == 1,
+             qPrintable(QString::number(server.streamedBytes)));
+  }
+
   void repliesDecodeJsonOrText_data() {
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("body");

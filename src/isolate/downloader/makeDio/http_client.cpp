@@ -28,6 +28,12 @@ QString seconds(qint64 ms) {
   return QString::number(ms) + QStringLiteral(" ms");
 }
 
+QString sizeText(qint64 bytes) {
+  constexpr qint64 mib = 1024 * 1024;
+  if (bytes % mib == 0) return QString::number(bytes / mib) + QStringLiteral(" MiB");
+  return QString::number(bytes) + QStringLiteral(" bytes");
+}
+
 QString errorName(QNetworkReply::NetworkError code) {
   const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
   return key ? QString::fromLatin1(key) : QString::number(int(code));
@@ -222,7 +228,9 @@ void HttpClient::send(HttpRequest request, Done done) {
   pending.check = request.statusCheck ? request.statusCheck : StatusCheck(statusIs2xx);
   pending.timeoutMs = options_.timeout.count();
   pending.hasBody = hasBody;
+  pending.maxBodyBytes = request.maxBodyBytes;
   pending_.insert(reply, std::move(pending));
+  if (request.maxBodyBytes > 0) watchSize(reply);
 
   QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this, reply](qint64 s, qint64 t) {
     auto it = pending_.find(reply);
@@ -241,6 +249,26 @@ void HttpClient::send(HttpRequest request, Done done) {
   QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { finish(reply); });
 }
 
+bool HttpClient::overLimit(QNetworkReply* reply, qint64 limit) {
+  if (limit <= 0) return false;
+  if (reply->isOpen() && reply->bytesAvailable() > limit) return true;
+  const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+  return announced.isValid() && announced.toLongLong() > limit;
+}
+
+void HttpClient::watchSize(QNetworkReply* reply) {
+  auto check = [this, reply] {
+    auto it = pending_.find(reply);
+    if (it == pending_.end() || it->tooLarge || !overLimit(reply, it->maxBodyBytes)) return;
+    it->tooLarge = true;
+    // The abort finishes the reply at once, and finish() reports it; nothing may follow here.
+    reply->abort();
+  };
+  // The headers may announce the size; the body is kept unread in the reply until it finishes.
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, check);
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, check);
+}
+
 void HttpClient::finish(QNetworkReply* reply) {
   auto it = pending_.find(reply);
   if (it == pending_.end()) return;
@@ -250,12 +278,13 @@ void HttpClient::finish(QNetworkReply* reply) {
 
   HttpResult result;
   HttpResponse& r = result.response;
+  const bool tooLarge = pending.tooLarge || overLimit(reply, pending.maxBodyBytes);
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid()) {
     r.statusCode = status.toInt();
     r.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     r.headers = reply->rawHeaderPairs();
-    if (reply->isOpen()) r.body = reply->readAll();
+    if (reply->isOpen() && !tooLarge) r.body = reply->readAll();
     ReplyParser::pad(r.body);
     const QByteArray type = r.header("Content-Type").value_or(QByteArray());
     r.jsonMarked = type.toLower().contains("json");
@@ -274,7 +303,11 @@ void HttpClient::finish(QNetworkReply* reply) {
     result.error = HttpError{kind, std::move(message),
                              underlying.isEmpty() ? errorName(code) : std::move(underlying)};
   };
-  if (code == QNetworkReply::OperationCanceledError) {
+  if (tooLarge) {
+    fail(HttpErrorKind::tooLarge,
+         QStringLiteral("The reply is larger than %1.").arg(sizeText(pending.maxBodyBytes)),
+         QStringLiteral("too large"));
+  } else if (code == QNetworkReply::OperationCanceledError) {
     // Replies dropped by abortAll never get here, so a cancel is the transfer time-out.
     const QString after = seconds(pending.timeoutMs);
     if (r.statusCode || pending.requestSent ||

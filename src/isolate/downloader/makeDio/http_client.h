@@ -36,6 +36,8 @@ enum class HttpErrorKind {
   /// A reply arrived whose status the request's status check refuses.
   badResponse,
   cancel,
+  /// The body passed the request's size limit, or its Content-Length announced that it would.
+  tooLarge,
   connectionError,
   unknown,
 };
@@ -135,6 +137,9 @@ struct HttpRequest {
   /// Sent as multipart/form-data instead of `body` when set.
   std::optional<FormFields> multipart;
   StatusCheck statusCheck = statusIs2xx;
+  /// A reply whose body grows past this many bytes, or whose Content-Length announces more, is
+  /// aborted while it streams and fails as too large; 0 for no limit.
+  qint64 maxBodyBytes = 0;
 };
 
 class HttpClient {
@@ -181,8 +186,13 @@ class HttpClient {
     bool requestSent = false;
     qint64 bytesSent = 0;
     qint64 bytesTotal = -1;
+    qint64 maxBodyBytes = 0;
+    bool tooLarge = false;
   };
   void finish(QNetworkReply* reply);
+  /// Aborts the reply once its body passes the request's limit.
+  void watchSize(QNetworkReply* reply);
+  static bool overLimit(QNetworkReply* reply, qint64 limit);
   QNetworkAccessManager* manager();
 
   HttpOptions options_;
