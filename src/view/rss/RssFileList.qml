@@ -19,23 +19,34 @@ ListView {
     clip: true
     model: feed
 
+    // The answers below may come while this page is torn down (with the detail page or the sheet
+    // still open): they reach the model only while the list lives.
+    property bool live: true
+    Component.onDestruction: live = false
+
     function openDetail(row, guid) {
+        const model = feed
         const page = detail.createObject(list, {
-            title: feed.fullTitle(row),
-            link: feed.link(row),
-            html: feed.descriptionHtml(row)
+            title: model.fullTitle(row),
+            link: model.link(row),
+            html: model.descriptionHtml(row)
         })
         page.closed.connect(function () {
-            feed.markRead(guid)
+            // A page closed by the list's own teardown goes with it.
+            if (!list || !list.live)
+                return
+            model.markRead(guid)
             page.destroy()
         })
         page.open()
     }
 
     function addTask(guid, url) {
+        const model = feed
         // The add-task sheet takes its links as "text".
         Sheets.openSheet("TaskAddView", {text: url}, function () {
-            feed.markRead(guid)
+            if (list && list.live)
+                model.markRead(guid)
         })
     }
 
