@@ -140,9 +140,10 @@ class TestRss : public QObject {
                                QStringLiteral("/usr/share/gocode/src/github.com/mmcdole/gofeed")};
     int rows = 0;
     for (const QString& root : roots) {
-      QDirIterator it(root, {QStringLiteral("*.xml"), QStringLiteral("*.rss")}, QDir::Files,
-                      QDirIterator::Subdirectories);
-      while (it.hasNext() && rows < 400) {
+      QDirIterator it(root,
+                      {QStringLiteral("*.xml"), QStringLiteral("*.rss"), QStringLiteral("*.rdf")},
+                      QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext() && rows < 1000) {
         const QString path = it.next();
         QTest::newRow(qPrintable(path)) << path << path.contains(QStringLiteral("rss"));
         ++rows;
@@ -219,6 +220,68 @@ class TestRss : public QObject {
     // No request for the disabled source, the file address or any image of a description.
     for (const ScriptedRequest& r : server.requests) QVERIFY(!r.target.contains("IMG"));
     QCOMPARE(server.requests.size(), 8);
+  }
+
+  // Feeds other programs ship, of four formats, served over loopback: only RSS 2.0 and 0.91 keep
+  // their items inside the channel; RSS 0.9 and 1.0 give empty batches, Atom the red notice.
+  void realWorldSamplesOverLoopback() {
+    const QString perl = QStringLiteral("/usr/share/doc/libxml-rss-perl/examples/");
+    const QString go = QStringLiteral(
+        "/usr/share/gocode/src/github.com/mmcdole/gofeed/testdata/parser/universal/");
+    const QHash<QByteArray, QString> files = {
+        {"/rss2", perl + "2.0/flickr-rss-with-both-desc-and-media-desc.xml"},
+        {"/rss091", perl + "0.91/fm.rdf"},
+        {"/rss10", perl + "1.0/rss1.0.rdf"},
+        {"/rss09", perl + "0.9/slashdot.rdf"},
+        {"/atom", go + "atom10_feed.xml"}};
+    QHash<QByteArray, QByteArray> bodies;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+      QFile f(it.value());
+      if (!f.open(QIODevice::ReadOnly))
+        QSKIP("the sample feeds of libxml-rss-perl and gofeed are not installed");
+      bodies.insert(it.key(), f.readAll());
+    }
+    bodies.insert("/nbsp", fixture("nbsp.xml"));
+    ScriptedHttpServer server;
+    server.setHandler([&bodies](const ScriptedRequest& r) {
+      return ScriptedResponse::text(200, bodies.value(r.path));
+    });
+    Fixture f;
+    for (const char* path : {"/rss2", "/rss091", "/rss10", "/rss09", "/atom", "/nbsp"})
+      f.ctl.rssList.append(source(QString::fromLatin1(path + 1), server.url(path)));
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE(server.requests.size(), 6);
+    QTRY_COMPARE(f.snacks.shown.size(), 1);
+    QTRY_COMPARE(f.ctl.rssItems.size(), 2 + 10 + 1);
+    QTest::qWait(100);
+    QCOMPARE(f.ctl.rssItems.size(), 2 + 10 + 1);
+
+    const auto& atom = f.snacks.shown[0];
+    QVERIFY(atom.options.red);
+    QCOMPARE(atom.options.title, QStringLiteral("RSS REQUEST ERROR (T atom): "));
+    QCOMPARE(atom.message, QStringLiteral("channel not found"));
+    QCOMPARE(atom.options.detail, QString::fromUtf8(bodies.value("/atom")));
+
+    QCOMPARE(f.titlesOf("rss2"), (QStringList{"Zarro Bugs", "Cupcakes"}));
+    QCOMPARE(f.titlesOf("rss091").size(), 10);
+    QCOMPARE(f.titlesOf("rss091").first(), QStringLiteral("Xskat 3.1"));
+    QCOMPARE(f.titlesOf("nbsp"), QStringList{QStringLiteral("A\u00A0B")});
+    const RssItem& flickr =
+        std::find_if(f.ctl.rssItems.begin(), f.ctl.rssItems.end(), [](const RssItemN& i) {
+          return i.rssId == u"rss2";
+        })->item;
+    // The item's own description, not the media description after it.
+    QVERIFY(flickr.description->contains(QStringLiteral("posted a photo")));
+    QCOMPARE(flickr.guid.value_or(QString()),
+             QStringLiteral("tag:flickr.com,2004:/photo/3081446735"));
+    QCOMPARE(flickr.pubDate.value_or(QString()), QStringLiteral("Thu, 4 Dec 2008 03:02:12 -0800"));
+    QVERIFY(!flickr.enclosure);
+    // Each batch whole: the items of one source stand together.
+    QStringList batches;
+    for (const RssItemN& i : f.ctl.rssItems) {
+      if (batches.isEmpty() || batches.last() != i.rssId) batches.append(i.rssId);
+    }
+    QCOMPARE(batches.size(), 3);
   }
 
   void slowBatchLandsAfterFastOne() {
