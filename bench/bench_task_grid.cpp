@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
@@ -115,12 +116,33 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-/// Scrolls one screen per frame and gives each frame's time from the scroll to its swap.
-std::vector<double> scrollFrames(QQuickWindow* window, QQuickItem* flick, int frames) {
-  std::vector<double> times;
+/// One frame's time from the scroll to its swap, and its parts: up to the scene's sync (events,
+/// bindings, polish), the sync, and the render with its swap.
+struct Frame {
+  double total = 0;
+  double polish = 0;
+  double sync = 0;
+  double render = 0;
+};
+
+/// Scrolls one screen per frame and times each frame.
+std::vector<Frame> scrollFrames(QQuickWindow* window, QQuickItem* flick, int frames) {
+  std::vector<Frame> times;
   QElapsedTimer clock;
-  bool swapped = false;
-  const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+  std::atomic<qint64> syncStart{0};
+  std::atomic<qint64> syncEnd{0};
+  std::atomic<bool> swapped{false};
+  const auto stamp = [&](std::atomic<qint64>& at) { at = clock.nsecsElapsed(); };
+  const QList<QMetaObject::Connection> connections{
+      QObject::connect(
+          window, &QQuickWindow::beforeSynchronizing, window, [&] { stamp(syncStart); },
+          Qt::DirectConnection),
+      QObject::connect(
+          window, &QQuickWindow::afterSynchronizing, window, [&] { stamp(syncEnd); },
+          Qt::DirectConnection),
+      QObject::connect(
+          window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; },
+          Qt::DirectConnection)};
   const double height = flick->height();
   const double maxY = flick->property("contentHeight").toDouble() - height;
   double y = 0;
@@ -132,10 +154,20 @@ std::vector<double> scrollFrames(QQuickWindow* window, QQuickItem* flick, int fr
     flick->setProperty("contentY", y);
     window->update();
     while (!swapped) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    const double end = double(clock.nsecsElapsed()) / 1e6;
+    const double a = double(syncStart.load()) / 1e6;
+    const double b = double(syncEnd.load()) / 1e6;
+    times.push_back(Frame{end, a, b - a, end - b});
   }
-  QObject::disconnect(c);
+  for (const auto& c : connections) QObject::disconnect(c);
   return times;
+}
+
+std::vector<double> part(const std::vector<Frame>& frames, double Frame::*member) {
+  std::vector<double> v;
+  v.reserve(frames.size());
+  for (const Frame& f : frames) v.push_back(f.*member);
+  return v;
 }
 
 void windowFigures() {
@@ -167,9 +199,14 @@ void windowFigures() {
       ctl.buildTaskList();
       QTest::qWait(300);
       scrollFrames(window, flick, 20);  // warm up
-      const std::vector<double> t = scrollFrames(window, flick, 300);
-      std::printf("  run %d, %5d tasks: median %.2f, p99 %.2f, max %.2f\n", run + 1, n,
-                  percentile(t, 0.5), percentile(t, 0.99), percentile(t, 1.0));
+      const std::vector<Frame> f = scrollFrames(window, flick, 300);
+      const std::vector<double> t = part(f, &Frame::total);
+      std::printf(
+          "  run %d, %5d tasks: median %.2f, p99 %.2f, max %.2f"
+          " (medians: to sync %.2f, sync %.2f, render %.2f)\n",
+          run + 1, n, percentile(t, 0.5), percentile(t, 0.99), percentile(t, 1.0),
+          percentile(part(f, &Frame::polish), 0.5), percentile(part(f, &Frame::sync), 0.5),
+          percentile(part(f, &Frame::render), 0.5));
     }
   }
   ctl.nasList.clear();

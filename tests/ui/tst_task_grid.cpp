@@ -9,6 +9,7 @@
 #include "window_items.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
@@ -114,6 +115,36 @@ class TestTaskGrid : public QObject {
     QQuickItem* action = findItem(swipeOf(t), name);
     QVERIFY2(action, qPrintable(name));
     clickItem(window_, action);
+  }
+
+  /// Scrolls through the whole grid: every card in view stands at its cell and is as high as
+  /// it, so no card covers another.
+  void checkCardsAtTheirCells() {
+    const double page = flickable()->height();
+    view()->forceLayout();
+    int seen = 0;
+    for (double y = 0; y < view()->contentHeight(); y += page * 0.8) {
+      flickable()->setProperty("contentY", y);
+      view()->forceLayout();
+      for (int row = 0; row < model()->count(); ++row) {
+        const QQuickItem* item = view()->itemOf(model()->keyAt(row));
+        if (!item) continue;
+        ++seen;
+        const QRectF cell = view()->cellRect(row);
+        QVERIFY2(qAbs(item->y() - cell.y()) < 0.5 && qAbs(item->x() - cell.x()) < 0.5,
+                 qPrintable(QStringLiteral("row %1 at y %2, its cell at %3")
+                                .arg(row)
+                                .arg(item->y())
+                                .arg(cell.y())));
+        QVERIFY2(qAbs(item->height() - cell.height()) < 0.5,
+                 qPrintable(QStringLiteral("row %1 is %2 high, its cell %3")
+                                .arg(row)
+                                .arg(item->height())
+                                .arg(cell.height())));
+      }
+    }
+    QVERIFY(seen > model()->count() / 2);
+    flickable()->setProperty("contentY", 0);
   }
 
   QList<TaskPtr> tasks_;
@@ -325,6 +356,58 @@ class TestTaskGrid : public QObject {
     QTest::qWait(800);
     QCOMPARE(reloads("ar").size(), 0);
     ctl().setEditMode();
+  }
+
+  // Cards of different heights keep to their cells through moves, insertions, removals and a
+  // new order of everything, each only re-placing the rows it touched.
+  void cardsKeepToTheirCellsThroughEveryKindOfChange() {
+    QList<TaskPtr> many;
+    const auto make = [](int i, const QString& title) {
+      TaskPtr t = task("tr", i % 3 ? QStringLiteral("h%1").arg(i) : QStringLiteral("noHash"),
+                       TorrentStatus::downloading, qint64(1000 + i));
+      t->title = title;
+      if (i % 5 == 0) t->dateModel.add = 0;  // no date line
+      return t;
+    };
+    for (int i = 0; i < 400; ++i)
+      many.append(make(i, QStringLiteral("t%1").arg(i, 4, 10, QChar('0'))));
+    const auto show = [&] {
+      ctl().tasksByNas.insert("tr", many);
+      ctl().buildTaskList();
+      QTRY_COMPARE(model()->count(), many.size() + 2);
+    };
+    show();
+    checkCardsAtTheirCells();
+
+    // A block in reverse order: single moves.
+    for (int i = 100; i < 140; ++i) {
+      many[i] = std::make_shared<TaskModel>(*many[i]);
+      many[i]->title = QStringLiteral("t%1").arg(239 - i, 4, 10, QChar('0'));
+    }
+    show();
+    checkCardsAtTheirCells();
+
+    // Rows gone and rows new.
+    for (int i = int(many.size()) - 1; i >= 0; i -= 7) many.removeAt(i);
+    for (int i = 0; i < 30; ++i)
+      many.append(make(500 + i, QStringLiteral("t%1x").arg(i * 13, 4, 10, QChar('0'))));
+    show();
+    checkCardsAtTheirCells();
+
+    // Everything in a new order: one layout change.
+    QSignalSpy layouts(model(), &QAbstractItemModel::layoutChanged);
+    QRandomGenerator random(3);
+    for (TaskPtr& t : many) {
+      t = std::make_shared<TaskModel>(*t);
+      t->title = QStringLiteral("r%1").arg(random.bounded(100000), 6, 10, QChar('0'));
+    }
+    show();
+    QCOMPARE(layouts.size(), 1);
+    checkCardsAtTheirCells();
+
+    ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), 4);
   }
 
   // Only the cards in view, plus a buffer, exist: the same number at 100 and at 10,000 tasks.

@@ -118,6 +118,32 @@ class TestTaskGridModel : public QObject {
     QCOMPARE(shadow.changedRows, 0);
   }
 
+  // Rows changed alike next to each other are one range; a row left alone between them is in
+  // none, and a row changed otherwise gets its own roles.
+  void rowsChangedAlikeAreOneRange() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 8; ++i) tasks.append(task("a", QString("h%1").arg(i), 100));
+    rig.show(tasks);
+    QList<std::tuple<int, int, QList<int>>> ranges;
+    connect(&model, &QAbstractItemModel::dataChanged, &model,
+            [&](const QModelIndex& a, const QModelIndex& b, const QList<int>& roles) {
+              ranges.append({a.row(), b.row(), roles});
+            });
+    for (const int i : {0, 1, 2, 4, 5, 6}) {
+      auto copy = std::make_shared<TaskModel>(*tasks[i]);
+      copy->speedModel.dl = 5000;
+      if (i == 6) copy->category = QStringLiteral("films");
+      tasks[i] = copy;
+    }
+    rig.show(tasks);
+    const QList<int> speed{TaskGridModel::DlSpeedRole};
+    const QList<int> speedAndCategory{TaskGridModel::DlSpeedRole, TaskGridModel::CategoryRole};
+    QCOMPARE(ranges, (QList<std::tuple<int, int, QList<int>>>{
+                         {0, 2, speed}, {4, 5, speed}, {6, 6, speedAndCategory}}));
+  }
+
   void sameHashOnTwoServersStaysTwoRows() {
     Rig rig;
     TaskGridModel model(&rig.ctl, nullptr);
@@ -258,6 +284,42 @@ class TestTaskGridModel : public QObject {
     QCOMPARE(layout.contentHeight(), 344.0);
     const std::vector<int> rows = layout.rowsIn(0, 60);
     QCOMPARE(rows, (std::vector<int>{0, 1}));
+  }
+
+  // Re-placing from a changed row on gives the layout of placing everything anew, and a band's
+  // cards found by the search are those a scan of every card finds.
+  void masonryRelayoutFromARowMatchesAFullLayout() {
+    QRandomGenerator random(7);
+    for (const int columns : {1, 2, 3, 5}) {
+      std::vector<double> heights(400);
+      for (double& h : heights) h = 40 + random.bounded(300);
+      MasonryLayout partial;
+      partial.setGeometry(columns * 296 + 12, columns);
+      partial.layoutFrom(0, heights);
+      for (const int changed : {0, 1, 57, 398, 399}) {
+        heights[std::size_t(changed)] = changed % 2 ? 12 : 900;
+        partial.layoutFrom(changed, heights);
+        MasonryLayout full;
+        full.setGeometry(columns * 296 + 12, columns);
+        full.layoutFrom(0, heights);
+        for (int i = 0; i < int(heights.size()); ++i) QCOMPARE(partial.rect(i), full.rect(i));
+        QCOMPARE(partial.contentHeight(), full.contentHeight());
+      }
+      heights.resize(250);  // rows gone from the end
+      partial.layoutFrom(250, heights);
+      QCOMPARE(partial.count(), 250);
+      MasonryLayout full;
+      full.setGeometry(columns * 296 + 12, columns);
+      full.layoutFrom(0, heights);
+      QCOMPARE(partial.contentHeight(), full.contentHeight());
+      for (const double top : {-50.0, 0.0, 333.0, 5000.0, 20000.0}) {
+        std::vector<int> scanned;
+        for (int i = 0; i < full.count(); ++i) {
+          if (full.rect(i).bottom() >= top && full.rect(i).top() <= top + 700) scanned.push_back(i);
+        }
+        QCOMPARE(partial.rowsIn(top, top + 700), scanned);
+      }
+    }
   }
 };
 

@@ -33,11 +33,13 @@ Rectangle {
         implicitHeight: lines.implicitHeight
         radius: 6
         color: Theme.surface
-        clip: true
 
+        // Only the cropped image reaches past the card: a clip on the whole card would keep the
+        // renderer from drawing the cards together.
         Image {
             id: backdrop
             anchors.fill: parent
+            clip: true
             visible: status === Image.Ready
             source: root.card && root.card.backdrop !== "" ? root.card.backdrop : ""
             fillMode: Image.PreserveAspectCrop

@@ -270,48 +270,75 @@ void TaskGridModel::refresh() {
 }
 
 bool TaskGridModel::updateInOrder(std::vector<Row>& next) {
-  // Most polls keep the order: the same task objects, or new ones with the same keys, in place.
+  // Most polls keep the order: the same task objects, or new ones of the same tasks, in place.
   if (next.size() != rows_.size()) return false;
   for (std::size_t i = 0; i < next.size(); ++i) {
-    next[i].key = next[i].task == rows_[i].task ? rows_[i].key : keyOf(*next[i].task);
-    if (next[i].key != rows_[i].key) return false;
+    const TaskModel& now = *next[i].task;
+    const TaskModel& was = *rows_[i].task;
+    if (&now != &was && (now.uuid != was.uuid || now.nasUUID != was.nasUUID)) return false;
+    next[i].key = rows_[i].key;
   }
-  for (std::size_t i = 0; i < next.size(); ++i) {
-    const QList<int> roles = changedRoles(rows_[i], next[i]);
-    rows_[i] = std::move(next[i]);
-    if (!roles.isEmpty()) emit dataChanged(index(int(i)), index(int(i)), roles);
-  }
+  for (std::size_t i = 0; i < next.size(); ++i) updateRow(int(i), std::move(next[i]));
+  flushChanged();
   return true;
 }
 
-QList<int> TaskGridModel::changedRoles(const Row& a, const Row& b) const {
+void TaskGridModel::updateRow(int i, Row&& next) {
+  const RoleSet roles = changedRoles(rows_[std::size_t(i)], next);
+  rows_[std::size_t(i)] = std::move(next);
+  if (roles == 0) return;
+  if (roles != changedSet_ || changedTo_ != i - 1) flushChanged();
+  if (changedFrom_ < 0) changedFrom_ = i;
+  changedTo_ = i;
+  changedSet_ = roles;
+}
+
+void TaskGridModel::flushChanged() {
+  if (changedFrom_ < 0) return;
+  emit dataChanged(index(changedFrom_), index(changedTo_), rolesOf(changedSet_));
+  changedFrom_ = changedTo_ = -1;
+  changedSet_ = 0;
+}
+
+QList<int> TaskGridModel::rolesOf(RoleSet set) {
   QList<int> roles;
-  if (a.selected != b.selected) roles << SelectedRole << StripeColorRole;
+  for (int bit = 0; set != 0; ++bit, set >>= 1) {
+    if (set & 1) roles.append(KeyRole + bit);
+  }
+  return roles;
+}
+
+TaskGridModel::RoleSet TaskGridModel::changedRoles(const Row& a, const Row& b) const {
+  RoleSet roles = 0;
+  const auto add = [&roles](std::initializer_list<Role> changed) {
+    for (const Role r : changed) roles |= RoleSet(1) << (r - KeyRole);
+  };
+  if (a.selected != b.selected) add({SelectedRole, StripeColorRole});
   if (a.tmdb != b.tmdb || (a.tmdb && *a.tmdb != *b.tmdb))
-    roles << TitleRole << HasMatchRole << BackdropRole;
+    add({TitleRole, HasMatchRole, BackdropRole});
   if (a.task == b.task) return roles;
   const TaskModel& x = *a.task;
   const TaskModel& y = *b.task;
   const bool colours = x.status != y.status || (x.speedModel.up > 0) != (y.speedModel.up > 0) ||
                        x.msgModel.err.isEmpty() != y.msgModel.err.isEmpty();
-  if (!b.tmdb && x.title != y.title) roles << TitleRole;
+  if (!b.tmdb && x.title != y.title) add({TitleRole});
   if (x.status != y.status)
-    roles << StatusIconRole << StatusLabelRole << StatusColorRole << ActionStartsRole;
-  if (colours) roles << AlertColorRole << ActivityColorRole << StripeColorRole;
-  if (x.sizeModel != y.sizeModel) roles << ProgressRole << ShowProgressRole << SizeTextRole;
+    add({StatusIconRole, StatusLabelRole, StatusColorRole, ActionStartsRole});
+  if (colours) add({AlertColorRole, ActivityColorRole, StripeColorRole});
+  if (x.sizeModel != y.sizeModel) add({ProgressRole, ShowProgressRole, SizeTextRole});
   if (x.sizeModel.uploaded != y.sizeModel.uploaded || x.ratioModel.current != y.ratioModel.current)
-    roles << UploadTextRole;
-  if (x.speedModel.dl != y.speedModel.dl) roles << DlSpeedRole;
-  if (x.speedModel.up != y.speedModel.up) roles << UpSpeedRole;
-  if (x.hash != y.hash) roles << HasUploadRole << UploadTextRole << UpSpeedRole;
-  if (x.isFuZhong != y.isFuZhong) roles << ReseedRole;
-  if (x.fileModel.savePath != y.fileModel.savePath) roles << SavePathRole;
-  if (x.category != y.category) roles << CategoryRole;
-  if (x.tags != y.tags) roles << TagsRole;
-  if (x.msgModel.err != y.msgModel.err) roles << ErrorRole;
-  if (x.dateModel.add != y.dateModel.add) roles << AddedRole;
+    add({UploadTextRole});
+  if (x.speedModel.dl != y.speedModel.dl) add({DlSpeedRole});
+  if (x.speedModel.up != y.speedModel.up) add({UpSpeedRole});
+  if (x.hash != y.hash) add({HasUploadRole, UploadTextRole, UpSpeedRole});
+  if (x.isFuZhong != y.isFuZhong) add({ReseedRole});
+  if (x.fileModel.savePath != y.fileModel.savePath) add({SavePathRole});
+  if (x.category != y.category) add({CategoryRole});
+  if (x.tags != y.tags) add({TagsRole});
+  if (x.msgModel.err != y.msgModel.err) add({ErrorRole});
+  if (x.dateModel.add != y.dateModel.add) add({AddedRole});
   if (x.dateModel.eta != y.dateModel.eta || (x.speedModel.dl > 0) != (y.speedModel.dl > 0))
-    roles << EtaRole;
+    add({EtaRole});
   return roles;
 }
 
@@ -426,11 +453,10 @@ void TaskGridModel::applyRows(std::vector<Row> next) {
   for (qsizetype i = 0; i < qsizetype(next.size()); ++i) {
     Row& wanted = next[std::size_t(i)];
     if (i < qsizetype(rows_.size()) && rows_[std::size_t(i)].key == wanted.key) {
-      const QList<int> roles = changedRoles(rows_[std::size_t(i)], wanted);
-      rows_[std::size_t(i)] = std::move(wanted);
-      if (!roles.isEmpty()) emit dataChanged(index(int(i)), index(int(i)), roles);
+      updateRow(int(i), std::move(wanted));
       continue;
     }
+    flushChanged();
     // A present row would be in place by now: this one and those that follow it unknown are new.
     qsizetype last = i;
     while (last + 1 < qsizetype(next.size()) &&
@@ -442,6 +468,7 @@ void TaskGridModel::applyRows(std::vector<Row> next) {
     endInsertRows();
     i = last;
   }
+  flushChanged();
   reindex();
 }
 

@@ -107,7 +107,15 @@ class TaskGridModel : public QAbstractListModel {
   const QList<TaskPtr>& sourceList() const;
   Display currentDisplay() const;
   bool isSelected(const TaskModel& task) const;
-  QList<int> changedRoles(const Row& before, const Row& after) const;
+  /// The roles that read differently in `after`, one bit per role from KeyRole on.
+  using RoleSet = quint64;
+  RoleSet changedRoles(const Row& before, const Row& after) const;
+  static QList<int> rolesOf(RoleSet set);
+  /// Takes `next` into row `i` of the rows in place, and reports its changed roles, joined with
+  /// those of the rows before it that changed alike into one range.
+  void updateRow(int i, Row&& next);
+  /// Reports the range of rows changed alike, if any.
+  void flushChanged();
   /// Applies `next` when it holds the same tasks in the same order; false otherwise.
   bool updateInOrder(std::vector<Row>& next);
   void applyRows(std::vector<Row> next);
@@ -119,6 +127,10 @@ class TaskGridModel : public QAbstractListModel {
   QPointer<TaskCtlProvider> ctl_;
   std::vector<Row> rows_;
   QHash<QString, int> rowOfKey_;
+  /// Rows [changedFrom_, changedTo_] changed in the roles changedSet_, not reported yet.
+  int changedFrom_ = -1;
+  int changedTo_ = -1;
+  RoleSet changedSet_ = 0;
   Display display_;
   int allCount_ = 0;
   QString placeholder_ = QStringLiteral("waiting");

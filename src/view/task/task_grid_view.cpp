@@ -6,10 +6,22 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <algorithm>
+#include <limits>
 
 namespace {
 /// Cards kept hidden for reuse beyond those in view.
 constexpr std::size_t kPoolSize = 12;
+constexpr int kClean = std::numeric_limits<int>::max();
+
+/// Whether a change of `roles` can change a card's estimated height (no roles: any).
+bool changesHeight(const QList<int>& roles) {
+  static const QList<int> lines{TaskGridModel::HasUploadRole, TaskGridModel::CategoryRole,
+                                TaskGridModel::TagsRole,      TaskGridModel::TrackersRole,
+                                TaskGridModel::ErrorRole,     TaskGridModel::AddedRole,
+                                TaskGridModel::EtaRole};
+  return roles.isEmpty() ||
+         std::any_of(roles.begin(), roles.end(), [](int r) { return lines.contains(r); });
+}
 }  // namespace
 
 TaskGridView::TaskGridView(QQuickItem* parent)
@@ -28,14 +40,28 @@ void TaskGridView::setModel(TaskGridModel* model) {
   modelConnections_.clear();
   destroyCards();
   model_ = model;
+  heightsStale_ = true;
   if (model_) {
+    const auto rows = [this](void (TaskGridView::*handle)(int, int)) {
+      return
+          [this, handle](const QModelIndex&, int first, int last) { (this->*handle)(first, last); };
+    };
     modelConnections_
         << connect(model_, &QAbstractItemModel::dataChanged, this, &TaskGridView::onDataChanged)
+        << connect(model_, &QAbstractItemModel::rowsInserted, this,
+                   rows(&TaskGridView::onRowsInserted))
+        << connect(model_, &QAbstractItemModel::rowsRemoved, this,
+                   rows(&TaskGridView::onRowsRemoved))
+        << connect(model_, &QAbstractItemModel::rowsMoved, this,
+                   [this](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
+                     onRowsMoved(first, last, to);
+                   })
+        << connect(model_, &QAbstractItemModel::layoutChanged, this, &TaskGridView::onRowsReordered)
+        << connect(model_, &QAbstractItemModel::modelReset, this, &TaskGridView::onRowsReordered)
         << connect(model_, &TaskGridModel::refreshed, this, &TaskGridView::onRefreshed)
         << connect(model_, &TaskGridModel::editModeChanged, this, &TaskGridView::destroyCards);
   }
-  layoutDirty_ = true;
-  polish();
+  markDirty(0);
   emit modelChanged();
 }
 
@@ -50,8 +76,7 @@ void TaskGridView::setDelegate(QQmlComponent* delegate) {
 void TaskGridView::setWindowWidth(qreal width) {
   if (qFuzzyCompare(windowWidth_, width)) return;
   windowWidth_ = width;
-  layoutDirty_ = true;
-  polish();
+  markDirty(0);
 }
 
 void TaskGridView::setViewportY(qreal y) {
@@ -76,10 +101,7 @@ void TaskGridView::setBuffer(qreal b) {
 
 void TaskGridView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickItem::geometryChange(newGeometry, oldGeometry);
-  if (!qFuzzyCompare(newGeometry.width(), oldGeometry.width())) {
-    layoutDirty_ = true;
-    polish();
-  }
+  if (!qFuzzyCompare(newGeometry.width(), oldGeometry.width())) markDirty(0);
 }
 
 QQuickItem* TaskGridView::itemOf(const QString& key) const {
@@ -106,7 +128,14 @@ void TaskGridView::relayout() {
   const double cellBefore = layout_.cellWidth();
   layout_.setGeometry(width(), TaskGrid::columnCount(windowWidth_ > 0 ? windowWidth_ : width()));
   const double cell = layout_.cellWidth();
-  if (!qFuzzyCompare(cell + 1, cellBefore + 1)) measured_.clear();  // heights follow the width
+  const bool cellChanged = !qFuzzyCompare(cell + 1, cellBefore + 1);
+  if (cellChanged) {
+    measured_.clear();  // heights follow the width
+    heightsStale_ = true;
+  }
+  const int count = model_ ? model_->count() : 0;
+  if (heightsStale_ || std::size_t(count) != heights_.size()) rebuildHeights();
+  if (columnsBefore != layout_.columns()) dirtyFrom_ = 0;
 
   // The top visible card, to keep it where it is when measured heights move it.
   QString anchorKey;
@@ -125,18 +154,39 @@ void TaskGridView::relayout() {
   keepAnchor_ = false;
 
   const double heightBefore = layout_.contentHeight();
-  const int count = model_ ? model_->count() : 0;
-  layout_.layout(count, [&](int row) {
-    const auto it = measured_.constFind(model_->keyAt(row));
-    return it != measured_.cend() ? *it : model_->estimatedHeight(row, cell);
-  });
+  if (dirtyFrom_ < count || layout_.count() != count) layout_.layoutFrom(dirtyFrom_, heights_);
+  dirtyFrom_ = kClean;
   if (!qFuzzyCompare(heightBefore, layout_.contentHeight())) emit contentHeightChanged();
-  if (columnsBefore != layout_.columns() || !qFuzzyCompare(cell + 1, cellBefore + 1))
-    emit geometryChanged();
+  if (columnsBefore != layout_.columns() || cellChanged) emit geometryChanged();
   if (!anchorKey.isEmpty()) {
     const double dy = layout_.rect(model_->rowOf(anchorKey)).top() - viewportY_ - anchorOffset;
     if (std::abs(dy) >= 0.5) emit anchorShift(dy);
   }
+}
+
+double TaskGridView::heightOf(int row, bool* measured) const {
+  const auto it = measured_.constFind(model_->keyAt(row));
+  *measured = it != measured_.cend();
+  return *measured ? *it : model_->estimatedHeight(row, layout_.cellWidth());
+}
+
+void TaskGridView::rebuildHeights() {
+  const int count = model_ ? model_->count() : 0;
+  heights_.assign(std::size_t(count), 0);
+  measuredRow_.assign(std::size_t(count), false);
+  for (int row = 0; row < count; ++row) {
+    bool measured = false;
+    heights_[std::size_t(row)] = heightOf(row, &measured);
+    measuredRow_[std::size_t(row)] = measured;
+  }
+  heightsStale_ = false;
+  dirtyFrom_ = 0;
+}
+
+void TaskGridView::markDirty(int row) {
+  dirtyFrom_ = std::min(dirtyFrom_, std::max(0, row));
+  layoutDirty_ = true;
+  if (!inPolish_) polish();
 }
 
 void TaskGridView::updateVisible() {
@@ -149,31 +199,45 @@ void TaskGridView::updateVisible() {
 
   const std::size_t before = live_.size() + pool_.size();
   std::vector<Card> kept;
+  std::vector<Card> freed;  // handed to new rows as they are, without hiding them in between
   kept.reserve(rows.size());
   for (Card& c : live_) {
     const auto it = wanted.find(c.key);
     if (it == wanted.end()) {
-      release(c);
+      freed.push_back(c);
       continue;
     }
     const bool changed = allChanged_ || changedKeys_.contains(c.key);
     c.slot->bind(*it, c.key, changed);
-    if (changed) onMeasured(c.slot, c.item);
+    if (changed) {
+      settle(c.item);
+      onMeasured(c.slot, c.item);
+    }
     place(c, *it);
     wanted.erase(it);
     kept.push_back(c);
   }
   live_ = std::move(kept);
   for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-    Card c = takeCard();
-    if (!c.item) break;
+    Card c;
+    if (!freed.empty()) {
+      c = freed.back();
+      freed.pop_back();
+    } else {
+      c = takeCard();
+      if (!c.item) break;
+    }
+    // Placed and shown before it is bound: its texts are laid out once, at their width, and
+    // lines that follow its visibility are measured as they will be drawn.
     c.key = it.key();
-    c.slot->bind(it.value(), c.key, true);
-    onMeasured(c.slot, c.item);
     place(c, it.value());
     c.item->setVisible(true);
+    c.slot->bind(it.value(), c.key, true);
+    settle(c.item);
+    onMeasured(c.slot, c.item);
     live_.push_back(c);
   }
+  for (const Card& c : freed) release(c);
   changedKeys_.clear();
   allChanged_ = false;
   while (pool_.size() > kPoolSize) {
@@ -183,10 +247,22 @@ void TaskGridView::updateVisible() {
   if (before != live_.size() + pool_.size()) emit liveCountChanged();
 }
 
+void TaskGridView::settle(QQuickItem* item) {
+  // Positioners lay out in the window's polish passes, one nesting level per pass, and the
+  // card's height follows only at the end. Laid out here, innermost first, the card has its
+  // height now and the grid places it in this pass.
+  const QList<QQuickItem*> children = item->childItems();
+  for (QQuickItem* child : children) settle(child);
+  if (item->inherits("QQuickBasePositioner")) QMetaObject::invokeMethod(item, "forceLayout");
+}
+
 void TaskGridView::place(const Card& card, int row) {
   const QRectF r = layout_.rect(row);
   card.item->setPosition(r.topLeft());
   card.item->setWidth(r.width());
+  // Cards of the buffer are built but not drawn.
+  const bool inView = r.bottom() >= viewportY_ && r.top() <= viewportY_ + viewportHeight_;
+  card.item->setOpacity(inView ? 1 : 0);
 }
 
 TaskGridView::Card TaskGridView::takeCard() {
@@ -247,16 +323,71 @@ void TaskGridView::destroyCards() {
   }
 }
 
-void TaskGridView::onDataChanged(const QModelIndex& top, const QModelIndex& bottom) {
-  if (bottom.row() - top.row() > 64) {
+void TaskGridView::onDataChanged(const QModelIndex& top, const QModelIndex& bottom,
+                                 const QList<int>& roles) {
+  if (bottom.row() - top.row() > 64)
     allChanged_ = true;
-    return;
+  else
+    for (int row = top.row(); row <= bottom.row(); ++row) changedKeys_.insert(model_->keyAt(row));
+  // Measured rows keep their height until their card measures them again.
+  if (heightsStale_ || !changesHeight(roles)) return;
+  const double cell = layout_.cellWidth();
+  for (int row = top.row(); row <= bottom.row() && row < int(heights_.size()); ++row) {
+    if (measuredRow_[std::size_t(row)]) continue;
+    const double h = model_->estimatedHeight(row, cell);
+    if (qFuzzyCompare(h, heights_[std::size_t(row)])) continue;
+    heights_[std::size_t(row)] = h;
+    markDirty(row);
   }
-  for (int row = top.row(); row <= bottom.row(); ++row) changedKeys_.insert(model_->keyAt(row));
+}
+
+void TaskGridView::onRowsInserted(int first, int last) {
+  if (!heightsStale_) {
+    std::vector<double> heights;
+    std::vector<bool> measured;
+    for (int row = first; row <= last; ++row) {
+      bool m = false;
+      heights.push_back(heightOf(row, &m));
+      measured.push_back(m);
+    }
+    heights_.insert(heights_.begin() + first, heights.begin(), heights.end());
+    measuredRow_.insert(measuredRow_.begin() + first, measured.begin(), measured.end());
+  }
+  markDirty(first);
+}
+
+void TaskGridView::onRowsRemoved(int first, int last) {
+  if (!heightsStale_) {
+    heights_.erase(heights_.begin() + first, heights_.begin() + last + 1);
+    measuredRow_.erase(measuredRow_.begin() + first, measuredRow_.begin() + last + 1);
+  }
+  markDirty(first);
+}
+
+void TaskGridView::onRowsMoved(int first, int last, int destination) {
+  // `destination` counts the rows before the move; the block ends up right before it.
+  const bool down = destination > last;
+  const int to = down ? destination - (last - first + 1) : destination;
+  if (!heightsStale_) {
+    const auto move = [&](auto& v) {
+      if (down)
+        std::rotate(v.begin() + first, v.begin() + last + 1, v.begin() + destination);
+      else
+        std::rotate(v.begin() + destination, v.begin() + first, v.begin() + last + 1);
+    };
+    move(heights_);
+    move(measuredRow_);
+  }
+  markDirty(std::min(first, to));
+}
+
+void TaskGridView::onRowsReordered() {
+  heightsStale_ = true;
+  markDirty(0);
 }
 
 void TaskGridView::onRefreshed() {
-  layoutDirty_ = true;
+  // Cards follow their tasks to their new rows.
   polish();
 }
 
@@ -267,7 +398,11 @@ void TaskGridView::onMeasured(TaskCardSlot* slot, QQuickItem* item) {
   const auto it = measured_.constFind(key);
   if (it != measured_.cend() && qFuzzyCompare(*it, h)) return;
   measured_.insert(key, h);
-  layoutDirty_ = true;
   keepAnchor_ = true;
-  if (!inPolish_) polish();
+  const int row = model_ ? model_->rowOf(key) : -1;
+  if (!heightsStale_ && row >= 0 && row < int(heights_.size())) {
+    heights_[std::size_t(row)] = h;
+    measuredRow_[std::size_t(row)] = true;
+  }
+  markDirty(row);
 }

@@ -2,8 +2,11 @@
 // The task grid's virtualised masonry: only the cards that reach into the viewport, plus a
 // buffer above and below, exist as items, whatever the number of tasks. Positions live here,
 // beside the list: a card is placed from a height estimated from its record, then from its
-// measured height, keeping the top visible card in place. Cards that leave the viewport are
-// kept in a small pool and pointed at the rows that come into view.
+// measured height, keeping the top visible card in place. The heights are kept in the list's
+// row order and follow its inserts, removes and moves, so a change re-places only the rows from
+// the first one it touched. Cards that leave the viewport are pointed at the rows that come
+// into view (the rest wait hidden in a small pool); cards of the buffer are built but drawn
+// transparent.
 //
 // The item sits in a Flickable's content: the QML side binds viewportY and viewportHeight to
 // the Flickable, contentHeight back to it, and applies anchorShift to its contentY.
@@ -93,10 +96,21 @@ class TaskGridView : public QQuickItem {
   void release(Card card);
   void destroyCards();
   void dispose(const Card& card);
-  void onDataChanged(const QModelIndex& top, const QModelIndex& bottom);
+  void onDataChanged(const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles);
+  void onRowsInserted(int first, int last);
+  void onRowsRemoved(int first, int last);
+  void onRowsMoved(int first, int last, int destination);
+  void onRowsReordered();
   void onRefreshed();
   void onMeasured(TaskCardSlot* slot, QQuickItem* item);
   void place(const Card& card, int row);
+  /// Lays out the positioners inside `item` now.
+  static void settle(QQuickItem* item);
+  /// The height the layout takes for `row`: measured, or else estimated.
+  double heightOf(int row, bool* measured) const;
+  /// The rows from `row` on are to be placed again.
+  void markDirty(int row);
+  void rebuildHeights();
 
   QPointer<TaskGridModel> model_;
   QPointer<QQmlComponent> delegate_;
@@ -106,8 +120,15 @@ class TaskGridView : public QQuickItem {
   qreal buffer_ = 320;
   MasonryLayout layout_;
   bool layoutDirty_ = true;
+  /// The first row whose height or place may have changed since the last layout.
+  int dirtyFrom_ = 0;
   bool keepAnchor_ = false;
   bool inPolish_ = false;
+  /// The height and whether it was measured of each row of the model, in its order; rebuilt
+  /// from measured_ when the model changed its order as a whole.
+  std::vector<double> heights_;
+  std::vector<bool> measuredRow_;
+  bool heightsStale_ = true;
   std::vector<Card> live_;
   std::vector<Card> pool_;
   QHash<QString, double> measured_;
