@@ -3,14 +3,17 @@
 #include "data/taskctl.h"
 #include "data/taskctl_filterext.h"
 #include "data/taskctl_torrentlist.h"
+#include "isolate/prepared_list.h"
 #include "isolate/reply_document.h"
 #include "isolate/reply_parser.h"
+#include "list_bodies.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -20,92 +23,19 @@
 
 namespace {
 
-constexpr int kTasks = 10000;
-constexpr int kTrackers = 200;
+using ListBodies::hashOf;
+using ListBodies::kTasks;
+using ListBodies::kTrackers;
+using ListBodies::nameOf;
 
-std::string hashOf(int i) {
-  char buf[41];
-  std::snprintf(buf, sizeof buf, "%08x%032x", i * 2654435761u, i);
-  return buf;
-}
-
-std::string trackerUrl(int i) {
-  return "udp://tracker" + std::to_string(i % kTrackers) + ".example.org:6969/announce";
-}
-
-std::string nameOf(int i) {
-  static const char* const words[] = {"Alpha", "beta", "Gamma", "delta", "Epsilon", "zeta"};
-  return std::string(words[i % 6]) + ".Show.S0" + std::to_string(i % 9) + "E" +
-         std::to_string(i % 97) + ".1080p.WEB-DL.x264-GRP" + std::to_string(i);
-}
-
-std::string qbTorrent(int i, bool changedOnly) {
-  const std::string h = hashOf(i);
-  char buf[4096];
-  if (changedOnly) {
-    std::snprintf(
-        buf, sizeof buf,
-        R"({"dlspeed":%d,"upspeed":%d,"downloaded":%d,"amount_left":%d,"progress":0.%03d,"eta":%d,"state":"downloading","time_active":%d})",
-        1000 + i, 50 + i, 100000 + i, 900000 - i, i % 1000, 120 + i, i);
-    return buf;
-  }
-  const std::string name = nameOf(i);
+/// The members a qBittorrent increment carries for a torrent that is downloading.
+std::string qbChanged(int i) {
+  char buf[512];
   std::snprintf(
       buf, sizeof buf,
-      R"({"added_on":%d,"amount_left":%d,"auto_tmm":false,"availability":-1,"category":"cat%d","completed":%d,"completion_on":%d,"content_path":"/downloads/complete/%s","dl_limit":0,"dlspeed":%d,"download_path":"","downloaded":%d,"downloaded_session":0,"eta":8640000,"f_l_piece_prio":false,"force_start":false,"infohash_v1":"%s","infohash_v2":"","last_activity":1797357020,"magnet_uri":"magnet:?xt=urn:btih:%s&dn=%s&tr=udp%%3a%%2f%%2ftracker%d.example.org%%3a6969%%2fannounce&tr=udp%%3a%%2f%%2ftracker%d.example.org%%3a6969%%2fannounce","max_ratio":-1,"max_seeding_time":-1,"name":"%s","num_complete":3,"num_incomplete":1,"num_leechs":0,"num_seeds":0,"priority":0,"progress":%s,"ratio":%d.25,"ratio_limit":-2,"save_path":"/downloads/complete","seeding_time":2,"seeding_time_limit":-2,"seen_complete":0,"seq_dl":false,"size":%d,"state":"%s","super_seeding":false,"tags":"tag%d, tag%d","time_active":1,"total_size":%d,"tracker":"","trackers_count":2,"up_limit":0,"uploaded":%d,"uploaded_session":0,"upspeed":%d})",
-      1700000000 + i, i % 3 ? 0 : 5000, i % 20, 262144 + i, 1700001000 + i, name.c_str(),
-      i % 7 ? 0 : 1000, i % 11 ? 262144 : 0, h.c_str(), h.c_str(), name.c_str(), i % kTrackers,
-      (i + 7) % kTrackers, name.c_str(), i % 3 ? "1" : "0.5", i % 5, 262144 + i,
-      i % 3 ? "stalledUP" : "downloading", i % 30, (i + 1) % 30, 262144 + i, i * 3,
-      i % 13 ? 0 : 200);
+      R"({"dlspeed":%d,"upspeed":%d,"downloaded":%d,"amount_left":%d,"progress":0.%03d,"eta":%d,"state":"downloading","time_active":%d})",
+      1000 + i, 50 + i, 100000 + i, 900000 - i, i % 1000, 120 + i, i);
   return buf;
-}
-
-QByteArray qbFull() {
-  std::string s = R"({"categories":{)";
-  for (int c = 0; c < 20; ++c) {
-    const std::string n = std::to_string(c);
-    s += c ? ",\"cat" : "\"cat";
-    s += n;
-    s += R"(":{"name":"cat)";
-    s += n;
-    s += R"(","savePath":"/downloads/cat)";
-    s += n;
-    s += "\"}";
-  }
-  s +=
-      R"(},"full_update":true,"rid":1,"server_state":{"dl_info_speed":0,"up_info_speed":0,"free_space_on_disk":1000000},"tags":[)";
-  for (int t = 0; t < 30; ++t) {
-    s += t ? ",\"tag" : "\"tag";
-    s += std::to_string(t);
-    s += "\"";
-  }
-  s += R"(],"torrents":{)";
-  for (int i = 0; i < kTasks; ++i) {
-    s += i ? ",\"" : "\"";
-    s += hashOf(i);
-    s += "\":";
-    s += qbTorrent(i, false);
-  }
-  s += R"(},"trackers":{)";
-  std::vector<std::string> lists(kTrackers);
-  for (int i = 0; i < kTasks; ++i) {
-    for (int t : {i % kTrackers, (i + 7) % kTrackers}) {
-      std::string& list = lists[std::size_t(t)];
-      list += list.empty() ? "\"" : ",\"";
-      list += hashOf(i);
-      list += "\"";
-    }
-  }
-  for (int t = 0; t < kTrackers; ++t) {
-    s += t ? ",\"" : "\"";
-    s += trackerUrl(t);
-    s += "\":[";
-    s += lists[std::size_t(t)];
-    s += "]";
-  }
-  s += "}}";
-  return QByteArray::fromStdString(s);
 }
 
 QByteArray qbIncrement() {
@@ -115,50 +45,9 @@ QByteArray qbIncrement() {
     s += k ? ",\"" : "\"";
     s += hashOf(i);
     s += "\":";
-    s += qbTorrent(i, true);
+    s += qbChanged(i);
   }
   s += "}}";
-  return QByteArray::fromStdString(s);
-}
-
-QByteArray trFull() {
-  std::string s = R"({"arguments":{"torrents":[)";
-  char buf[4096];
-  for (int i = 0; i < kTasks; ++i) {
-    const std::string h = hashOf(i);
-    const std::string name = nameOf(i);
-    std::snprintf(
-        buf, sizeof buf,
-        R"(%s{"addedDate":%d,"bandwidthPriority":0,"comment":"","dateCreated":1690000000,"doneDate":%d,"downloadDir":"/downloads/complete","downloadedEver":%d,"errorString":"%s","eta":-1,"group":0,"hashString":"%s","id":%d,"labels":["tag%d","tag%d"],"leftUntilDone":0,"magnetLink":"magnet:?xt=urn:btih:%s&dn=%s&tr=udp%%3A%%2F%%2Ftracker%d.example.org%%3A6969%%2Fannounce","name":"%s","percentDone":%s,"rateDownload":%d,"rateUpload":%d,"recheckProgress":0,"sizeWhenDone":%d,"status":%d,"totalSize":%d,"trackerStats":[{"announce":"%s","announceState":0,"downloadCount":-1,"hasAnnounced":true,"hasScraped":true,"host":"udp://tracker%d.example.org:6969","id":0,"isBackup":false,"lastAnnouncePeerCount":0,"lastAnnounceResult":"Success","lastAnnounceStartTime":1797357020,"lastAnnounceSucceeded":true,"lastAnnounceTime":1797357020,"lastAnnounceTimedOut":false,"lastScrapeResult":"","lastScrapeStartTime":0,"lastScrapeSucceeded":true,"lastScrapeTime":1797357020,"lastScrapeTimedOut":0,"leecherCount":1,"nextAnnounceTime":1797358820,"nextScrapeTime":1797358820,"scrape":"","scrapeState":1,"seederCount":3,"sitename":"example","tier":0}],"uploadRatio":%d.5,"uploadedEver":%d})",
-        i ? "," : "", 1700000000 + i, i % 3 ? 1700001000 + i : 0, i % 11 ? 262144 : 0,
-        i % 50 ? "" : "Tracker gave an error", h.c_str(), i + 1, i % 30, (i + 1) % 30, h.c_str(),
-        name.c_str(), i % kTrackers, name.c_str(), i % 3 ? "1" : "0.5", i % 7 ? 0 : 1000,
-        i % 13 ? 0 : 200, 262144 + i, i % 3 ? 6 : 4, 262144 + i, trackerUrl(i).c_str(),
-        i % kTrackers, i % 5, i * 3);
-    s += buf;
-  }
-  s += R"(]},"result":"success","tag":1})";
-  return QByteArray::fromStdString(s);
-}
-
-QByteArray aria2Multicall() {
-  std::string s = R"({"id":"getTasklist","jsonrpc":"2.0","result":[[[)";
-  char buf[4096];
-  for (int i = 0; i < kTasks; ++i) {
-    if (i == kTasks / 2)
-      s += "]],[[]],[[";
-    else if (i && i != kTasks / 2)
-      s += ",";
-    const std::string name = nameOf(i);
-    std::snprintf(
-        buf, sizeof buf,
-        R"({"bitfield":"ffff","bittorrent":{"announceList":[["%s"],["udp://backup.example.org:1337/announce"]],"comment":"","creationDate":1690000000,"info":{"name":"%s"},"mode":"single"},"completedLength":"%d","connections":"0","dir":"/downloads","downloadSpeed":"%d","files":[{"completedLength":"%d","index":"1","length":"%d","path":"/downloads/%s","selected":"true","uris":[]}],"gid":"%016x","infoHash":"%s","numPieces":"16","numSeeders":"0","pieceLength":"32768","seeder":"%s","status":"%s","totalLength":"%d","uploadLength":"%d","uploadSpeed":"%d"})",
-        trackerUrl(i).c_str(), name.c_str(), 131072 + i, i % 7 ? 0 : 1000, 131072 + i, 262144 + i,
-        name.c_str(), i, hashOf(i).c_str(), i % 3 ? "true" : "false",
-        i < kTasks / 2 ? "complete" : "active", 262144 + i, i * 3, i % 13 ? 0 : 200);
-    s += buf;
-  }
-  s += "]]]}";
   return QByteArray::fromStdString(s);
 }
 
@@ -169,8 +58,9 @@ QByteArray padded(QByteArray body) {
 
 /// The bodies as the HTTP client hands them on: with room for the parser's padding.
 const QByteArray& body(NasType type) {
-  static const QByteArray tr = padded(trFull()), qb = padded(qbFull()),
-                          aria2 = padded(aria2Multicall());
+  static const QByteArray tr = padded(QByteArray::fromStdString(ListBodies::trFull())),
+                          qb = padded(QByteArray::fromStdString(ListBodies::qbFull())),
+                          aria2 = padded(QByteArray::fromStdString(ListBodies::aria2Multicall()));
   return type == NasType::tr ? tr : type == NasType::qb ? qb : aria2;
 }
 
@@ -276,13 +166,16 @@ void BM_FullListPipeline(benchmark::State& st) {
     const double t1 = threadMs();
     ReplyDocumentPtr doc = ReplyDocument::parse(b);
     const double t2 = threadMs();
-    auto prepared = TorrentList::prepareTorrentList(doc, {type, s.nas.uuid});
+    TorrentList::PreparedReply reply = TorrentList::prepareReply(doc, {type, s.nas.uuid});
+    doc.reset();  // the worker drops the reply it read in place
     const double t3 = threadMs();
-    if (!TorrentList::updateTorrentList(s.ctl, doc, s.nas, prepared))
+    if (!TorrentList::updateTorrentList(s.ctl, reply.data, s.nas, reply.list))
       st.SkipWithError("not swapped");
-    prepared.reset();
-    doc.reset();
+    reply = {};
     const double t4 = threadMs();
+    // The replaced list is freed on a pool thread; the next round starts once it is, as the
+    // next poll of a server comes a second later.
+    QThreadPool::globalInstance()->waitForDone();
     bareMs.push_back(t1 - t0);
     parseMs.push_back(t2 - t1);
     prepareMs.push_back(t3 - t2);
@@ -325,9 +218,12 @@ struct MemoryNow {
 };
 
 /// The memory one whole-list poll holds while in flight, against the body's size: the worker's
-/// part runs in a thread of its own (a cold parser, as after the program's start), ends with the
-/// worker's end-of-poll trim, and the interface swaps the list in; the memory is taken after each
-/// step. "after" is what stays once the poll is swapped in: the records and the tracker map.
+/// part runs in a thread of its own (a cold parser, as after the program's start) on a body of
+/// its own, ends with the worker's end-of-poll trim, and the interface swaps the list in. Heap is
+/// what the allocator handed out (the parser's buffers are sized for the worst case of a body,
+/// most of their pages never touched); resident is what the process held, its peak from before
+/// the body arrived to the swap. Released is the part of that peak given back once swapped in
+/// (the body, the parser's buffers, the reply); the rest is the new list.
 void BM_PollMemory(benchmark::State& st) {
   const NasType type = NasType(st.range(0));
   const QByteArray& b = body(type);
@@ -340,35 +236,39 @@ void BM_PollMemory(benchmark::State& st) {
     refs.close();
     const MemoryNow before = MemoryNow::take();
     MemoryNow parsed, prepared, trimmed;
-    ReplyDocumentPtr doc;
-    TorrentList::PreparedList list;
+    TorrentList::PreparedReply reply;
     std::thread worker([&] {
-      QByteArray copy = b;  // the body as the HTTP client holds it
-      doc = ReplyDocument::parse(copy);
+      QByteArray copy(b.constData(), b.size());  // the body as the HTTP client reads it
+      ReplyParser::pad(copy);
+      ReplyDocumentPtr doc = ReplyDocument::parse(copy);
       parsed = MemoryNow::take();
-      list = TorrentList::prepareTorrentList(doc, {type, s.nas.uuid});
+      reply = TorrentList::prepareReply(doc, {type, s.nas.uuid});
+      doc.reset();
+      copy = QByteArray();
       prepared = MemoryNow::take();
       ReplyParser::trim();
       trimmed = MemoryNow::take();
     });
     worker.join();
-    TorrentList::updateTorrentList(s.ctl, doc, s.nas, list);
-    list.reset();
-    doc.reset();
+    TorrentList::updateTorrentList(s.ctl, reply.data, s.nas, reply.list);
+    reply = {};
+    QThreadPool::globalInstance()->waitForDone();
     malloc_trim(0);
     const MemoryNow after = MemoryNow::take();
     const double peakHeap = std::max({parsed.heap, prepared.heap, trimmed.heap}) - before.heap;
+    const double peakResident = after.peakResident - before.resident;
+    const double released = after.peakResident - after.resident;
     st.counters["body_MB"] = mb / 1e6;
     st.counters["peak_heap_x_body"] = peakHeap / mb;
-    st.counters["peak_resident_x_body"] = (after.peakResident - before.resident) / mb;
+    st.counters["peak_resident_x_body"] = peakResident / mb;
+    st.counters["released_x_body"] = released / mb;
     st.counters["after_x_body"] = (after.heap - before.heap) / mb;
     std::printf(
-        "%s: body %.1f MB; heap in flight after parse %.1f MB, after prepare %.1f MB, "
-        "after trim %.1f MB; peak %.2f x body; peak resident +%.1f MB (%.2f x body); "
-        "held once swapped in %.1f MB\n",
-        kindName(type), mb / 1e6, (parsed.heap - before.heap) / 1e6,
-        (prepared.heap - before.heap) / 1e6, (trimmed.heap - before.heap) / 1e6, peakHeap / mb,
-        (after.peakResident - before.resident) / 1e6, (after.peakResident - before.resident) / mb,
+        "%s: body %.1f MB; in flight: heap %.2f x body (after parse %.1f MB, after prepare "
+        "%.1f MB), resident peak +%.1f MB = %.2f x body, of which %.2f x body released once "
+        "swapped in; held by the new list %.1f MB\n",
+        kindName(type), mb / 1e6, peakHeap / mb, (parsed.heap - before.heap) / 1e6,
+        (prepared.heap - before.heap) / 1e6, peakResident / 1e6, peakResident / mb, released / mb,
         (after.heap - before.heap) / 1e6);
   }
 }

@@ -39,16 +39,14 @@ QList<TrackerModel> getQbTrackersFromNas(const NasModel& nas, const QString& has
   return out;
 }
 
-TrackerIndex::TrackerIndex(const OrderedMap<QString, QStringList>& map, const QSet<QString>* only,
-                           Keys keys)
-    : keys_(keys) {
+TrackerIndex::TrackerIndex(const OrderedMap<QString, QStringList>& map, const QSet<QString>* only) {
   trackers_.reserve(std::size_t(map.size()));
   int position = 0;
   for (const auto& [url, hashes] : map) {
     bool used = false;
     for (const QString& hash : hashes) {
       if (only && !only->contains(hash)) continue;
-      QList<int>& positions = keys_ == Keys::byIdentity ? byData_[hash.constData()] : byHash_[hash];
+      QList<int>& positions = byHash_[hash];
       // A hash listed twice under one URL still gives that tracker once.
       if (positions.isEmpty() || positions.last() != position) positions.append(position);
       used = true;
@@ -59,16 +57,9 @@ TrackerIndex::TrackerIndex(const OrderedMap<QString, QStringList>& map, const QS
 }
 
 QList<TrackerModel> TrackerIndex::trackersOf(const QString& hash) const {
-  const QList<int>* positions = nullptr;
-  if (keys_ == Keys::byIdentity) {
-    const auto it = byData_.constFind(hash.constData());
-    if (it != byData_.cend()) positions = &*it;
-  } else {
-    const auto it = byHash_.constFind(hash);
-    if (it != byHash_.cend()) positions = &*it;
-  }
-  if (!positions) return {};
-  const QList<int>* it = positions;
+  const auto found = byHash_.constFind(hash);
+  if (found == byHash_.cend()) return {};
+  const QList<int>* it = &*found;
   auto list = lists_.find(*it);
   if (list == lists_.end()) {
     QList<TrackerModel> out;

@@ -27,21 +27,16 @@ QList<TrackerModel> getQbTrackersFromNas(const NasModel& nas, const QString& has
 /// The tracker map turned around once per message: hash to its trackers, in map order.
 class TrackerIndex {
  public:
-  /// How hashes are looked up: by their text, or by their text's data, when every hash asked for
-  /// shares its data with the map's entries (one reply's texts, interned).
-  enum class Keys { byText, byIdentity };
   /// Indexes the hashes of `map`; with `only`, just the hashes in that set.
   explicit TrackerIndex(const OrderedMap<QString, QStringList>& map,
-                        const QSet<QString>* only = nullptr, Keys keys = Keys::byText);
+                        const QSet<QString>* only = nullptr);
   /// Equals getQbTrackersFromNas of a server holding `map`. Tasks with the same trackers share
   /// one list.
   QList<TrackerModel> trackersOf(const QString& hash) const;
 
  private:
   std::vector<std::optional<TrackerModel>> trackers_;
-  Keys keys_;
   QHash<QString, QList<int>> byHash_;
-  QHash<const void*, QList<int>> byData_;
   mutable QHash<QList<int>, QList<TrackerModel>> lists_;
 };
 

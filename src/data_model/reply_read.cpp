@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace replyread {
@@ -90,32 +91,20 @@ std::optional<qint64> decimal(std::string_view s) {
   return v;
 }
 
-std::size_t qHash(TextKey key, std::size_t seed) noexcept {
-  const char* p = key.text.data();
-  std::size_t n = std::size_t(key.text.size());
-  std::uint64_t h = std::uint64_t(seed) ^ (std::uint64_t(n) * 0x9E3779B97F4A7C15u);
-  auto mix = [&h](std::uint64_t word) {
-    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
-    h ^= h >> 32;
-  };
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    mix(word);
-  }
-  if (n) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, n);
-    mix(word);
-  }
-  return std::size_t(h);
+std::uint32_t Interner::number(std::string_view s) {
+  if (last_ != TextIndex::none && s.size() == lastKey_.size() &&
+      sameText(s.data(), lastKey_.data(), s.size()))
+    return last_;
+  bool added = false;
+  last_ = index_.insert(s, &added);
+  lastKey_ = s;
+  if (added) texts_.push_back(qtext(s));
+  return last_;
 }
 
-const QString& Interner::text(std::string_view s) {
-  const TextKey key{QByteArrayView(s.data(), qsizetype(s.size()))};
-  auto it = texts_.find(key);
-  if (it == texts_.end()) it = texts_.insert(key, qtext(s));
-  return *it;
+void Interner::reserve(qsizetype count) {
+  index_.reserve(std::size_t(count));
+  texts_.reserve(std::size_t(count));
 }
 
 QStringList Interner::textList(Element e, std::string_view what) {
@@ -130,13 +119,20 @@ FieldTable::FieldTable(std::initializer_list<std::string_view> names)
     : FieldTable(std::vector<std::string_view>(names)) {}
 
 FieldTable::FieldTable(std::vector<std::string_view> names) : names_(std::move(names)) {
-  for (int i = 0; i < int(names_.size()); ++i)
-    buckets_[bucket(names_[std::size_t(i)])].push_back(i);
+  for (int i = 0; i < int(names_.size()); ++i) {
+    if (names_[std::size_t(i)].empty()) continue;
+    Bucket& b = buckets_[bucket(names_[std::size_t(i)])];
+    if (b.count == Bucket::full) continue;
+    if (std::size_t(b.count) == b.ids.size()) {
+      b.count = Bucket::full;
+      continue;
+    }
+    b.ids[std::size_t(b.count++)] = std::int8_t(i);
+  }
 }
 
-int FieldTable::id(std::string_view key) const {
-  if (key.empty()) return unknown;
-  for (int i : buckets_[bucket(key)]) {
+int FieldTable::idByScan(std::string_view key) const {
+  for (int i = 0; i < int(names_.size()); ++i) {
     if (names_[std::size_t(i)] == key) return i;
   }
   return unknown;
@@ -146,7 +142,7 @@ Members::Members(Object object, const FieldTable& table) : size_(table.size()) {
   for (auto [key, value] : object) {
     const int id = table.id(key);
     if (id == FieldTable::unknown) continue;
-    values_[std::size_t(id)] = value;
+    new (&values_[std::size_t(id)].value) Element(value);
     seen_.set(id);
   }
 }

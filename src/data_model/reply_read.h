@@ -2,6 +2,8 @@
 // Reading server replies (simdjson DOM) into records. Every reader throws ReplyReadError when a
 // value has another type than expected, so a conversion can be abandoned as a whole.
 
+#include "data_model/text_index.h"
+
 #include <simdjson.h>
 
 #include <QByteArrayView>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class ReplyReadError : public std::runtime_error {
@@ -60,7 +63,17 @@ class FieldTable {
   /// The names get the ids 0, 1, 2, ... in the given order (at most 64).
   FieldTable(std::initializer_list<std::string_view> names);
   explicit FieldTable(std::vector<std::string_view> names);
-  int id(std::string_view key) const;
+  int id(std::string_view key) const {
+    if (key.empty()) return unknown;
+    const Bucket& b = buckets_[bucket(key)];
+    if (b.count == Bucket::full) return idByScan(key);
+    for (int i = 0; i < b.count; ++i) {
+      const std::string_view name = names_[std::size_t(b.ids[std::size_t(i)])];
+      if (name.size() == key.size() && sameText(name.data(), key.data(), key.size()))
+        return b.ids[std::size_t(i)];
+    }
+    return unknown;
+  }
   std::string_view name(int id) const { return names_[std::size_t(id)]; }
   int size() const { return int(names_.size()); }
 
@@ -68,8 +81,15 @@ class FieldTable {
   static std::size_t bucket(std::string_view key) {
     return (key.size() * 31u + std::uint8_t(key.front()) * 7u + std::uint8_t(key.back())) & 255u;
   }
+  // Eight bytes a bucket, so that a table stays in a few cache lines.
+  struct Bucket {
+    static constexpr std::int8_t full = -1;  // more names than fit: scanned
+    std::array<std::int8_t, 7> ids{};
+    std::int8_t count = 0;
+  };
+  int idByScan(std::string_view key) const;
   std::vector<std::string_view> names_;
-  std::array<std::vector<int>, 256> buckets_;
+  std::array<Bucket, 256> buckets_;
 };
 
 /// Which fields of a table an object carried.
@@ -92,42 +112,64 @@ class Members {
   Members(Object object, const FieldTable& table);
   bool has(int id) const { return seen_.has(id); }
   std::optional<Element> get(int id) const {
-    return has(id) ? std::optional<Element>(values_[std::size_t(id)]) : std::nullopt;
+    return has(id) ? std::optional<Element>(values_[std::size_t(id)].value) : std::nullopt;
   }
   const Seen& seen() const { return seen_; }
   /// Calls `f(id, value)` for every member present, in the table's order.
   template <typename F>
   void each(F&& f) const {
     for (int id = 0; id < size_; ++id) {
-      if (seen_.has(id)) f(id, values_[std::size_t(id)]);
+      if (seen_.has(id)) f(id, values_[std::size_t(id)].value);
     }
   }
 
  private:
-  std::array<Element, 64> values_;
+  // Only the slots of members seen are ever written or read: a reply's many objects are read
+  // without clearing 64 slots each.
+  union Slot {
+    Slot() {}
+    Element value;
+  };
+  static_assert(std::is_trivially_copyable_v<Element> && std::is_trivially_destructible_v<Element>);
+  std::array<Slot, 64> values_;
   Seen seen_;
   int size_ = 0;
 };
 
-/// Calls `f(key, value)` for the members of an object whose key is data (a hash, a URL, a
+/// Calls `f(n, key, value)` for the members of an object whose key is data (a hash, a URL, a
 /// name), in document order, skipping every member whose key appears again later: the last
-/// member of a repeated key wins, at its own place.
+/// member of a repeated key wins, at its own place. `number(key)` numbers the keys (equal keys
+/// equal numbers, others distinct, from 0 up); `n` is the member's key number.
+template <typename Number, typename F>
+void eachLastMember(Object object, Number&& number, F&& f) {
+  std::vector<std::uint32_t> numbers;  // of each member's key
+  std::vector<std::size_t> last;       // by key number: the position of its last member
+  numbers.reserve(object.size());
+  last.reserve(object.size());
+  bool repeats = false;
+  for (auto member : object) {
+    const std::uint32_t n = number(member.key);
+    if (n >= last.size()) last.resize(std::size_t(n) + 1, SIZE_MAX);
+    repeats = repeats || last[n] != SIZE_MAX;
+    last[n] = numbers.size();
+    numbers.push_back(n);
+  }
+  std::size_t at = 0;
+  for (auto member : object) {
+    const std::size_t i = at++;
+    if (repeats && last[numbers[i]] != i) continue;
+    f(numbers[i], member.key, member.value);
+  }
+}
+
+/// eachLastMember calling `f(key, value)`.
 template <typename F>
 void eachLastMember(Object object, F&& f) {
-  QHash<QByteArrayView, qsizetype> last;
-  last.reserve(qsizetype(object.size()));
-  qsizetype i = 0;
-  for (auto member : object)
-    last.insert(QByteArrayView(member.key.data(), qsizetype(member.key.size())), i++);
-  const bool repeats = last.size() != i;
-  i = 0;
-  for (auto member : object) {
-    const qsizetype at = i++;
-    if (repeats &&
-        last.value(QByteArrayView(member.key.data(), qsizetype(member.key.size()))) != at)
-      continue;
-    f(member.key, member.value);
-  }
+  TextIndex keys;
+  keys.reserve(object.size());
+  eachLastMember(
+      object, [&](std::string_view key) { return keys.insert(key); },
+      [&](std::uint32_t, std::string_view key, Element value) { f(key, value); });
 }
 
 constexpr std::uint64_t bits(std::initializer_list<int> ids) {
@@ -136,27 +178,28 @@ constexpr std::uint64_t bits(std::initializer_list<int> ids) {
   return b;
 }
 
-/// A text of a reply as a hash key, hashed a word at a time (the texts are mostly hashes,
-/// folders and URLs, so a reply's tens of thousands of look-ups stay cheap).
-struct TextKey {
-  QByteArrayView text;
-  friend bool operator==(TextKey a, TextKey b) noexcept { return a.text == b.text; }
-};
-std::size_t qHash(TextKey key, std::size_t seed = 0) noexcept;
-
 /// Hands out one shared QString per distinct text of a reply, so that the many tasks carrying
-/// the same folder, category or tracker share one copy. Valid while the reply lives.
+/// the same folder, category or tracker share one copy. Valid while the reply lives. A returned
+/// reference is valid until the next call.
 class Interner {
  public:
-  const QString& text(std::string_view s);
+  const QString& text(std::string_view s) { return texts_[number(s)]; }
   const QString& text(Element e, std::string_view what) { return text(rawText(e, what)); }
+  /// The number of a text: its place in the order the distinct texts were first met.
+  std::uint32_t number(std::string_view s);
+  /// The text of a number.
+  const QString& at(std::uint32_t number) const { return texts_[number]; }
   /// A list of texts, each shared like `text`.
   QStringList textList(Element e, std::string_view what);
   /// Makes room for `count` distinct texts.
-  void reserve(qsizetype count) { texts_.reserve(count); }
+  void reserve(qsizetype count);
 
  private:
-  QHash<TextKey, QString> texts_;
+  TextIndex index_;
+  std::vector<QString> texts_;
+  // Neighbouring tasks mostly carry the same folder: the last text is checked first.
+  std::string_view lastKey_;
+  std::uint32_t last_ = TextIndex::none;
 };
 
 /// A progress in [0, 1]: below 0 (or not a number) gives 0, above 1 gives 1.

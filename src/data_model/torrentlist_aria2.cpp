@@ -2,7 +2,10 @@
 #include "data_model/torrentlist_convert.h"
 
 #include <QUrl>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 using namespace replyread;
 
@@ -56,8 +59,10 @@ qint64 amount(Element v, std::string_view what, qint64 fallback) {
 struct Aria2Shared {
   Interner texts;
   QHash<QString, QString> hosts;
-  /// By the data of the interned first URL of each tier.
-  QHash<QList<const void*>, QList<TrackerModel>> trackerLists;
+  /// By the bytes of the text numbers of the first URL of each tier.
+  TextIndex listIndex;
+  std::deque<std::vector<std::uint32_t>> listKeys;
+  std::vector<QList<TrackerModel>> lists;
 
   const QString& hostOf(const QString& announce) {
     auto it = hosts.find(announce);
@@ -68,34 +73,41 @@ struct Aria2Shared {
     return *it;
   }
 
-  QList<TrackerModel> trackersOf(const QList<QString>& announces) {
-    QList<const void*> key;
-    key.reserve(announces.size());
-    for (const QString& announce : announces) key.append(announce.constData());
-    auto it = trackerLists.find(key);
-    if (it != trackerLists.end()) return *it;
+  using Announces = QVarLengthArray<std::uint32_t, 8>;
+  static std::string_view bytesOf(const std::uint32_t* numbers, std::size_t count) {
+    return std::string_view(reinterpret_cast<const char*>(numbers), count * sizeof(std::uint32_t));
+  }
+
+  QList<TrackerModel> trackersOf(const Announces& announces) {
+    const std::uint32_t known =
+        listIndex.find(bytesOf(announces.data(), std::size_t(announces.size())));
+    if (known != TextIndex::none) return lists[known];
     QList<TrackerModel> out;
-    out.reserve(announces.size());
+    out.reserve(qsizetype(announces.size()));
     qint64 index = 0;
-    for (const QString& announce : announces) {
+    for (const std::uint32_t n : announces) {
       TrackerModel t;
-      t.announce = announce;
+      t.announce = texts.at(n);
       t.announceState = -1;
       t.lastAnnounceSucceeded = true;
-      t.host = hostOf(announce);
+      t.host = hostOf(t.announce);
       t.id = index++;
       out.append(std::move(t));
     }
-    return *trackerLists.insert(key, std::move(out));
+    const std::vector<std::uint32_t>& key =
+        listKeys.emplace_back(announces.cbegin(), announces.cend());
+    listIndex.insert(bytesOf(key.data(), key.size()));
+    lists.push_back(out);
+    return out;
   }
 };
 
 QList<TrackerModel> aria2Trackers(Element announceList, Aria2Shared& shared) {
-  QList<QString> announces;
+  Aria2Shared::Announces announces;
   for (Element tier : array(announceList, "announceList")) {
     const Array urls = array(tier, "announceList tier");
     if (urls.size() == 0) fail("announceList", "a tier holds no URL");
-    announces.append(shared.texts.text(urls.at(0).value_unsafe(), "announceList URL"));
+    announces.append(shared.texts.number(rawText(urls.at(0).value_unsafe(), "announceList URL")));
   }
   return shared.trackersOf(announces);
 }
@@ -201,7 +213,7 @@ TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared)
   t->id = -1;
   t->nasUUID = source.nasUuid;
   if (bt.name) {
-    t->title = *bt.name;
+    t->title = std::move(*bt.name);
   } else if (auto name = files ? firstFileName(*files) : std::nullopt) {
     t->title = *name;
   } else {
@@ -225,7 +237,7 @@ TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared)
   t->dateModel.eta = dl != 0 ? t->sizeModel.amountLeft / dl : 0;
   t->speedModel.up = up;
   t->speedModel.dl = dl;
-  t->msgModel.comment = bt.comment;
+  t->msgModel.comment = std::move(bt.comment);
   return t;
 }
 
@@ -240,14 +252,25 @@ ListUpdate convertAria2(Element reply, const ListSource& source, const QList<Tas
     return update;
   }
   Aria2Shared shared;
-  for (Element call : array(*result, "result")) {
+  const Array calls = array(*result, "result");
+  std::size_t expected = 0;
+  for (Element call : calls) {
+    simdjson::dom::array wrapped;
+    simdjson::dom::array statuses;
+    if (!call.get(wrapped) && wrapped.size() && !wrapped.at(0).get(statuses))
+      expected += statuses.size();
+  }
+  LastOfEach tasks(expected);
+  for (Element call : calls) {
     const Array wrapped = array(call, "result element");
     if (wrapped.size() == 0) fail("result element", "empty");
     for (Element status : array(wrapped.at(0).value_unsafe(), "result element")) {
-      update.tasks.append(aria2Task(status, source, shared));
+      TaskPtr t = aria2Task(status, source, shared);
+      const std::string_view gid = idBytes(t->gid);
+      tasks.add(std::move(t), gid);
     }
   }
-  keepLastOfEach(update.tasks, [](const TaskModel& t) { return t.gid; });
+  update.tasks = tasks.take();
   return update;
 }
 

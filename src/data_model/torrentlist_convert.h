@@ -6,7 +6,9 @@
 #include "data_model/torrentlist.h"
 
 #include <QHash>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace TorrentList {
 
@@ -26,26 +28,40 @@ ListUpdate convertQb(replyread::Element reply, const ListSource& source,
 ListUpdate convertAria2(replyread::Element reply, const ListSource& source,
                         const QList<TaskPtr>& previous);
 
-/// Keeps one task per id, the last of each in the list, at its own place: a reply that names a
-/// task twice is read by its last mention.
-template <typename Key>
-void keepLastOfEach(QList<TaskPtr>& tasks, Key key) {
-  QHash<decltype(key(std::declval<const TaskModel&>())), qsizetype> last;
-  last.reserve(tasks.size());
-  for (qsizetype i = 0; i < tasks.size(); ++i) last.insert(key(*tasks[i]), i);
-  if (last.size() == tasks.size()) return;
-  QList<TaskPtr> kept;
-  kept.reserve(last.size());
-  for (qsizetype i = 0; i < tasks.size(); ++i) {
-    if (last.value(key(*tasks[i])) == i) kept.append(tasks[i]);
-  }
-  tasks = std::move(kept);
+/// Collects the tasks of a reply keeping one per id, the last of each, at its own place: a reply
+/// that names a task twice is read by its last mention. Each task's id is taken as the task is
+/// added, while it is still fresh in memory.
+class LastOfEach {
+ public:
+  explicit LastOfEach(std::size_t expected);
+  /// Adds `task`; `id` is the bytes of its id, held by the task (idBytes).
+  void add(TaskPtr task, std::string_view id);
+  QList<TaskPtr> take();
+
+ private:
+  replyread::TextIndex ids_;
+  std::vector<std::uint32_t> numbers_;  // of each task's id
+  std::vector<qsizetype> last_;         // the position of each id's last task
+  QList<TaskPtr> tasks_;
+  bool repeats_ = false;
+};
+
+/// The bytes of an id held by a task, as LastOfEach takes them.
+inline std::string_view idBytes(const qint64& id) {
+  return std::string_view(reinterpret_cast<const char*>(&id), sizeof id);
+}
+inline std::string_view idBytes(const QString& id) {
+  return std::string_view(reinterpret_cast<const char*>(id.constData()),
+                          std::size_t(id.size()) * sizeof(QChar));
 }
 
 /// One Transmission torrent object as a task; also used for detail replies. With `texts`, the
 /// repeated texts of a reply are shared.
 TaskModel trTask(replyread::Element torrent, const QString& nasUuid,
                  replyread::Interner* texts = nullptr);
+/// trTask into a default-made task `t`.
+void readTrTask(replyread::Element torrent, const QString& nasUuid, replyread::Interner* texts,
+                TaskModel& t);
 /// One element of Transmission's "trackerStats" or "peers"; every key of the record is required.
 TrackerModel trTracker(replyread::Element e, replyread::Interner* texts = nullptr);
 PeerModel trPeer(replyread::Element e);

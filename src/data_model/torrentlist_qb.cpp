@@ -1,5 +1,6 @@
 // qBittorrent sync replies to task records: full updates and increments.
 #include "data_model/getqbtrackersfromnas.h"
+#include "data_model/qb_full_trackers.h"
 #include "data_model/torrentlist_convert.h"
 
 #include <QHash>
@@ -67,13 +68,14 @@ QStringList qbTags(const QString& text) {
 /// Texts shared by the tasks of one reply.
 struct QbShared {
   Interner texts;
-  QHash<QByteArrayView, QStringList> tags;
+  TextIndex tagTexts;
+  std::vector<QStringList> tags;
 
-  QStringList tagsOf(std::string_view raw) {
-    const QByteArrayView key(raw.data(), qsizetype(raw.size()));
-    auto it = tags.find(key);
-    if (it == tags.end()) it = tags.insert(key, qbTags(qtext(raw)));
-    return *it;
+  const QStringList& tagsOf(std::string_view raw) {
+    bool added = false;
+    const std::uint32_t n = tagTexts.insert(raw, &added);
+    if (added) tags.push_back(qbTags(qtext(raw)));
+    return tags[n];
   }
 };
 
@@ -152,18 +154,16 @@ Seen readQbTorrent(Element torrent, TaskModel& t, QbShared& shared) {
 }
 
 TaskPtr newQbTask(const QString& hash, Element torrent, const ListSource& source,
-                  const TrackerIndex& trackers, QbShared& shared, bool pathRequired) {
+                  QList<TrackerModel> trackers, QbShared& shared, bool pathRequired) {
   auto t = std::make_shared<TaskModel>();
   t->uuid = hash;
   t->hash = hash;
-  t->id = -1;
-  t->gid = QStringLiteral("nogid");
   t->nasUUID = source.nasUuid;
   const Seen seen = readQbTorrent(torrent, *t, shared);
   seen.require(qbFields(), qbRequired | (pathRequired ? bits({fContentPath}) : 0), "torrent");
   t->sizeModel.used = -1;
   t->sizeModel.free = 0;
-  t->trackers = trackers.trackersOf(hash);
+  t->trackers = std::move(trackers);
   t->isFuZhong = t->sizeModel.downloaded == 0 && t->sizeModel.progress == 1;
   return t;
 }
@@ -200,21 +200,11 @@ QbReply membersOf(Element reply) {
   return r;
 }
 
-/// Sets the map's entries from a "trackers" member. With `hashes`, each hash text is shared with
-/// the tasks of the same reply.
-void putTrackers(OrderedMap<QString, QStringList>& map, std::optional<Element> trackers,
-                 Interner* hashes = nullptr) {
+/// Sets the map's entries from a "trackers" member.
+void putTrackers(OrderedMap<QString, QStringList>& map, std::optional<Element> trackers) {
   if (!trackers) return;
   eachLastMember(object(*trackers, "trackers"), [&](std::string_view url, Element list) {
-    if (!hashes) {
-      map.insert(qtext(url), textList(list, "trackers"));
-      return;
-    }
-    const Array a = array(list, "trackers");
-    QStringList out;
-    out.reserve(qsizetype(a.size()));
-    for (Element hash : a) out.append(hashes->text(hash, "trackers"));
-    map.insert(qtext(url), std::move(out));
+    map.insert(qtext(url), textList(list, "trackers"));
   });
 }
 
@@ -230,28 +220,28 @@ Category categoryOf(Element value) {
 
 ListUpdate fullQb(const QbReply& r, const ListSource& source) {
   ListUpdate update;
-  OrderedMap<QString, QStringList> map;
-  Interner hashes;
-  if (simdjson::dom::object torrents; r.torrents && !r.torrents->get(torrents)) {
-    hashes.reserve(qsizetype(torrents.size()));
-  }
-  putTrackers(map, r.trackers, &hashes);
+  simdjson::dom::object torrentObject;
+  const bool hasTorrents = r.torrents && !r.torrents->get(torrentObject);
+  QbFullTrackers trackers(hasTorrents ? torrentObject.size() : 0);
+  if (r.trackers) trackers.read(*r.trackers);
   QList<Category> categories;
   if (r.categories) {
     eachLastMember(object(*r.categories, "categories"),
                    [&](std::string_view, Element value) { categories.append(categoryOf(value)); });
   }
   update.tags = r.tags ? textList(*r.tags, "tags") : QStringList();
-  const TrackerIndex trackers(map, nullptr, TrackerIndex::Keys::byIdentity);
   QbShared shared;
   if (r.torrents) {
     const Object torrents = object(*r.torrents, "torrents");
     update.tasks.reserve(qsizetype(torrents.size()));
-    eachLastMember(torrents, [&](std::string_view hash, Element torrent) {
-      update.tasks.append(newQbTask(hashes.text(hash), torrent, source, trackers, shared, false));
-    });
+    eachLastMember(
+        torrents, [&](std::string_view hash) { return trackers.number(hash); },
+        [&](std::uint32_t n, std::string_view, Element torrent) {
+          update.tasks.append(newQbTask(trackers.hashText(n), torrent, source,
+                                        trackers.trackersOf(n), shared, false));
+        });
   }
-  update.trackerMap = std::move(map);
+  update.trackerMap = trackers.takeMap();
   update.categories = std::move(categories);
   return update;
 }
@@ -301,8 +291,9 @@ ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<T
   QbShared shared;
   for (const auto& [hash, torrent] : named) {
     const qsizetype at = wanted.value(hash);
-    front.append(at >= 0 ? changedQbTask(*previous[at], torrent, trackers, shared)
-                         : newQbTask(hash, torrent, source, trackers, shared, true));
+    front.append(at >= 0
+                     ? changedQbTask(*previous[at], torrent, trackers, shared)
+                     : newQbTask(hash, torrent, source, trackers.trackersOf(hash), shared, true));
   }
 
   QSet<QString> removed;

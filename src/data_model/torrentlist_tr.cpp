@@ -99,8 +99,12 @@ QList<Item> listOf(Element e, std::string_view what, Read read) {
 QStringList tagsOf(const QList<TaskPtr>& tasks) {
   QStringList tags;
   QSet<QString> known;
+  // The labels of one reply share their texts: a shared text is looked at once.
+  QSet<const void*> seen;
   for (const TaskPtr& t : tasks) {
     for (const QString& tag : t->tags) {
+      if (seen.contains(tag.constData())) continue;
+      seen.insert(tag.constData());
       if (!known.contains(tag)) {
         known.insert(tag);
         tags.append(tag);
@@ -113,11 +117,16 @@ QStringList tagsOf(const QList<TaskPtr>& tasks) {
 }  // namespace
 
 TaskModel trTask(Element torrent, const QString& nasUuid, Interner* texts) {
+  TaskModel t;
+  readTrTask(torrent, nasUuid, texts, t);
+  return t;
+}
+
+void readTrTask(Element torrent, const QString& nasUuid, Interner* texts, TaskModel& t) {
   const auto shared = [texts](Element v, std::string_view what) {
     return texts ? texts->text(v, what) : text(v, what);
   };
   const FieldTable& table = trFields();
-  TaskModel t;
   qint64 status = 0;
   double percentDone = 0;
   std::optional<double> recheck;
@@ -228,7 +237,6 @@ TaskModel trTask(Element torrent, const QString& nasUuid, Interner* texts) {
   t.ratioModel.limit = 0;
   t.files = GetFilesFromTorrent::filesFrom(files, fileStats);
   t.isFuZhong = t.sizeModel.downloaded == 0 && t.sizeModel.progress == 1;
-  return t;
 }
 
 TrackerModel trTracker(Element e, Interner* texts) {
@@ -371,12 +379,15 @@ ListUpdate readTr(Element reply, const ListSource& source) {
 
   const Array list = array(*torrents, "torrents");
   ListUpdate update;
-  update.tasks.reserve(qsizetype(list.size()));
+  LastOfEach tasks(list.size());
   Interner texts;
   for (Element torrent : list) {
-    update.tasks.append(std::make_shared<TaskModel>(trTask(torrent, source.nasUuid, &texts)));
+    auto t = std::make_shared<TaskModel>();
+    readTrTask(torrent, source.nasUuid, &texts, *t);
+    const std::string_view id = idBytes(t->id);
+    tasks.add(std::move(t), id);
   }
-  keepLastOfEach(update.tasks, [](const TaskModel& t) { return t.id; });
+  update.tasks = tasks.take();
   if (removed) {
     QList<qint64> ids;
     for (Element id : array(*removed, "removed")) ids.append(integer(id, "removed"));

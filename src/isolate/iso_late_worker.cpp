@@ -32,10 +32,17 @@ void sendResult(PortId port, const DownloaderMsg& result, DownloaderAction actio
   PortHub::instance().send(port, std::move(msg));
 }
 
-// A list that replaces the server's list whole is converted here, off the interface thread.
-void sendTaskList(PortId port, const DownloaderMsg& result, NasType kind, const QString& uuid) {
-  TorrentList::PreparedList prepared;
-  if (!result.err) prepared = TorrentList::prepareTorrentList(result.data, {kind, uuid});
+// A list that replaces the server's list whole is converted here, off the interface thread;
+// the reply then goes on without the list's members.
+TorrentList::PreparedList prepareList(DownloaderMsg& result, NasType kind, const QString& uuid) {
+  if (result.err) return nullptr;
+  TorrentList::PreparedReply prepared = TorrentList::prepareReply(result.data, {kind, uuid});
+  result.data = std::move(prepared.data);
+  return std::move(prepared.list);
+}
+
+void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString& uuid) {
+  TorrentList::PreparedList prepared = prepareList(result, kind, uuid);
   sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
 }
 
@@ -93,6 +100,8 @@ class Poll : public std::enable_shared_from_this<Poll> {
 
  private:
   void serverDataIn(DownloaderMsg result) {
+    // qBittorrent's sync reply is its task list too: converted before any other reply is parsed.
+    if (client_.kind() == NasType::qb) preparedList_ = prepareList(result, NasType::qb, uuid_);
     sendResult(port_, result, DownloaderAction::nasData);
     serverData_ = std::move(result);
     auto self = shared_from_this();
@@ -118,13 +127,13 @@ class Poll : public std::enable_shared_from_this<Poll> {
   void taskList() {
     if (client_.kind() == NasType::qb) {
       // The sync reply of the first step is the task list too.
-      sendTaskList(port_, serverData_, client_.kind(), uuid_);
+      sendResult(port_, serverData_, DownloaderAction::torrentList, std::move(preparedList_));
       return finish();
     }
     auto self = shared_from_this();
     client_.getTorrentList([self](DownloaderMsg result) {
       if (!result.err) self->client_.rid = 1;
-      sendTaskList(self->port_, result, self->client_.kind(), self->uuid_);
+      sendTaskList(self->port_, std::move(result), self->client_.kind(), self->uuid_);
       self->finish();
     });
   }
@@ -142,6 +151,7 @@ class Poll : public std::enable_shared_from_this<Poll> {
   bool fullUpdate_;
   std::function<void(WorkerState)> done_;
   DownloaderMsg serverData_;
+  TorrentList::PreparedList preparedList_;
 };
 
 }  // namespace

@@ -4,11 +4,24 @@
 
 namespace {
 
+void settle(const ReplyData& data) {
+  if (const auto* doc = std::get_if<ReplyDocumentPtr>(&data); doc && *doc) (*doc)->settle();
+}
+
+void settle(const MissionDataModel& mission) {
+  if (const DownloaderMsg* answer = mission.answer()) settle(answer->data);
+}
+
 // Server records hold their credentials and runtime record behind shared pointers: a message
-// carries its own copies of them.
+// carries its own copies of them. A reply document still read in place in the sender's parser
+// takes its own copy before it leaves the sender's thread.
 void detach(PortMessage& message) {
   if (auto* msg = std::get_if<WorkerMsg>(&message)) {
     if (auto* nas = std::get_if<NasModel>(&msg->data)) *nas = nas->deepCopy();
+    if (const auto* data = std::get_if<ReplyData>(&msg->data)) settle(*data);
+    if (const auto* mission = std::get_if<MissionDataModel>(&msg->data)) settle(*mission);
+  } else if (const auto* mission = std::get_if<MissionDataModel>(&message)) {
+    settle(*mission);
   }
 }
 

@@ -68,4 +68,23 @@ PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source)
   return std::make_shared<const ListUpdate>(std::move(*update));
 }
 
+PreparedReply prepareReply(const ReplyData& data, const ListSource& source) {
+  PreparedReply reply{data, prepareTorrentList(data, source)};
+  if (!reply.list) return reply;
+  const ReplyDocument& doc = *std::get<ReplyDocumentPtr>(data);
+  switch (source.type) {
+    case NasType::qb:
+      reply.data =
+          ReplyDocument::without(doc.root(), {"torrents", "trackers", "categories", "tags"});
+      break;
+    case NasType::tr:
+      reply.data = ReplyDocument::without(doc.root(), {"arguments"});
+      break;
+    case NasType::aria2:
+      reply.data = ReplyDocument::without(doc.root(), {"result"});
+      break;
+  }
+  return reply;
+}
+
 }  // namespace TorrentList

@@ -20,4 +20,15 @@ using PreparedList = std::shared_ptr<const ListUpdate>;
 /// converts those itself.
 PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source);
 
+/// A list reply as the worker sends it on: with the list converted ahead, the reply travels
+/// without the members the list carries (so the whole reply's document, read in place in the
+/// worker's parser, is dropped there and never copied); otherwise as it came.
+struct PreparedReply {
+  ReplyData data;
+  PreparedList list;
+};
+
+/// Worker side, any thread: prepareTorrentList, and the reply to send beside the list.
+PreparedReply prepareReply(const ReplyData& data, const ListSource& source);
+
 }  // namespace TorrentList

@@ -1,8 +1,9 @@
 #include "isolate/reply_document.h"
 
-#include "isolate/reply_parser.h"
-
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -33,6 +34,23 @@ simdjson::dom::document compactCopy(const simdjson::dom::document& from) {
   return to;
 }
 
+void appendKey(std::string& out, std::string_view key) {
+  out += '"';
+  for (const char c : key) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (std::uint8_t(c) < 0x20) {
+      char escaped[7];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(std::uint8_t(c)));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += "\":";
+}
+
 }  // namespace
 
 std::shared_ptr<const ReplyDocument> ReplyDocument::parse(const QByteArray& body, QString* error) {
@@ -41,11 +59,38 @@ std::shared_ptr<const ReplyDocument> ReplyDocument::parse(const QByteArray& body
     return nullptr;
   }
   std::shared_ptr<ReplyDocument> doc(new ReplyDocument());
-  doc->doc_ = compactCopy(ReplyParser::document());
+  doc->borrowed_ = &ReplyParser::document();
   doc->bodySize_ = body.size();
+  ReplyParser::lend(doc);
   return doc;
 }
 
+std::shared_ptr<const ReplyDocument> ReplyDocument::without(
+    simdjson::dom::element root, std::initializer_list<std::string_view> dropped) {
+  simdjson::dom::object object;
+  if (root.get(object)) return nullptr;
+  std::string text = "{";
+  for (auto [key, value] : object) {
+    if (std::find(dropped.begin(), dropped.end(), key) != dropped.end()) continue;
+    if (text.size() > 1) text += ',';
+    appendKey(text, key);
+    text += simdjson::minify(value);
+  }
+  text += '}';
+  simdjson::dom::parser own;
+  if (own.parse(text).error()) return nullptr;
+  std::shared_ptr<ReplyDocument> doc(new ReplyDocument());
+  doc->doc_ = compactCopy(own.doc);
+  doc->bodySize_ = qsizetype(text.size());
+  return doc;
+}
+
+void ReplyDocument::settle() const {
+  if (!borrowed_) return;
+  doc_ = compactCopy(*borrowed_);
+  borrowed_ = nullptr;
+}
+
 QString ReplyDocument::toText() const {
-  return QString::fromStdString(simdjson::minify(doc_.root()));
+  return QString::fromStdString(simdjson::minify(root()));
 }

@@ -12,26 +12,38 @@ namespace {
 // Below this the buffers are small enough to keep for good.
 constexpr std::size_t keptCapacity = std::size_t(1) << 20;
 
-simdjson::dom::parser& threadParser() {
-  thread_local simdjson::dom::parser parser;
-  return parser;
-}
+struct ThreadParser {
+  simdjson::dom::parser parser;
+  std::weak_ptr<const Borrower> borrower;
+  std::size_t largestSinceTrim = 0;
 
-std::size_t& largestSinceTrim() {
-  thread_local std::size_t largest = 0;
-  return largest;
+  void reclaim() {
+    if (const auto b = std::exchange(borrower, {}).lock()) b->release();
+  }
+  ~ThreadParser() { reclaim(); }
+};
+
+ThreadParser& state() {
+  thread_local ThreadParser s;
+  return s;
 }
 
 }  // namespace
 
 simdjson::simdjson_result<simdjson::dom::element> parse(const QByteArray& body) {
+  ThreadParser& s = state();
+  s.reclaim();
   const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-  largestSinceTrim() = std::max(largestSinceTrim(), std::size_t(body.size()));
-  return threadParser().parse(body.constData(), std::size_t(body.size()), !padded);
+  s.largestSinceTrim = std::max(s.largestSinceTrim, std::size_t(body.size()));
+  return s.parser.parse(body.constData(), std::size_t(body.size()), !padded);
 }
 
 const simdjson::dom::document& document() {
-  return threadParser().doc;
+  return state().parser.doc;
+}
+
+void lend(std::weak_ptr<const Borrower> borrower) {
+  state().borrower = std::move(borrower);
 }
 
 void pad(QByteArray& body) {
@@ -39,14 +51,15 @@ void pad(QByteArray& body) {
 }
 
 std::size_t capacity() {
-  return threadParser().capacity();
+  return state().parser.capacity();
 }
 
 void trim() {
-  const std::size_t largest = std::exchange(largestSinceTrim(), 0);
-  simdjson::dom::parser& parser = threadParser();
-  if (parser.capacity() <= keptCapacity || parser.capacity() / 4 <= largest) return;
-  parser = simdjson::dom::parser();
+  ThreadParser& s = state();
+  const std::size_t largest = std::exchange(s.largestSinceTrim, 0);
+  if (s.parser.capacity() <= keptCapacity || s.parser.capacity() / 4 <= largest) return;
+  s.reclaim();
+  s.parser = simdjson::dom::parser();
   malloc_trim(0);
 }
 

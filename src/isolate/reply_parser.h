@@ -7,16 +7,31 @@
 
 #include <QByteArray>
 #include <cstddef>
+#include <memory>
 
 namespace ReplyParser {
 
-/// Parses `body` with this thread's parser. The result refers to the parser's buffers and is
-/// valid until the next parse on this thread. A body whose buffer has room for simdjson's
-/// padding is read in place (see `pad`), any other one is copied first.
+/// What reads the result of this thread's last parse in place. It is told to take its own copy
+/// (or let go) before the parser is used again, trimmed, or its thread ends.
+class Borrower {
+ public:
+  virtual void release() const = 0;
+
+ protected:
+  ~Borrower() = default;
+};
+
+/// Parses `body` with this thread's parser, after the borrower of the previous result, if any,
+/// has been released. The result refers to the parser's buffers and is valid until the next
+/// parse on this thread. A body whose buffer has room for simdjson's padding is read in place
+/// (see `pad`), any other one is copied first.
 simdjson::simdjson_result<simdjson::dom::element> parse(const QByteArray& body);
 
 /// The document of this thread's last successful parse.
 const simdjson::dom::document& document();
+
+/// Registers what reads the last parse's result in place (one at a time).
+void lend(std::weak_ptr<const Borrower> borrower);
 
 /// Gives `body` the free room after its end that lets `parse` read it in place.
 void pad(QByteArray& body);

@@ -1,5 +1,6 @@
 // A parsed reply keeps its member order and survives the thread that parsed it.
 #include "isolate/reply_document.h"
+#include "list_replies.h"
 
 #include <QTest>
 #include <QThread>
@@ -9,17 +10,35 @@ class TestReplyDocument : public QObject {
  private slots:
   void keepsMemberOrderAcrossThreads() {
     ReplyDocumentPtr doc;
-    QThread* thread = QThread::create([&] {
-      doc = ReplyDocument::parse(R"({"z":1,"a":{"y":"é","b":[1,2]}})");
-    });
+    QThread* thread =
+        QThread::create([&] { doc = ReplyDocument::parse(R"({"z":1,"a":{"y":"é","b":[1,2]}})"); });
     thread->start();
     QVERIFY(thread->wait(5000));
     delete thread;
     QVERIFY(doc);
     QStringList keys;
-    for (auto field : doc->root().get_object()) keys << QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
+    for (auto field : doc->root().get_object())
+      keys << QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
     QCOMPARE(keys, (QStringList{"z", "a"}));
     QCOMPARE(doc->toText(), QStringLiteral(R"({"z":1,"a":{"y":"é","b":[1,2]}})"));
+  }
+
+  // A document is read in place until its thread parses again; it then keeps its own copy.
+  void keepsItsReplyWhenTheThreadParsesAgain() {
+    const ReplyDocumentPtr first = ReplyDocument::parse(R"({"a":[1,"x",2.5],"b":{"c":null}})");
+    const ReplyDocumentPtr second = ReplyDocument::parse(R"(["other",{"d":true}])");
+    QVERIFY(!ReplyDocument::parse("{broken"));
+    QCOMPARE(first->toText(), QStringLiteral(R"({"a":[1,"x",2.5],"b":{"c":null}})"));
+    QCOMPARE(second->toText(), QStringLiteral(R"(["other",{"d":true}])"));
+  }
+
+  void withoutDropsNamedMembersInOrder() {
+    const ReplyDocumentPtr doc = ReplyDocument::parse(kReplyWithRepeatedMember);
+    const ReplyDocumentPtr kept = ReplyDocument::without(doc->root(), {"torrents"});
+    QCOMPARE(kept->toText(), QString::fromUtf8(kReplyWithoutTorrents));
+    // The whole reply, still read in place, is left as it was.
+    QCOMPARE(doc->toText(), QString::fromUtf8(kReplyWithRepeatedMember));
+    QVERIFY(!ReplyDocument::without(ReplyDocument::parse("[1]")->root(), {"a"}));
   }
 
   void reportsBadJson() {

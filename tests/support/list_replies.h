@@ -61,3 +61,23 @@ inline const char* const kAria2Tiers =
     R"(,"bittorrent":{"announceList":[["http://a.example:80/x","http://a2.example/x"],)"
     R"(["udp://b.example:6969","udp://b2.example"],["https://c.example/a","https://c2.example"]],)"
     R"("info":{"name":"BT"},"creationDate":42,"comment":"hi"},"infoHash":"ih","seeder":"True")";
+
+/// A qBittorrent full update whose tracker map lists a hash twice under one URL, repeats a URL
+/// (its last member counts), holds a URL that does not parse, an empty list and a hash of no
+/// torrent; one torrent is named twice (its last member counts) and one is on no tracker.
+inline QByteArray qbFullWithOddTrackers() {
+  return QByteArray(
+             R"({"full_update":true,"trackers":{"http://t.example/announce":["h1","h1","h2"],)"
+             R"("udp://u.example:6969/a":["h3"],"not a url":["h1"],"udp://e.example:1/a":[],)"
+             R"("https://s.example/a":["h2","h1","ghost"],"udp://u.example:6969/a":["h2"]},)"
+             R"("torrents":{"h1":)") +
+         qbTorrent("one") + R"(,"h2":)" + qbTorrent("two, first") + R"(,"h3":)" +
+         qbTorrent("three") + R"(,"h4":)" + qbTorrent("four") + R"(,"h2":)" + qbTorrent("two") +
+         "}}";
+}
+
+/// A reply with a member named twice and a key that needs escaping, and the same without the
+/// twice-named member.
+inline const char* const kReplyWithRepeatedMember =
+    R"({"z":1,"torrents":{"h":{}},"a\"q\u0001":"s","torrents":2,"y":[3]})";
+inline const char* const kReplyWithoutTorrents = R"({"z":1,"a\"q\u0001":"s","y":[3]})";
