@@ -1,5 +1,6 @@
 // The window's shell clicked through as a user would: the legal notice at the first start, the
-// bottom navigation, the confirmation sheets, the clear button and the return to the foreground.
+// bottom navigation, the confirmation sheets, the clear button, the shimmer and the return to the
+// foreground.
 #include "data/taskctl.h"
 #include "index/index_view_model.h"
 #include "index/sheet_host.h"
@@ -241,6 +242,36 @@ class TestShell : public QObject {
 
     button->setProperty("shown", true);
     QTRY_COMPARE(button->scale(), 1.0);
+  }
+
+  // The highlight passes over the content's own pixels and never paints the space around it.
+  void shimmerSweepsOverTheContentOnly() {
+    QQmlComponent component(engine_.get());
+    component.setData(
+        "import QtQuick\nimport Morvik\n"
+        "Rectangle { width: 300; height: 40; color: 'white'\n"
+        "  Shimmer { width: 300; baseColor: 'blue'; highlightColor: 'red'\n"
+        "    content: Item { property color tint; implicitHeight: 40\n"
+        "      Rectangle { x: 200; width: 100; height: 40; color: parent.tint } } } }",
+        QUrl());
+    std::unique_ptr<QQuickItem> block(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(block, qPrintable(component.errorString()));
+    block->setParentItem(window_->contentItem());
+    block->setZ(100);
+    block->setPosition(QPointF(0, 100));
+
+    bool highlighted = false;
+    for (int frame = 0; frame < 24; ++frame) {
+      QTest::qWait(100);
+      const QImage shot = window_->grabWindow();
+      for (int x = 0; x < 200; x += 7) QCOMPARE(QColor(shot.pixel(x, 120)), QColor(Qt::white));
+      for (int x = 200; x < 300; x += 3) {
+        const QColor c(shot.pixel(x, 120));
+        QVERIFY2(c.green() < 40, qPrintable(c.name()));
+        highlighted = highlighted || c.red() > c.blue();
+      }
+    }
+    QVERIFY(highlighted);
   }
 
   void returnToTheForegroundReloadsEveryWorkerInOrder() {

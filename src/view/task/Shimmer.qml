@@ -1,30 +1,51 @@
 import QtQuick
 
-// A shimmering block: a grey highlight sweeps across its content once every 2 s.
+// A shimmering block: its content drawn in the base colour, and a grey highlight that sweeps
+// across the content (not the empty space around it) once every 2 s. The content is a component
+// with a `tint` colour property that it paints itself in; the highlight is a second copy tinted
+// grey, seen through a band of slices whose opacity rises towards the middle, so its edges are
+// soft.
 Item {
     id: shimmer
 
     property color baseColor
     property color highlightColor: "grey"
-    default property alias content: holder.data
+    property Component content
+    readonly property int slices: 8
 
+    implicitHeight: base.implicitHeight
     clip: true
 
-    Item {
-        id: holder
-        anchors.fill: parent
+    Loader {
+        id: base
+        width: shimmer.width
+        sourceComponent: shimmer.content
+        onLoaded: item.tint = Qt.binding(() => shimmer.baseColor)
     }
-    Rectangle {
+
+    Item {
         id: band
         width: shimmer.width / 3
         height: shimmer.height
-        opacity: 0.45
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 0.5; color: shimmer.highlightColor }
-            GradientStop { position: 1; color: "transparent" }
+
+        Repeater {
+            model: shimmer.slices
+            Item {
+                required property int index
+                x: index * band.width / shimmer.slices
+                width: band.width / shimmer.slices
+                height: band.height
+                clip: true
+                opacity: 1 - Math.abs(2 * (index + 0.5) / shimmer.slices - 1)
+                Loader {
+                    x: -(band.x + parent.x)
+                    width: shimmer.width
+                    sourceComponent: shimmer.content
+                    onLoaded: item.tint = Qt.binding(() => shimmer.highlightColor)
+                }
+            }
         }
+
         NumberAnimation on x {
             from: -band.width
             to: shimmer.width

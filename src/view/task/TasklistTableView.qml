@@ -306,17 +306,15 @@ Item {
         spacing: 16
         Shimmer {
             width: parent.width
-            height: waitingContent.implicitHeight
             baseColor: Theme.dark ? "white" : Theme.primary
-            Column {
-                id: waitingContent
-                width: parent.width
+            content: Column {
+                property color tint
                 spacing: 16
                 MaterialIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: "hourglass_empty"
                     size: 56
-                    color: Theme.dark ? "white" : Theme.primary
+                    color: parent.tint
                 }
                 Label {
                     width: parent.width
@@ -324,7 +322,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    color: Theme.accentText
+                    color: parent.tint
                 }
             }
         }
