@@ -165,8 +165,8 @@ void showGantt(ScreenContext& c) {
       Column {
         x: 24; y: 24; spacing: 24
         width: Math.min(parent.width - 48, 560)
-        TaskGanttCard { id: first; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "pink" }
-        TaskGanttCard { id: second; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "pink" }
+        TaskGanttCard { id: first; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "#E91E63" }
+        TaskGanttCard { id: second; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "#E91E63" }
       }
     })",
                     QUrl(QStringLiteral("qrc:/screens/gantt.qml")));

@@ -12,7 +12,8 @@ Rectangle {
     property var task
     property color createdColor: "grey"
     property color addedColor: "#58BFEC"
-    property color doneColor: "pink"
+    /// Material pink, as on the task cards; the white bar text stays readable on it.
+    property color doneColor: "#E91E63"
     /// Stands in for the clock when valid.
     property date fixedNow
     property alias info: gantt

@@ -204,7 +204,7 @@ Flickable {
                 fixedNow: view.fixedNow
                 createdColor: "grey"
                 addedColor: "#58BFEC"
-                doneColor: "pink"
+                doneColor: "#E91E63"
             }
         }
 
