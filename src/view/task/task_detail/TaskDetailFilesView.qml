@@ -21,7 +21,8 @@ Item {
         task: view.task
     }
 
-    readonly property color selectedColor: Theme.dark ? "grey" : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.6)
+    // Opaque, so that the squared corners laid over a row's rounded shape do not darken it.
+    readonly property color selectedColor: Theme.dark ? "grey" : Qt.tint(Theme.surface, Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.6))
 
     Label {
         objectName: "noFilesReminder"
@@ -185,6 +186,7 @@ Item {
     }
 
     component SelectAllButton: TonalButton {
+        id: selectAll
         objectName: "selectAllButton"
         text: files.selectAllLabel
         leftPadding: 14
@@ -201,7 +203,7 @@ Item {
             Text {
                 text: files.selectAllLabel
                 textFormat: Text.PlainText
-                font.bold: true
+                font: selectAll.font
                 color: Theme.primary
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -256,7 +258,7 @@ Item {
                     Text {
                         text: priorityButton.text
                         textFormat: Text.PlainText
-                        font.bold: true
+                        font: priorityButton.font
                         color: "white"
                         anchors.verticalCenter: parent.verticalCenter
                     }
