@@ -215,8 +215,9 @@ Item {
                 }
                 Item {
                     objectName: "peerProgress"
-                    Layout.preferredWidth: 38
-                    Layout.preferredHeight: 38
+                    // Wide enough for "100%" inside the ring.
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: 44
                     Canvas {
                         id: ring
                         anchors.fill: parent
