@@ -72,6 +72,7 @@ Dialog {
         }
         Button {
             objectName: "legalNoticeExit"
+            Layout.bottomMargin: 12
             flat: true
             text: Texts.s.exit
             font.capitalization: Font.MixedCase
