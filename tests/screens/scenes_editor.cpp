@@ -3,6 +3,8 @@
 #include "index/sheet_host.h"
 #include "scene.h"
 
+#include <QTest>
+
 namespace {
 
 QList<NasModel> savedList;
@@ -75,6 +77,14 @@ const SceneRegistrar editorScenes{
     {"editor-qb", [](ScreenContext& c) { openEditor(c, "scr-qb"); }, hideEditor},
     {"editor-aria2", [](ScreenContext& c) { openEditor(c, "scr-ar"); }, hideEditor},
     {"add-choose-server", [](ScreenContext& c) { openAdd(c, std::nullopt); }, hideAdd},
+    {"add-server-menu",
+     [](ScreenContext& c) {
+       openAdd(c, std::nullopt);
+       QTest::qWait(300);
+       if (QObject* menu = c.find("serverMenu"))
+         QMetaObject::invokeMethod(menu->property("popup").value<QObject*>(), "open");
+     },
+     hideAdd},
     {"add-tr",
      [](ScreenContext& c) {
        openAdd(c, QString("scr-tr"), "magnet:?xt=urn:btih:0123456789abcdef");

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
@@ -38,6 +39,19 @@ void ScreenContext::showPage(const QString& page) const {
   }
 }
 
+// Waits (at most 3 s) until every shown popup, sheet and drawer has finished its entry: the first
+// showing of a sheet can take longer than its animation's nominal 250 ms.
+static void waitForPopupsOpened(QQuickWindow* window) {
+  const auto entering = [window] {
+    const QList<QObject*> all = window->findChildren<QObject*>();
+    return std::any_of(all.begin(), all.end(), [](QObject* o) {
+      return o->inherits("QQuickPopup") && o->property("visible").toBool() &&
+             !o->property("opened").toBool();
+    });
+  };
+  for (int waited = 0; waited < 3000 && entering(); waited += 50) QTest::qWait(50);
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
@@ -61,6 +75,7 @@ int main(int argc, char** argv) {
       for (const Scene& scene : sceneRegistry()) {
         if (!only.isEmpty() && !scene.name.contains(only)) continue;
         scene.show(context);
+        waitForPopupsOpened(window);
         QTest::qWait(450);  // sheets and theme changes finish their animations
         const QString file = out.filePath(
             QStringLiteral("%1-%2-%3.png").arg(scene.name, dark ? "dark" : "light", langName));
