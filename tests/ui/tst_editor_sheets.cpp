@@ -1,6 +1,7 @@
 // The server editor and the add-task sheet in the real window: opened by name as the drawer and
 // the task list open them, filled and closed by clicks, their values handed on as the openers do.
 #include "data/taskctl.h"
+#include "generated/l10n.h"
 #include "index/sheet_host.h"
 #include "main_window_loader.h"
 #include "port_probe.h"
@@ -73,6 +74,8 @@ class TestEditorSheets : public QObject {
     QVERIFY(opener);
     QTRY_VERIFY(opened("nasConfView"));
     QVERIFY(!shown("saveAndExit")->isEnabled());
+    // The button reads as the catalog writes it, not upper-cased.
+    QCOMPARE(shown("saveAndExit")->property("text").toString(), S::current().saveAndExit());
     QVERIFY(shown("userField") && !shown("tokenField"));
     type("titleField", "Home");
     QVERIFY(!shown("saveAndExit")->isEnabled());
@@ -129,6 +132,7 @@ class TestEditorSheets : public QObject {
         R"(Sheets.openSheet("TaskAddView", {text: "magnet:?xt=urn:btih:1"}, function (n) { answer = n }))");
     QTRY_VERIFY(opened("taskAddView"));
     QVERIFY(shown("taskAddOptions"));
+    QCOMPARE(shown("submitTask")->property("text").toString(), S::current().newTask());
     QCOMPARE(shown("folderField")->property("text").toString(), QString("/srv/dl"));
     QCOMPARE(shown("linksField")->property("text").toString(), QString("magnet:?xt=urn:btih:1"));
     click("autoStartSwitch");

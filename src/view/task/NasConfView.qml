@@ -82,13 +82,16 @@ BottomSheet {
         Layout.fillWidth: true
         spacing: 8
 
+        // Centred in the row's height: a wrapped label can stay as tall as two lines after the
+        // row widened, which left a single line of it above the switch's middle.
         Label {
             Layout.fillWidth: true
-            Layout.alignment: Qt.AlignVCenter
+            Layout.fillHeight: true
             text: switchRow.label
             textFormat: Text.PlainText
             color: Theme.onSurface
             wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
         }
         Switch {
             objectName: switchRow.switchName
@@ -178,7 +181,7 @@ BottomSheet {
                                 Layout.preferredWidth: 150
                                 elide: Text.ElideRight
                             }
-                            ComboBox {
+                            SheetComboBox {
                                 objectName: "kindBox"
                                 Layout.fillWidth: true
                                 model: sheet.form.kindNames
@@ -246,7 +249,7 @@ BottomSheet {
                     objectName: "saveAndExit"
                     Layout.alignment: Qt.AlignHCenter
                     enabled: sheet.form.canSave
-                    text: Texts.s.saveAndExit.toUpperCase()
+                    text: Texts.s.saveAndExit
                     icon.width: 0
                     contentItem: RowLayout {
                         spacing: 8

@@ -138,11 +138,9 @@ BottomSheet {
             name: "dns"
             color: Theme.accentText
         }
-        ComboBox {
+        SheetComboBox {
             id: box
             objectName: "serverMenu"
-            // Its box and list on the card colour (the window's background is black in the dark theme).
-            Material.background: Theme.surface
             Layout.fillWidth: true
             model: sheet.add.servers
             currentIndex: sheet.add.selectedIndex
@@ -169,12 +167,14 @@ BottomSheet {
                     spacing: 6
                     Label {
                         Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignBaseline
                         text: modelData.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: modelData.enabled ? Theme.onSurface : "grey"
                     }
                     Label {
+                        Layout.alignment: Qt.AlignBaseline
                         text: modelData.kind + " · " + modelData.free
                         textFormat: Text.PlainText
                         color: "grey"
@@ -307,11 +307,9 @@ BottomSheet {
                 OptionCard {
                     visible: sheet.add.showCategory
                     title: Texts.s.setCategory
-                    ComboBox {
+                    SheetComboBox {
                         id: categoryBox
                         objectName: "categoryBox"
-                        // Its box and list on the card colour (the window's background is black in the dark theme).
-                        Material.background: Theme.surface
                         Layout.fillWidth: true
                         model: sheet.add.categories
                         textRole: "name"
@@ -363,6 +361,8 @@ BottomSheet {
                             wrapMode: TextEdit.NoWrap
                             selectByMouse: true
                             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                            leftPadding: 16
+                            rightPadding: 16
                             onTextChanged: if (text !== sheet.add.links) sheet.add.links = text
                             background: Rectangle {
                                 radius: 12
@@ -491,7 +491,7 @@ BottomSheet {
                 enabled: sheet.add.canSubmit
                 flat: true
                 focusPolicy: Qt.StrongFocus
-                text: Texts.s.newTask.toUpperCase()
+                text: Texts.s.newTask
                 font.family: Theme.titleFont
                 font.pixelSize: 18
                 font.bold: true
