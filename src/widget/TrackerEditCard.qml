@@ -93,34 +93,40 @@ BottomSheet {
                         duration: 250
                     }
                 }
-                contentItem: Column {
-                    id: labelColumn
-                    spacing: 2
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: removeButton.text
-                        textFormat: Text.PlainText
-                        font: removeButton.font
-                        color: "white"
-                    }
-                    // Fills in the five seconds the removal stays armed.
-                    Rectangle {
-                        objectName: "removeArmedBar"
-                        visible: sheet.armed
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: 150
-                        height: 2
-                        color: "white"
+                // The label, and the bar beneath it while armed, centred in the button.
+                contentItem: Item {
+                    implicitWidth: labelColumn.implicitWidth
+                    implicitHeight: labelColumn.implicitHeight
+                    Column {
+                        id: labelColumn
+                        anchors.centerIn: parent
+                        spacing: 2
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: removeButton.text
+                            textFormat: Text.PlainText
+                            font: removeButton.font
+                            color: "white"
+                        }
+                        // Fills in the five seconds the removal stays armed.
                         Rectangle {
-                            id: fill
-                            height: parent.height
-                            color: Theme.red
-                            width: 0
-                            NumberAnimation on width {
-                                running: sheet.armed
-                                from: 0
-                                to: 150
-                                duration: removal.armedMs
+                            objectName: "removeArmedBar"
+                            visible: sheet.armed
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 150
+                            height: 2
+                            color: "white"
+                            Rectangle {
+                                id: fill
+                                height: parent.height
+                                color: Theme.red
+                                width: 0
+                                NumberAnimation on width {
+                                    running: sheet.armed
+                                    from: 0
+                                    to: 150
+                                    duration: removal.armedMs
+                                }
                             }
                         }
                     }
