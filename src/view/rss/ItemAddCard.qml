@@ -35,8 +35,6 @@ BottomSheet {
         CardField {
             id: titleField
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
             label: Texts.s.title
             text: sheet.values.title || ""
             field.objectName: "titleField"
@@ -50,8 +48,6 @@ BottomSheet {
         CardField {
             id: urlField
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
             label: Texts.s.url
             text: sheet.values.url || ""
             field.objectName: "urlField"
@@ -65,8 +61,6 @@ BottomSheet {
         CardField {
             id: remarkField
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
             label: Texts.s.remark
             text: sheet.values.remark || ""
             field.objectName: "remarkField"
