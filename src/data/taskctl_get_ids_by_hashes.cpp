@@ -24,7 +24,9 @@ struct Arguments {
   Json aria2 = Json::object();
 };
 
-Arguments same(const Json& map) { return Arguments{map, map, map}; }
+Arguments same(const Json& map) {
+  return Arguments{map, map, map};
+}
 
 const NasModel* serverOf(const TaskCtlProvider& ctl, const QString& uuid) {
   for (const NasModel& nas : ctl.nasList) {
@@ -94,8 +96,8 @@ void sendSpeedLimit(TaskCtlProvider& ctl, const SpeedLimitChoice& choice) {
         send(ctl, uuid, MissionType::setDownloadLimit, ids,
              Arguments{kEmpty, Json{{"limit", dl * 1024}}, kEmpty});
         if (reachable) {
-          ShowSnack::showSnackBar(ctl, title + QStringLiteral(": ") +
-                                           S::current().actionSuccess().toUpper());
+          ShowSnack::showSnackBar(
+              ctl, title + QStringLiteral(": ") + S::current().actionSuccess().toUpper());
         } else {
           qCDebug(logState) << "speed limit not sent: no worker for server" << uuid;
         }
@@ -104,9 +106,8 @@ void sendSpeedLimit(TaskCtlProvider& ctl, const SpeedLimitChoice& choice) {
       case NasType::aria2:
         send(ctl, uuid, MissionType::torrentSet, ids,
              Arguments{kEmpty, kEmpty,
-                       Json{{"option",
-                             Json{{"max-download-limit", std::to_string(dl) + "K"},
-                                  {"max-upload-limit", std::to_string(up) + "K"}}}}});
+                       Json{{"option", Json{{"max-download-limit", std::to_string(dl) + "K"},
+                                            {"max-upload-limit", std::to_string(up) + "K"}}}}});
         return;
     }
   });
@@ -154,7 +155,8 @@ void batchAction(TaskCtlProvider& ctl, BatchAction action) {
   switch (action) {
     case BatchAction::start:
     case BatchAction::pause:
-      sendToAll(ctl, MissionType::pauseAndStart, same(Json{{"pause", action == BatchAction::pause}}));
+      sendToAll(ctl, MissionType::pauseAndStart,
+                same(Json{{"pause", action == BatchAction::pause}}));
       return leaveEditMode(ctl);
     case BatchAction::reannounce:
       sendToAll(ctl, MissionType::torrentReannounce, Arguments{});
@@ -208,7 +210,9 @@ void batchAction(TaskCtlProvider& ctl, BatchAction action) {
     case BatchAction::changeLocation:
       return ask<LocationChoice>(
           ctl,
-          [](Dialogs& d, auto done) { d.changeLocationCard(nullptr, std::nullopt, std::move(done)); },
+          [](Dialogs& d, auto done) {
+            d.changeLocationCard(nullptr, std::nullopt, std::move(done));
+          },
           [](TaskCtlProvider& c, const LocationChoice& choice) {
             if (choice.path.isEmpty()) return;
             sendLocation(c, choice);

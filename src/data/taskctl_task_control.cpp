@@ -23,8 +23,12 @@ bool runsWithoutTasks(MissionType type) {
 constexpr int reloadAfterSuccessMs = 500;
 constexpr int followUpReloadMs = 3000;
 
-QString actionSuccessText() { return S::current().actionSuccess(); }
-QString showMoreText() { return S::current().showMore(); }
+QString actionSuccessText() {
+  return S::current().actionSuccess();
+}
+QString showMoreText() {
+  return S::current().showMore();
+}
 
 void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& title,
                 const PortMessage& message) {
@@ -41,7 +45,8 @@ void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& tit
     if (data && data->is_string()) {
       SnackOptions o;
       o.red = true;
-      ShowSnack::showSnackBar(ctl, title + QStringLiteral(": ") + QString::fromStdString(data->get<std::string>()), o);
+      ShowSnack::showSnackBar(
+          ctl, title + QStringLiteral(": ") + QString::fromStdString(data->get<std::string>()), o);
     }
     return;
   }

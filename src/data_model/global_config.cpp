@@ -2,7 +2,9 @@
 
 using namespace jsonio;
 
-Json HttpConf::toJson() const { return Json{{"timeout", timeout}, {"maxLoginRetry", maxLoginRetry}}; }
+Json HttpConf::toJson() const {
+  return Json{{"timeout", timeout}, {"maxLoginRetry", maxLoginRetry}};
+}
 
 HttpConf HttpConf::fromJson(const Json& json) {
   return HttpConf{requireInt(json, "timeout"), optInt(json, "maxLoginRetry", 3)};
@@ -65,7 +67,8 @@ Json Filter::toJson() const {
 Filter Filter::fromJson(const Json& json) {
   Filter f;
   f.allow = Allow::fromJson(requireObject(json, "allow"));
-  if (auto i = optIndex(json, "status", filterStatusNames.count(), true)) f.status = FilterStatus(*i);
+  if (auto i = optIndex(json, "status", filterStatusNames.count(), true))
+    f.status = FilterStatus(*i);
   f.path = optText(json, "path");
   f.tag = optText(json, "tag");
   f.category = optText(json, "category");
@@ -79,7 +82,8 @@ Filter Filter::fromJson(const Json& json) {
   if (const Json* selected = member(json, "seletedStatus")) {
     if (!selected->is_array()) throw JsonReadError("\"seletedStatus\": expected a list");
     for (const Json& e : *selected) {
-      f.seletedStatus.append(FilterStatus(checkIndex(e, "seletedStatus", filterStatusNames.count())));
+      f.seletedStatus.append(
+          FilterStatus(checkIndex(e, "seletedStatus", filterStatusNames.count())));
     }
   }
   f.paths = optTextList(json, "paths");
@@ -103,7 +107,7 @@ Filter Filter::copyWith(const Changes& c) const {
 }
 
 Json Task::toJson() const {
-  return Json{{"server", server}, {"tag", tag},     {"category", category}, {"path", path},
+  return Json{{"server", server},   {"tag", tag},     {"category", category}, {"path", path},
               {"tracker", tracker}, {"ratio", ratio}, {"error", error}};
 }
 
@@ -119,7 +123,9 @@ Task Task::fromJson(const Json& json) {
   return t;
 }
 
-Json Show::toJson() const { return Json{{"task", task.toJson()}, {"showRss", showRss}}; }
+Json Show::toJson() const {
+  return Json{{"task", task.toJson()}, {"showRss", showRss}};
+}
 
 Show Show::fromJson(const Json& json) {
   return Show{Task::fromJson(requireObject(json, "task")), optBool(json, "showRss", true)};
@@ -131,7 +137,9 @@ Json GlobalConfig::toJson() const {
               {"themeColor", themeColor},      {"userLang", nullableIndex(userLang)}};
 }
 
-QString GlobalConfig::toRawJson() const { return dump(toJson()); }
+QString GlobalConfig::toRawJson() const {
+  return dump(toJson());
+}
 
 GlobalConfig GlobalConfig::fromJson(const Json& json) {
   GlobalConfig g;
@@ -144,4 +152,6 @@ GlobalConfig GlobalConfig::fromJson(const Json& json) {
   return g;
 }
 
-GlobalConfig GlobalConfig::fromRawJson(const QString& text) { return fromJson(parseObject(text)); }
+GlobalConfig GlobalConfig::fromRawJson(const QString& text) {
+  return fromJson(parseObject(text));
+}

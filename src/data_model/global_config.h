@@ -10,7 +10,16 @@
 #include <QStringList>
 #include <optional>
 
-enum class FilterStatus { paused, queued, checking, downloading, seeding, active, inError, inFuZhong };
+enum class FilterStatus {
+  paused,
+  queued,
+  checking,
+  downloading,
+  seeding,
+  active,
+  inError,
+  inFuZhong
+};
 inline constexpr EnumNames<FilterStatus, 8> filterStatusNames{
     "FilterStatus",
     {"paused", "queued", "checking", "downloading", "seeding", "active", "inError", "inFuZhong"}};

@@ -10,7 +10,9 @@ Json Rss::toJson() const {
               {"enabled", enabled}};
 }
 
-QString Rss::toRawJson() const { return dump(toJson()); }
+QString Rss::toRawJson() const {
+  return dump(toJson());
+}
 
 Rss Rss::fromJson(const Json& json) {
   return Rss{requireText(json, "id"), requireText(json, "title"), requireText(json, "url"),

@@ -2,7 +2,6 @@
 #include "data_model/task_detail.h"
 #include "data_model/torrentlist_convert.h"
 
-
 using namespace replyread;
 
 namespace TaskDetail {

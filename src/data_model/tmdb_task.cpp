@@ -3,17 +3,15 @@
 using namespace jsonio;
 
 Json TMDBTask::toMap() const {
-  return Json{{"id", nullableInt(id)},
-              {"name", text(name)},
-              {"title", text(title)},
-              {"poster", text(poster)},
-              {"backdrop", text(backdrop)},
-              {"releaseData", nullableText(releaseData)},
-              {"mediaType", text(mediaType)},
-              {"overview", text(overview)}};
+  return Json{{"id", nullableInt(id)},        {"name", text(name)},
+              {"title", text(title)},         {"poster", text(poster)},
+              {"backdrop", text(backdrop)},   {"releaseData", nullableText(releaseData)},
+              {"mediaType", text(mediaType)}, {"overview", text(overview)}};
 }
 
-QString TMDBTask::toJson() const { return dump(toMap()); }
+QString TMDBTask::toJson() const {
+  return dump(toMap());
+}
 
 TMDBTask TMDBTask::fromMap(const Json& json) {
   TMDBTask t;

@@ -2,9 +2,13 @@
 
 using namespace jsonio;
 
-Json TrackerAlias::toJson() const { return Json{{"tracker", text(tracker)}, {"alias", text(alias)}}; }
+Json TrackerAlias::toJson() const {
+  return Json{{"tracker", text(tracker)}, {"alias", text(alias)}};
+}
 
-QString TrackerAlias::toRawJson() const { return dump(toJson()); }
+QString TrackerAlias::toRawJson() const {
+  return dump(toJson());
+}
 
 TrackerAlias TrackerAlias::fromJson(const Json& json) {
   return TrackerAlias{requireText(json, "tracker"), requireText(json, "alias")};

@@ -17,7 +17,9 @@ QString twoDecimals(quint64 numerator, quint64 denominator) {
 
 namespace {
 
-quint64 powerOf1024(int exponent) { return quint64(1) << (10 * exponent); }
+quint64 powerOf1024(int exponent) {
+  return quint64(1) << (10 * exponent);
+}
 
 }  // namespace
 

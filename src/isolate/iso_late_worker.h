@@ -33,8 +33,8 @@ class IsoLateWorker : public QObject {
 
   /// One poll: the server's settings and totals, its speeds and its task list, each sent to
   /// `port` as soon as it is in. `done` gets the state the loop goes on with.
-  static void workerLoopMission(const GlobalConfig& config, Downloader& client,
-                                const NasModel& nas, PortId port, bool fullUpdate,
+  static void workerLoopMission(const GlobalConfig& config, Downloader& client, const NasModel& nas,
+                                PortId port, bool fullUpdate,
                                 std::function<void(WorkerState)> done);
 
  private:

@@ -51,6 +51,7 @@ enum class MissionType {
   toggleSpeedLimitsMode,
   setGlobalSpeedLimit,
 };
+// clang-format off
 inline constexpr EnumNames<MissionType, 27> missionTypeNames{
     "MissionType",
     {"taskDetail",        "taskTrackers",    "taskFiles",        "taskPeers",
@@ -60,6 +61,7 @@ inline constexpr EnumNames<MissionType, 27> missionTypeNames{
      "setDownloadLimit",  "setShareLimits",  "changeLocation",   "taskRename",
      "setFilePrio",       "setCategory",     "setTags",          "removeTags",
      "addTags",           "toggleSpeedLimitsMode", "setGlobalSpeedLimit"}};
+// clang-format on
 
 enum class WorkerState { init, autherror, working };
 inline constexpr EnumNames<WorkerState, 3> workerStateNames{"WorkerState",

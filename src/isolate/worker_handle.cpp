@@ -15,7 +15,9 @@ WorkerHandle::WorkerHandle(PortId interfacePort, ClientFactory makeClient) {
   QMetaObject::invokeMethod(worker_, &IsoLateWorker::worker, Qt::QueuedConnection);
 }
 
-WorkerHandle::~WorkerHandle() { stop(); }
+WorkerHandle::~WorkerHandle() {
+  stop();
+}
 
 void WorkerHandle::stop() {
   if (stopping_) return;

@@ -12,7 +12,9 @@ Json Conf::toMap() const {
               {"ignoreSSLCheck", ignoreSSLCheck}};
 }
 
-QString Conf::toJson() const { return dump(toMap()); }
+QString Conf::toJson() const {
+  return dump(toMap());
+}
 
 Conf Conf::fromMap(const Json& json) {
   Conf c;

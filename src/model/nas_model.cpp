@@ -3,13 +3,14 @@
 using namespace jsonio;
 
 Json NasModel::toJson() const {
-  return Json{{"uuid", text(uuid)},   {"title", text(title)},
-              {"type", int(type)},    {"url", text(url)},
-              {"auth", auth->toJson()}, {"token", text(token)},
-              {"enabled", enabled},   {"deleted", deleted}};
+  return Json{{"uuid", text(uuid)}, {"title", text(title)},   {"type", int(type)},
+              {"url", text(url)},   {"auth", auth->toJson()}, {"token", text(token)},
+              {"enabled", enabled}, {"deleted", deleted}};
 }
 
-QString NasModel::toRawJson() const { return dump(toJson()); }
+QString NasModel::toRawJson() const {
+  return dump(toJson());
+}
 
 NasModel NasModel::fromJson(const Json& json) {
   NasModel m;
@@ -27,7 +28,9 @@ NasModel NasModel::fromJson(const Json& json) {
   return m;
 }
 
-NasModel NasModel::fromRawJson(const QString& text) { return fromJson(parseObject(text)); }
+NasModel NasModel::fromRawJson(const QString& text) {
+  return fromJson(parseObject(text));
+}
 
 NasModel NasModel::copyWith(std::optional<bool> enabled_, std::optional<QString> uuid_) const {
   NasModel m = *this;

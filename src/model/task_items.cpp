@@ -68,4 +68,6 @@ Json FileStatModel::toJson() const {
               {"priority", priorityNames.name(priority)}};
 }
 
-Json Category::toJson() const { return Json{{"name", text(name)}, {"savePath", text(savePath)}}; }
+Json Category::toJson() const {
+  return Json{{"name", text(name)}, {"savePath", text(savePath)}};
+}

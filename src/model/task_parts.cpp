@@ -16,9 +16,14 @@ Json ratioJson(const std::optional<double>& ratio) {
 }  // namespace
 
 Json SizeModel::toJson() const {
-  return Json{{"total", total},       {"selected", selected},     {"downloaded", downloaded},
-              {"uploaded", uploaded}, {"amountLeft", amountLeft}, {"progress", progress},
-              {"used", used},         {"free", free}};
+  return Json{{"total", total},
+              {"selected", selected},
+              {"downloaded", downloaded},
+              {"uploaded", uploaded},
+              {"amountLeft", amountLeft},
+              {"progress", progress},
+              {"used", used},
+              {"free", free}};
 }
 
 SizeModel SizeModel::fromJson(const Json& json) {
@@ -49,7 +54,9 @@ SizeModel SizeModel::copyWith(std::optional<qint64> total_, std::optional<qint64
   return m;
 }
 
-Json SpeedModel::toJson() const { return Json{{"up", up}, {"dl", dl}}; }
+Json SpeedModel::toJson() const {
+  return Json{{"up", up}, {"dl", dl}};
+}
 
 SpeedModel SpeedModel::fromJson(const Json& json) {
   return SpeedModel{requireInt(json, "up"), requireInt(json, "dl")};
@@ -59,9 +66,12 @@ SpeedModel SpeedModel::copyWith(std::optional<qint64> up_, std::optional<qint64>
   return SpeedModel{up_.value_or(up), dl_.value_or(dl)};
 }
 
-Json RatioModel::toJson() const { return Json{{"current", current}, {"limit", limit}}; }
+Json RatioModel::toJson() const {
+  return Json{{"current", current}, {"limit", limit}};
+}
 
-RatioModel RatioModel::copyWith(std::optional<double> current_, std::optional<double> limit_) const {
+RatioModel RatioModel::copyWith(std::optional<double> current_,
+                                std::optional<double> limit_) const {
   return RatioModel{current_.value_or(current), limit_.value_or(limit)};
 }
 
@@ -81,7 +91,8 @@ Json FileModel::toJson() const {
               {"numAll", nullableInt(numAll)}};
 }
 
-FileModel FileModel::copyWith(std::optional<QString> path_, std::optional<QString> savePath_) const {
+FileModel FileModel::copyWith(std::optional<QString> path_,
+                              std::optional<QString> savePath_) const {
   return FileModel{path_.value_or(path), savePath_.value_or(savePath), std::nullopt, std::nullopt};
 }
 

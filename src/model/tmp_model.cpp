@@ -14,7 +14,7 @@ TmpModel TmpModel::fromJson(const Json& json) {
   const Json* s = optObject(json, "size");
   const Json* sp = optObject(json, "speed");
   const Json* l = optObject(json, "limit");
-  return TmpModel(l ? LimitModel::fromJson(*l) : LimitModel{},
-                  m ? MsgModel::fromJson(*m) : MsgModel{}, s ? SizeModel::fromJson(*s) : SizeModel{},
-                  sp ? SpeedModel::fromJson(*sp) : SpeedModel{});
+  return TmpModel(
+      l ? LimitModel::fromJson(*l) : LimitModel{}, m ? MsgModel::fromJson(*m) : MsgModel{},
+      s ? SizeModel::fromJson(*s) : SizeModel{}, sp ? SpeedModel::fromJson(*sp) : SpeedModel{});
 }

@@ -29,11 +29,12 @@ enum class TorrentStatus {
 };
 
 inline constexpr EnumNames<TorrentStatus, 22> torrentStatusNames{
-    "TorrentStatus",
-    {"error", "missingFiles", "uploading", "pausedUP", "stalledUP", "forcedUP", "allocating",
-     "downloading", "metaDL", "paused", "pausedDL", "queuedVerify", "queuedUP", "queuedDL",
-     "stalledDL", "checkingUP", "checkingDL", "forcedDL", "checkingResumeData", "moving",
-     "unknown", "removed"}};
+    "TorrentStatus", {"error",      "missingFiles", "uploading",          "pausedUP",
+                      "stalledUP",  "forcedUP",     "allocating",         "downloading",
+                      "metaDL",     "paused",       "pausedDL",           "queuedVerify",
+                      "queuedUP",   "queuedDL",     "stalledDL",          "checkingUP",
+                      "checkingDL", "forcedDL",     "checkingResumeData", "moving",
+                      "unknown",    "removed"}};
 
 enum class Priority { unSelected, low, normal, high };
 

@@ -58,7 +58,9 @@ struct Rig {
 };
 
 enum class Tone { plain, green, red };
-Tone toneOf(const SnackOptions& o) { return o.red ? Tone::red : o.green ? Tone::green : Tone::plain; }
+Tone toneOf(const SnackOptions& o) {
+  return o.red ? Tone::red : o.green ? Tone::green : Tone::plain;
+}
 
 }  // namespace
 

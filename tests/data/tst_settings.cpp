@@ -42,26 +42,22 @@ class TestSettings : public QObject {
                                   << Check([](auto& g) { return g.themeColor == 42; });
     QTest::newRow("timeout") << Setter([](auto& c) { c.setTimeout(30); })
                              << Check([](auto& g) { return g.httpConf.timeout == 30; });
-    QTest::newRow("refresh interval") << Setter([](auto& c) { c.setRefreshInterval(5); })
-                                      << Check([](auto& g) {
-                                           return g.refresh.duration == 5 &&
-                                                  g.refresh.durationInTaskDetail == 2;
-                                         });
-    QTest::newRow("detail interval") << Setter([](auto& c) { c.setRefreshInterval(5, true); })
-                                     << Check([](auto& g) {
-                                          return g.refresh.duration == 10 &&
-                                                 g.refresh.durationInTaskDetail == 5;
-                                        });
-    QTest::newRow("file threshold") << Setter([](auto& c) { c.setFileThreshold(300); })
-                                    << Check([](auto& g) {
-                                         return g.refresh.fileThreshold == 300 &&
-                                                g.refresh.fileThresholdRatio == 1000;
-                                       });
-    QTest::newRow("file threshold ratio") << Setter([](auto& c) { c.setFileThreshold(50, true); })
-                                          << Check([](auto& g) {
-                                               return g.refresh.fileThreshold == 200 &&
-                                                      g.refresh.fileThresholdRatio == 50;
-                                             });
+    QTest::newRow("refresh interval")
+        << Setter([](auto& c) { c.setRefreshInterval(5); }) << Check([](auto& g) {
+             return g.refresh.duration == 5 && g.refresh.durationInTaskDetail == 2;
+           });
+    QTest::newRow("detail interval")
+        << Setter([](auto& c) { c.setRefreshInterval(5, true); }) << Check([](auto& g) {
+             return g.refresh.duration == 10 && g.refresh.durationInTaskDetail == 5;
+           });
+    QTest::newRow("file threshold")
+        << Setter([](auto& c) { c.setFileThreshold(300); }) << Check([](auto& g) {
+             return g.refresh.fileThreshold == 300 && g.refresh.fileThresholdRatio == 1000;
+           });
+    QTest::newRow("file threshold ratio")
+        << Setter([](auto& c) { c.setFileThreshold(50, true); }) << Check([](auto& g) {
+             return g.refresh.fileThreshold == 200 && g.refresh.fileThresholdRatio == 50;
+           });
     QTest::newRow("categories") << Setter([](auto& c) { c.setAllowShowCategories(true); })
                                 << Check([](auto& g) { return g.show.task.category; });
     QTest::newRow("tags") << Setter([](auto& c) { c.setAllowShowTags(true); })

@@ -5,15 +5,15 @@
 #include "data/taskctl.h"
 #include "data/taskctl_get_ids_by_hashes.h"
 #include "data/taskctl_worker.h"
-#include "data_model/selection_key.h"
 #include "data_model/selected_task.h"
+#include "data_model/selection_key.h"
 #include "fake_dialogs.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "recording_snacks.h"
 
-#include <QTemporaryDir>
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testdata;
@@ -24,7 +24,7 @@ namespace {
 struct Placed {
   QString server;  // the server's uuid in the state object
   TestTorrent torrent;
-  QString gid;     // aria2 only
+  QString gid;  // aria2 only
 };
 
 bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
@@ -146,9 +146,8 @@ class TestBatchDaemons : public QObject {
     }
     // Seeding once the daemons have checked the data that is already there.
     QVERIFY(waitFor([&] {
-      return std::all_of(a.begin(), a.end(), [&](const Placed& p) {
-        return p.server != "tr" || trStatus(p) == "6";
-      });
+      return std::all_of(a.begin(), a.end(),
+                         [&](const Placed& p) { return p.server != "tr" || trStatus(p) == "6"; });
     }));
   }
 
@@ -179,9 +178,8 @@ class TestBatchDaemons : public QObject {
     GetIdsByHashes::batchAction(*ctl, BatchAction::speedLimit);
     dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{100, 50});
     QVERIFY(waitFor([&] {
-      const QJsonObject t =
-          d.trTorrent(a[0].torrent.infoHash,
-                      {"downloadLimit", "downloadLimited", "uploadLimit", "uploadLimited"});
+      const QJsonObject t = d.trTorrent(a[0].torrent.infoHash, {"downloadLimit", "downloadLimited",
+                                                                "uploadLimit", "uploadLimited"});
       return t.value("downloadLimit").toInt() == 100 && t.value("downloadLimited").toBool() &&
              t.value("uploadLimit").toInt() == 50 && t.value("uploadLimited").toBool();
     }));
@@ -226,11 +224,11 @@ class TestBatchDaemons : public QObject {
     GetIdsByHashes::batchAction(*ctl, BatchAction::setCategory);
     QCOMPARE(dialogs.opened.last().nas->uuid, "tr");
     dialogs.close<QString>(name);
-    QVERIFY(waitFor([&] { return d.qbTorrent(b[1].torrent.infoHash).value("category").toString() == name; }));
+    QVERIFY(waitFor(
+        [&] { return d.qbTorrent(b[1].torrent.infoHash).value("category").toString() == name; }));
     // Transmission 3 has no groups: it answers with success and keeps none; aria2 refuses.
-    QVERIFY(waitFor([&] {
-      return snackTexts().join('\n').contains("AR can't do this action: setCategory.");
-    }));
+    QVERIFY(waitFor(
+        [&] { return snackTexts().join('\n').contains("AR can't do this action: setCategory."); }));
     QCOMPARE(d.trTorrent(b[0].torrent.infoHash, {"group"}).value("group").toInt(), 0);
   }
 
@@ -245,9 +243,11 @@ class TestBatchDaemons : public QObject {
     QCOMPARE(select(b), QString());
     GetIdsByHashes::batchAction(*ctl, BatchAction::reverify);
     QVERIFY(waitFor([&] {
-      return d.trTorrent(b[0].torrent.infoHash, {"percentDone"}).value("percentDone").toDouble(1) < 1;
+      return d.trTorrent(b[0].torrent.infoHash, {"percentDone"}).value("percentDone").toDouble(1) <
+             1;
     }));
-    QVERIFY(waitFor([&] { return d.qbTorrent(b[1].torrent.infoHash).value("progress").toDouble(1) < 1; }));
+    QVERIFY(waitFor(
+        [&] { return d.qbTorrent(b[1].torrent.infoHash).value("progress").toDouble(1) < 1; }));
     QVERIFY(waitFor([&] {
       return snackTexts().join('\n').contains("AR can't do this action: torrentReverify.");
     }));
@@ -263,16 +263,21 @@ class TestBatchDaemons : public QObject {
     };
     const auto announce = [&] {
       const QJsonObject stats = d.trTorrent(trTask.torrent.infoHash, {"trackerStats"})
-                                    .value("trackerStats").toArray().first().toObject();
+                                    .value("trackerStats")
+                                    .toArray()
+                                    .first()
+                                    .toObject();
       return Announce{qint64(stats.value("lastAnnounceTime").toDouble()),
                       qint64(stats.value("nextAnnounceTime").toDouble())};
     };
     const auto now = [] { return QDateTime::currentSecsSinceEpoch(); };
     QVERIFY(waitFor([&] { return announce().last > 0; }));
-    QVERIFY(waitFor([&] {
-      const Announce a = announce();
-      return now() - a.last >= 122 && a.next - now() > 10;
-    }, 200000));
+    QVERIFY(waitFor(
+        [&] {
+          const Announce a = announce();
+          return now() - a.last >= 122 && a.next - now() > 10;
+        },
+        200000));
     const Announce before = announce();
     snacks.shown.clear();
     QCOMPARE(select(b), QString());

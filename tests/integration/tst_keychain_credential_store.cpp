@@ -14,7 +14,6 @@
 class TestKeychainCredentialStore : public QObject {
   Q_OBJECT
 
-
  private slots:
   void writeReadRemove() {
     KeychainCredentialStore store(QStringLiteral("morvik-test"));

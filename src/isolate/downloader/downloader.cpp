@@ -26,7 +26,9 @@ void Downloader::abortAll() {
   if (httpClient) httpClient->abortAll();
 }
 
-void Downloader::getPreferences(Done done) { done(DownloaderMsg()); }
+void Downloader::getPreferences(Done done) {
+  done(DownloaderMsg());
+}
 
 void Downloader::getTaskTrackerDetail(const Json&, Done done) {
   done(DownloaderMsg::error(QStringLiteral("The downloader can't do this action: taskTrackers.")));

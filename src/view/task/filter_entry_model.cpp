@@ -29,7 +29,7 @@ QVariant FilterEntryModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> FilterEntryModel::roleNames() const {
   return {{KeyRole, "key"},        {TitleRole, "title"},
-          {IconRole, "iconName"},      {IconColorRole, "iconColor"},
+          {IconRole, "iconName"},  {IconColorRole, "iconColor"},
           {TickedRole, "ticked"},  {ArrowShownRole, "arrowShown"},
           {ArrowUpRole, "arrowUp"}};
 }
