@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+using Failure = std::optional<HttpErrorKind>;
+
 namespace {
 
 HttpResult run(HttpClient& client, HttpRequest request) {
@@ -358,17 +360,38 @@ class TestHttpClient : public QObject {
     QCOMPARE(called, 0);
   }
 
+  // A time-out and a refused size finish the reply from inside its abort, which goes on using
+  // the reply after the callback has returned.
+  void callbackMayDestroyClient_data() {
+    QTest::addColumn<ScriptedResponse>("response");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("answered") << ScriptedResponse::text(200, "x") << qint64(0) << Failure();
+    QTest::newRow("timed out") << ScriptedResponse::hang() << qint64(0)
+                               << Failure(HttpErrorKind::receiveTimeout);
+    QTest::newRow("too large") << ScriptedResponse::stream(QByteArray(64 * 1024, 'x'), 64)
+                               << qint64(1024) << Failure(HttpErrorKind::tooLarge);
+  }
   void callbackMayDestroyClient() {
+    QFETCH(ScriptedResponse, response);
+    QFETCH(qint64, limit);
+    QFETCH(Failure, failure);
     ScriptedHttpServer server;
-    server.enqueue(ScriptedResponse::text(200, "x"));
+    server.enqueue(response);
     auto client = std::make_unique<HttpClient>();
-    client->setOptions(optionsFor(server.url()));
-    bool done = false;
-    client->get("/x", {}, [&](HttpResult) {
+    client->setOptions(optionsFor(server.url(), std::chrono::milliseconds(300)));
+    HttpRequest request;
+    request.path = "/x";
+    request.maxBodyBytes = limit;
+    std::optional<Failure> seen;
+    client->send(request, [&](HttpResult r) {
       client.reset();
-      done = true;
+      seen = r.error ? Failure(r.error->kind) : Failure();
     });
-    QTRY_VERIFY(done);
+    QTRY_VERIFY(seen.has_value());
+    QVERIFY(*seen == failure);
+    // The reply and its manager go once the event loop has them.
+    QTest::qWait(50);
   }
 
   void setUpAppliesTimeoutAndReferer() {

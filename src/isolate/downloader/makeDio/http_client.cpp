@@ -125,6 +125,11 @@ HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
   abortAll();
+  // A finished reply waits for its deferred delete, and it may still be running the code that
+  // finished it (this destructor may run inside its callback, and an abort touches the reply
+  // after its finished signal). The manager would delete it now, so the manager waits as well.
+  if (manager_ && !manager_->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly).isEmpty())
+    manager_.release()->deleteLater();
 }
 
 void HttpClient::setOptions(HttpOptions options) {

@@ -10,7 +10,7 @@
 //
 // The manager is made on the first request, in the thread that sends it; a client is used only
 // by that thread. Callbacks run on that thread; abortAll() and the destructor drop every request in
-// flight without calling its callback.
+// flight without calling its callback. A callback may destroy its client.
 
 #include "isolate/downloader_msg.h"
 
