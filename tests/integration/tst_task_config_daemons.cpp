@@ -135,6 +135,19 @@ class TestTaskConfigDaemons : public QObject {
     QTest::qWait(1500);
     QCOMPARE(d.qbTorrent(qbTorrent.infoHash).value("ratio_limit").toDouble(), 1.5);
 
+    // "Set 0 for no limit": the daemon gets its no limit (-1), not its 0 that stops seeding,
+    // and the tab reads it back as it was typed.
+    again.setRatio("0");
+    again.save();
+    QVERIFY(waitFor([&] {
+      const QJsonObject t = d.qbTorrent(qbTorrent.infoHash);
+      return t.value("ratio_limit").toDouble() == -1 && t.value("seeding_time_limit").toInt() == 30;
+    }));
+    TaskQbConfigModel noRatio(ctl.get(), nullptr);
+    noRatio.setTask(detailOf("qb", qbTorrent.infoHash));
+    QCOMPARE((QStringList{noRatio.ratio(), noRatio.time()}), (QStringList{"0", "30"}));
+    QCOMPARE(noRatio.shareLimitMode(), 0);
+
     again.setShareLimitMode(-2);
     again.setDl("0");
     again.setUp("0");

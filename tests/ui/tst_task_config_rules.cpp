@@ -144,6 +144,15 @@ class TestTaskConfigRules : public QObject {
     l.ratio = 1.5;
     QTest::newRow("fractional ratio")
         << std::optional<LimitModel>(l) << QStringList{"0", "0", "1.5", "120"} << 0;
+    // One side of its own is "limit to", the other side's none shows as 0.
+    l.ratio = -1;
+    l.time = 45;
+    QTest::newRow("time only") << std::optional<LimitModel>(l) << QStringList{"0", "0", "0", "45"}
+                               << 0;
+    l.ratio = 2;
+    l.time = -1;
+    QTest::newRow("ratio only") << std::optional<LimitModel>(l) << QStringList{"0", "0", "2", "0"}
+                                << 0;
   }
   void qbFill() {
     QFETCH(std::optional<LimitModel>, limit);
@@ -163,6 +172,12 @@ class TestTaskConfigRules : public QObject {
                               << QStringList{R"({"limit":204800})", R"({"limit":102400})",
                                              R"({"ratioLimit":1.5,"seedingTimeLimit":30})"}
                               << QStringList{"1.5", "30"};
+    // The fields' hint says 0 is no limit: qBittorrent's no limit is -1 (its 0 stops seeding).
+    QTest::newRow("limit to, 0 is no limit")
+        << QStringList{"0", "0", "2", "0"} << 0
+        << QStringList{R"({"limit":0})", R"({"limit":0})",
+                       R"({"ratioLimit":2.0,"seedingTimeLimit":-1})"}
+        << QStringList{"2", "0"};
     QTest::newRow("limit to, empty share fields")
         << QStringList{"", "abc", "", ""} << 0
         << QStringList{R"({"limit":0})", R"({"limit":0})",
@@ -181,12 +196,12 @@ class TestTaskConfigRules : public QObject {
     QTest::newRow("too large to shift")
         << QStringList{"9007199254740992", "-9223372036854775808", "0", "0"} << 0
         << QStringList{R"({"limit":0})", R"({"limit":0})",
-                       R"({"ratioLimit":0.0,"seedingTimeLimit":0})"}
+                       R"({"ratioLimit":-1.0,"seedingTimeLimit":-1})"}
         << QStringList{"0", "0"};
     QTest::newRow("largest that fits")
         << QStringList{"9007199254740991", "-5", "0", "0"} << 0
         << QStringList{R"({"limit":9223372036854774784})", R"({"limit":-5120})",
-                       R"({"ratioLimit":0.0,"seedingTimeLimit":0})"}
+                       R"({"ratioLimit":-1.0,"seedingTimeLimit":-1})"}
         << QStringList{"0", "0"};
   }
   void qbSubmit() {

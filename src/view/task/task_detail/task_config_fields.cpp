@@ -62,7 +62,9 @@ QbForm QbForm::fill(const std::optional<LimitModel>& limit) {
   f.dl = kbText(l.dlSpeed);
   f.ratio = ratioText(ratio > 0.0 ? ratio : 0.0);
   f.time = positiveOrZero(l.time);
-  f.shareLimitMode = ratio == -2.0 ? -2 : ratio == -1.0 ? -1 : 0;
+  // A task's own limit on either side selects "limit to", where the other side's 0 means none.
+  const bool ownLimit = ratio >= 0.0 || (l.time && *l.time >= 0);
+  f.shareLimitMode = ownLimit ? 0 : ratio == -2.0 ? -2 : ratio == -1.0 ? -1 : 0;
   return f;
 }
 
@@ -70,8 +72,12 @@ QList<Mission> QbForm::submit() {
   double ratioLimit = -2.0;
   qint64 seedingTimeLimit = -2;
   if (shareLimitMode == 0) {
+    // The fields say "Set 0 for no limit", while qBittorrent stops seeding at a limit of 0:
+    // a 0 is sent as -1, no limit.
     ratioLimit = realNumber(ratio).value_or(-2.0);
+    if (ratioLimit == 0.0) ratioLimit = -1.0;
     seedingTimeLimit = WholeNumber::parse(time).value_or(-2);
+    if (seedingTimeLimit == 0) seedingTimeLimit = -1;
   } else {
     ratioLimit = shareLimitMode == -1 ? -1.0 : -2.0;
     seedingTimeLimit = shareLimitMode == -1 ? -1 : -2;

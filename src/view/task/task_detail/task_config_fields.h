@@ -42,10 +42,13 @@ struct QbForm {
   QString time;
   int shareLimitMode = -2;
 
-  /// From the task's limits (speeds in bytes per second); absent limits count as zeros.
+  /// From the task's limits (speeds in bytes per second); absent limits count as zeros. A
+  /// share limit of its own on either side (0 or more) selects "limit to", the other side
+  /// showing "0" for none.
   static QbForm fill(const std::optional<LimitModel>& limit);
   /// The three missions of Save, in sending order: setUploadLimit, setDownloadLimit,
-  /// setShareLimits. In the modes "by global" and "unlimited" both share texts become "0".
+  /// setShareLimits. In "limit to" a share text of 0 is sent as -1 (no limit); in the modes
+  /// "by global" and "unlimited" both share texts become "0".
   QList<Mission> submit();
   bool operator==(const QbForm&) const = default;
 };
