@@ -7,7 +7,7 @@ CategoryListModel::CategoryListModel(QObject* parent)
     : CategoryListModel(StateContainer::instance(), parent) {}
 
 CategoryListModel::CategoryListModel(TaskCtlProvider* ctl, QObject* parent)
-    : QAbstractListModel(parent), ctl_(ctl) {
+    : InPlaceListModel(parent), ctl_(ctl) {
   connect(ctl_, &TaskCtlProvider::changed, this, &CategoryListModel::refresh);
 }
 
@@ -34,25 +34,7 @@ QList<Category> CategoryListModel::serverCategories() const {
 }
 
 void CategoryListModel::refresh() {
-  const QList<Category> fresh = serverCategories();
-  const int before = count();
-  const int after = int(fresh.size());
-  if (after < before) {
-    beginRemoveRows({}, after, before - 1);
-    rows_.resize(after);
-    endRemoveRows();
-  }
-  for (int row = 0; row < std::min(before, after); ++row) {
-    if (rows_[row] == fresh[row]) continue;
-    rows_[row] = fresh[row];
-    emit dataChanged(index(row), index(row));
-  }
-  if (after > before) {
-    beginInsertRows({}, before, after - 1);
-    rows_.append(fresh.mid(before));
-    endInsertRows();
-  }
-  if (after != before) emit countChanged();
+  if (replaceRows(rows_, serverCategories())) emit countChanged();
 }
 
 int CategoryListModel::rowCount(const QModelIndex& parent) const {

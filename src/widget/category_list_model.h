@@ -4,14 +4,14 @@
 // at once. Rows are changed in place.
 
 #include "model/task_items.h"
+#include "widget/in_place_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QList>
 
 class TaskCtlProvider;
 
-class CategoryListModel : public QAbstractListModel {
+class CategoryListModel : public InPlaceListModel {
   Q_OBJECT
   QML_ELEMENT
   /// The server whose categories are listed; empty for none.

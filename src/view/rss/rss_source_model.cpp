@@ -8,7 +8,7 @@ RssSourceModel::RssSourceModel(QObject* parent)
     : RssSourceModel(StateContainer::instance(), parent) {}
 
 RssSourceModel::RssSourceModel(TaskCtlProvider* ctl, QObject* parent)
-    : QAbstractListModel(parent), ctl_(ctl) {
+    : InPlaceListModel(parent), ctl_(ctl) {
   connect(ctl_, &TaskCtlProvider::changed, this, &RssSourceModel::refresh);
   refresh();
 }
@@ -70,24 +70,5 @@ void RssSourceModel::save(const QVariantMap& values) {
 }
 
 void RssSourceModel::refresh() {
-  const QList<Rss>& fresh = ctl_->rssList;
-  const int before = count();
-  const int after = int(fresh.size());
-  if (after < before) {
-    beginRemoveRows({}, after, before - 1);
-    rows_.resize(after);
-    endRemoveRows();
-  }
-  for (int i = 0; i < rows_.size(); ++i) {
-    if (!(rows_[i] == fresh[i])) {
-      rows_[i] = fresh[i];
-      emit dataChanged(index(i), index(i));
-    }
-  }
-  if (after > before) {
-    beginInsertRows({}, before, after - 1);
-    rows_.append(fresh.mid(before));
-    endInsertRows();
-  }
-  if (after != before) emit countChanged();
+  if (replaceRows(rows_, ctl_->rssList)) emit countChanged();
 }

@@ -3,14 +3,14 @@
 // of the source editor. Rows are changed in place as the state object notifies.
 
 #include "data_model/rss.h"
+#include "widget/in_place_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QVariantMap>
 
 class TaskCtlProvider;
 
-class RssSourceModel : public QAbstractListModel {
+class RssSourceModel : public InPlaceListModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int count READ count NOTIFY countChanged)
