@@ -1,4 +1,5 @@
 // aria2's detail multicall for one task: status, files, peers, servers and options.
+#include "data_model/aria2_status.h"
 #include "data_model/task_detail.h"
 
 #include <QByteArray>
@@ -17,16 +18,6 @@ namespace {
 qint64 number(std::optional<Element> v, qint64 fallback) {
   if (!v || !v->is_string()) return fallback;
   return decimal(v->get_string().value_unsafe()).value_or(fallback);
-}
-
-TorrentStatus aria2Status(std::string_view s) {
-  if (s == "active") return TorrentStatus::downloading;
-  if (s == "waiting") return TorrentStatus::queuedDL;
-  if (s == "paused") return TorrentStatus::paused;
-  if (s == "error") return TorrentStatus::error;
-  if (s == "complete") return TorrentStatus::stalledUP;
-  if (s == "removed") return TorrentStatus::removed;
-  return TorrentStatus::unknown;
 }
 
 /// The call's answer inside an entry, `[answer]`; none for an error object or another form.

@@ -1,4 +1,5 @@
 // aria2 list multicall replies to task records.
+#include "data_model/aria2_status.h"
 #include "data_model/torrentlist_convert.h"
 
 #include <QUrl>
@@ -12,16 +13,6 @@ using namespace replyread;
 namespace TorrentList {
 
 namespace {
-
-TorrentStatus aria2Status(std::string_view s) {
-  if (s == "active") return TorrentStatus::downloading;
-  if (s == "waiting") return TorrentStatus::queuedDL;
-  if (s == "paused") return TorrentStatus::paused;
-  if (s == "error") return TorrentStatus::error;
-  if (s == "complete") return TorrentStatus::stalledUP;
-  if (s == "removed") return TorrentStatus::removed;
-  return TorrentStatus::unknown;
-}
 
 enum Aria2Field {
   fGid,

@@ -1,11 +1,7 @@
+#include "data_model/aria2_status.h"
 #include "isolate/downloader/aria2.h"
 
 TorrentStatus getAria2Status(const QString& status) {
-  if (status == QLatin1String("active")) return TorrentStatus::downloading;
-  if (status == QLatin1String("waiting")) return TorrentStatus::queuedDL;
-  if (status == QLatin1String("paused")) return TorrentStatus::paused;
-  if (status == QLatin1String("error")) return TorrentStatus::error;
-  if (status == QLatin1String("complete")) return TorrentStatus::stalledUP;
-  if (status == QLatin1String("removed")) return TorrentStatus::removed;
-  return TorrentStatus::unknown;
+  const QByteArray text = status.toUtf8();
+  return aria2Status(std::string_view(text.constData(), std::size_t(text.size())));
 }
