@@ -11,3 +11,9 @@ QString nasTypeDisplayName(NasType type) {
   }
   return {};
 }
+
+QString nasTypeName(NasType type) {
+  const auto index = std::size_t(type);
+  return index < nasTypeNames.names.size() ? QString::fromLatin1(nasTypeNames.names[index])
+                                           : QString();
+}

@@ -4,22 +4,11 @@
 #include "generated/l10n.h"
 #include "index/shell_platform.h"
 #include "index/state_container.h"
+#include "model/nas_type.h"
 
 namespace {
 
 const QList<UserLang> languageOrder{UserLang::zh, UserLang::en};
-
-QString kindName(NasType type) {
-  switch (type) {
-    case NasType::tr:
-      return QStringLiteral("tr");
-    case NasType::qb:
-      return QStringLiteral("qb");
-    case NasType::aria2:
-      return QStringLiteral("aria2");
-  }
-  return {};
-}
 
 QString languageLabel(UserLang lang) {
   const UserLangInfo info = userLangInfo(lang);
@@ -57,7 +46,7 @@ void ProfileViewModel::update() {
   for (const NasModel& nas : ctl_->nasList) {
     servers.append({{"uuid", nas.uuid},
                     {"title", nas.title},
-                    {"kind", kindName(nas.type)},
+                    {"kind", nasTypeName(nas.type)},
                     {"tappable", nas.enabled && nas.tmp->loggedIn},
                     {"altSpeed", nas.tmp->limit.altSpeedEnabled}});
   }

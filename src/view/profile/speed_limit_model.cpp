@@ -3,6 +3,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_task_control.h"
 #include "index/state_container.h"
+#include "model/nas_type.h"
 
 SpeedLimitModel::SpeedLimitModel(QObject* parent)
     : SpeedLimitModel(StateContainer::instance(), parent) {}
@@ -37,15 +38,7 @@ void SpeedLimitModel::setNasUuid(const QString& uuid) {
 }
 
 QString SpeedLimitModel::kind() const {
-  switch (type_) {
-    case NasType::tr:
-      return QStringLiteral("tr");
-    case NasType::qb:
-      return QStringLiteral("qb");
-    case NasType::aria2:
-      return QStringLiteral("aria2");
-  }
-  return {};
+  return nasTypeName(type_);
 }
 
 void SpeedLimitModel::setText(QString& field, const QString& text) {
