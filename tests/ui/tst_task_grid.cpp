@@ -118,7 +118,7 @@ class TestTaskGrid : public QObject {
   }
 
   /// Scrolls through the whole grid: every card in view stands at its cell and is as high as
-  /// it, so no card covers another.
+  /// it, so no card covers another and none is cut short.
   void checkCardsAtTheirCells() {
     const double page = flickable()->height();
     view()->forceLayout();
@@ -140,6 +140,17 @@ class TestTaskGrid : public QObject {
                  qPrintable(QStringLiteral("row %1 is %2 high, its cell %3")
                                 .arg(row)
                                 .arg(item->height())
+                                .arg(cell.height())));
+        // The card fills its cell, so its stripe runs down past the date line.
+        const QQuickItem* card = findItem(const_cast<QQuickItem*>(item), "taskViewCard");
+        QVERIFY(card);
+        const QRectF inCell =
+            card->mapRectToItem(item, QRectF(0, 0, card->width(), card->height()));
+        QVERIFY2(qAbs(inCell.top()) < 0.5 && qAbs(inCell.height() - cell.height()) < 0.5,
+                 qPrintable(QStringLiteral("row %1's card spans %2 to %3 of its %4 high cell")
+                                .arg(row)
+                                .arg(inCell.top())
+                                .arg(inCell.bottom())
                                 .arg(cell.height())));
       }
     }

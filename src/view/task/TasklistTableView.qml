@@ -124,6 +124,8 @@ Item {
                 width: parent.width - info.width
                 implicitHeight: cardItem.implicitHeight
                 padding: 0
+                // The style pads a delegate's top and bottom on its own; the card fills the row.
+                verticalPadding: 0
                 topInset: 0
                 bottomInset: 0
                 leftInset: 0
