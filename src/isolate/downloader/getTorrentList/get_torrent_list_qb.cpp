@@ -41,7 +41,12 @@ void QBitTorrent::getNasData(Done done) {
         httpClient->get(
             QStringLiteral("/api/v2/sync/maindata"),
             {{QStringLiteral("rid"), QString::number(rid)}},
-            [this, done](HttpResult result) { done(readSync(*this, result)); }, statusIs200);
+            [this, done](HttpResult result) {
+              DownloaderMsg msg = readSync(*this, result);
+              result = {};  // the body is read: a full update is converted next without it
+              done(std::move(msg));
+            },
+            statusIs200);
       },
       done);
 }

@@ -111,13 +111,12 @@ void dioAria2(Aria2& client, const Json& map, const QString& method, Downloader:
   const bool isBatch = batch.has_value();
   client.httpClient->postJson(QStringLiteral("/jsonrpc"), body,
                               [isBatch, calls, done = std::move(done)](HttpResult r) {
-                                if (r.failed()) {
-                                  done(readFailure(r));
-                                } else if (isBatch) {
-                                  done(readBatch(r.response, calls));
-                                } else {
-                                  done(readSingle(r.response));
-                                }
+                                DownloaderMsg msg = r.failed() ? readFailure(r)
+                                                    : isBatch  ? readBatch(r.response, calls)
+                                                               : readSingle(r.response);
+                                // The body is read: a whole list is converted next without it.
+                                r = {};
+                                done(std::move(msg));
                               });
 }
 

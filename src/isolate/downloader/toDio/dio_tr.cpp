@@ -57,7 +57,9 @@ void dioTr(Transmission& client, const Json& arguments, const QString& method,
       QStringLiteral("/rpc"), body,
       [&client, arguments, method, done = std::move(done), on409](HttpResult r) mutable {
         if (!r.failed()) {
-          done(readAnswer(client, r.response));
+          DownloaderMsg msg = readAnswer(client, r.response);
+          r = {};  // the body is read: a whole list is converted next without it
+          done(std::move(msg));
           return;
         }
         if (r.response.statusCode != kSessionConflict) {
