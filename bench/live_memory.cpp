@@ -54,7 +54,7 @@ double residentMiB() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  limitAllocatorArenas();  // as the program does
+  tuneAllocator();  // as the program does
   QCoreApplication app(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: live_memory STATE_DIR MINUTES\n");

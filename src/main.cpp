@@ -15,7 +15,7 @@
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
 int main(int argc, char* argv[]) {
-  limitAllocatorArenas();
+  tuneAllocator();
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("morvik"));
   QApplication::setApplicationName(QStringLiteral("morvik"));
