@@ -1,6 +1,7 @@
 // The program's core against three live servers: one server per daemon fixture of STATE_DIR
 // (transmission, qbittorrent, aria2 as started by scripts/daemons/), polled every second by
-// their workers, while the resident memory is printed every minute. Run by live_memory.sh.
+// their workers, while the resident memory is printed every minute with the lowest and highest
+// readings of the minute (read every 100 ms). Run by live_memory.sh.
 //
 // Usage: live_memory STATE_DIR MINUTES
 #include "data/taskctl.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -74,13 +76,27 @@ int main(int argc, char* argv[]) {
 
   QElapsedTimer clock;
   clock.start();
+  // A whole list's poll holds its memory for a few tens of milliseconds every second, so one
+  // reading a minute lands anywhere in that cycle: the lowest and highest readings since the
+  // last report go beside it.
+  double lowest = residentMiB(), highest = lowest;
+  QTimer sample;
+  QObject::connect(&sample, &QTimer::timeout, [&] {
+    const double now = residentMiB();
+    lowest = std::min(lowest, now);
+    highest = std::max(highest, now);
+  });
+  sample.start(100);
   auto report = [&] {
-    std::printf("%6.1f min  resident %6.1f MiB  tasks tr %lld qb %lld aria2 %lld\n",
-                double(clock.elapsed()) / 60000, residentMiB(),
-                qlonglong(ctl.tasksByNas.value("tr").size()),
-                qlonglong(ctl.tasksByNas.value("qb").size()),
-                qlonglong(ctl.tasksByNas.value("ar").size()));
+    const double now = residentMiB();
+    std::printf(
+        "%6.1f min  resident %6.1f MiB (lowest %6.1f, highest %6.1f)  tasks tr %lld qb %lld "
+        "aria2 %lld\n",
+        double(clock.elapsed()) / 60000, now, std::min(lowest, now), std::max(highest, now),
+        qlonglong(ctl.tasksByNas.value("tr").size()), qlonglong(ctl.tasksByNas.value("qb").size()),
+        qlonglong(ctl.tasksByNas.value("ar").size()));
     std::fflush(stdout);
+    lowest = highest = now;
   };
   QTimer first;
   first.setSingleShot(true);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program's resident memory against the three real daemons with 10,000 tasks each, polled
 # every second: starts the daemons through scripts/daemons/, loads the tasks, runs the
-# live_memory program for MINUTES (default 10) and prints its resident memory each minute. At
-# minute RESTART (default 5) the Transmission daemon is killed and started again on the same
-# port and configuration. Stops every daemon it started, by PID.
+# live_memory program for MINUTES (default 10) and prints its resident memory each minute, with
+# the lowest and highest readings of the minute. At minute RESTART (default 5) the Transmission
+# daemon is killed and started again on the same port and configuration. Stops every daemon it
+# started, by PID.
 #
 # Usage: bench/live_memory.sh BUILD_DIR [MINUTES] [RESTART] [TASKS]
 set -euo pipefail
