@@ -7,16 +7,23 @@
 #include "isolate/reply_document.h"
 #include "isolate/reply_parser.h"
 #include "list_bodies.h"
+#include "platform/memory.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QThreadPool>
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -197,14 +204,83 @@ void BM_FullListPipeline(benchmark::State& st) {
       median(swapMs), median(pipelineMs), ratio, bareMs.size());
 }
 
-/// Heap bytes in use (every arena and the mapped blocks) and the resident and peak resident
-/// bytes of the process.
+/// Gives the whole pages of [data, data + bytes) back to the system; they read as zeros when
+/// next touched.
+void releasePages(const void* data, std::size_t bytes) {
+  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (std::uintptr_t(data) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+/// What keeping the parser's pages between polls saves: the bare parse of a body with a parser
+/// whose pages are kept (0), with one whose touched pages were given back to the system before
+/// the parse, so that it writes its tape, strings and index into new pages (1), and with a new
+/// parser for each body (2). Thread CPU time, page faults included.
+void BM_BareParsePages(benchmark::State& st) {
+  const QByteArray& b = body(NasType(st.range(0)));
+  const int mode = int(st.range(1));
+  simdjson::dom::parser parser;
+  if (parser.parse(b.constData(), std::size_t(b.size()), false).error()) st.SkipWithError("parse");
+  std::vector<double> ms;
+  for (auto _ : st) {
+    if (mode == 1) {
+      const std::size_t capacity = parser.capacity();
+      releasePages(parser.implementation->structural_indexes.get(), capacity * 4);
+      releasePages(parser.doc.tape.get(), capacity * 8);
+      releasePages(parser.doc.string_buf.get(), capacity * 5 / 3);
+    } else if (mode == 2) {
+      parser = simdjson::dom::parser();
+    }
+    const double t0 = threadMs();
+    simdjson::dom::element root;
+    if (parser.parse(b.constData(), std::size_t(b.size()), false).get(root))
+      st.SkipWithError("parse");
+    benchmark::DoNotOptimize(root);
+    ms.push_back(threadMs() - t0);
+    st.SetIterationTime(ms.back() / 1000);
+  }
+  st.counters["parse_ms"] = median(ms);
+}
+
+/// What the program's allocator settings cost a poll: a body read into a new buffer (as the
+/// HTTP client reads it) and freed, with blocks of a megabyte or more mapped on their own, so
+/// that each body's pages are new (0, the program's setting), and with the thresholds glibc
+/// reaches by itself once such blocks have been freed (32 MiB, trimming at 64 MiB), so that each
+/// body reuses the pages of the one before (1). Thread CPU time, page faults included.
+void BM_BodyRead(benchmark::State& st) {
+  const QByteArray& b = body(NasType(st.range(0)));
+  const bool raised = st.range(1);
+  if (raised) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  }
+  std::vector<double> ms;
+  for (auto _ : st) {
+    const double t0 = threadMs();
+    QByteArray copy(b.constData(), b.size());
+    ReplyParser::pad(copy);
+    benchmark::DoNotOptimize(copy.data());
+    copy = QByteArray();
+    ms.push_back(threadMs() - t0);
+    st.SetIterationTime(ms.back() / 1000);
+  }
+  if (raised) {
+    tuneAllocator();
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);
+  }
+  st.counters["read_ms"] = median(ms);
+}
+
+/// Heap bytes in use (every arena and the mapped blocks), free in the arenas, and the resident
+/// and peak resident bytes of the process.
 struct MemoryNow {
-  double heap = 0, resident = 0, peakResident = 0;
+  double heap = 0, free = 0, resident = 0, peakResident = 0;
   static MemoryNow take() {
     MemoryNow m;
     const struct mallinfo2 info = mallinfo2();
     m.heap = double(info.uordblks + info.hblkhd);
+    m.free = double(info.fordblks);
     QFile f(QStringLiteral("/proc/self/status"));
     if (f.open(QIODevice::ReadOnly)) {
       for (const QByteArray& line : f.readAll().split('\n')) {
@@ -217,59 +293,114 @@ struct MemoryNow {
   }
 };
 
-/// The memory one whole-list poll holds while in flight, against the body's size: the worker's
-/// part runs in a thread of its own (a cold parser, as after the program's start) on a body of
-/// its own, ends with the worker's end-of-poll trim, and the interface swaps the list in. Heap is
-/// what the allocator handed out (the parser's buffers are sized for the worst case of a body,
-/// most of their pages never touched); resident is what the process held, its peak from before
-/// the body arrived to the swap. Released is the part of that peak given back once swapped in
-/// (the body, the parser's buffers, the reply); the rest is the new list.
+/// A thread of its own that runs one job at a time, as a worker's thread does: its reply parser
+/// is kept from one job to the next.
+class JobThread {
+ public:
+  JobThread() : thread_([this] { loop(); }) {}
+  ~JobThread() {
+    run({});
+    thread_.join();
+  }
+  /// Runs `job` on the thread and waits for it; an empty job ends the thread.
+  void run(std::function<void()> job) {
+    std::unique_lock lock(mutex_);
+    job_ = std::move(job);
+    pending_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !pending_; });
+  }
+
+ private:
+  void loop() {
+    for (bool more = true; more;) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return pending_; });
+      std::function<void()> job = std::move(job_);
+      more = bool(job);
+      lock.unlock();
+      if (job) job();
+      lock.lock();
+      pending_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> job_;
+  bool pending_ = false;
+  std::thread thread_;
+};
+
+/// The memory one whole-list poll holds while in flight, against the body's size, as the
+/// program runs it: a worker thread whose parser is warm from the poll before reads a body of its
+/// own, drops it once parsed (as the HTTP clients do), prepares the list, drops the reply and
+/// ends the poll with its trim; then the interface swaps the list in and the list it replaces
+/// is freed on a pool thread; the third such poll is measured. Resident figures are the process's
+/// pages (VmRSS, and VmHWM for the peak, reset when the poll starts). The heap handed out is
+/// counted apart: simdjson sizes its parser's buffers for the worst case of a body (tape 8 bytes,
+/// strings 1.67 bytes, index 4 bytes per byte of capacity), most of it address space whose pages
+/// are never touched.
 void BM_PollMemory(benchmark::State& st) {
   const NasType type = NasType(st.range(0));
   const QByteArray& b = body(type);
   const double mb = double(b.size());
   for (auto _ : st) {
+    malloc_trim(0);  // what the kinds measured before left free goes back first
     State s(type);
-    malloc_trim(0);
+    JobThread worker;
+    MemoryNow parsed, prepared;
+    ReplyParser::Footprint parser;
+    auto poll = [&](bool measured) {
+      TorrentList::PreparedReply reply;
+      worker.run([&] {
+        QByteArray copy(b.constData(), b.size());  // the body as the HTTP client reads it
+        ReplyParser::pad(copy);
+        ReplyDocumentPtr doc = ReplyDocument::parse(copy);
+        copy = QByteArray();
+        if (measured) parsed = MemoryNow::take();
+        reply = TorrentList::prepareReply(doc, {type, s.nas.uuid});
+        doc.reset();
+        if (measured) prepared = MemoryNow::take();
+        ReplyParser::trim();
+        parser = ReplyParser::footprint();
+      });
+      TorrentList::updateTorrentList(s.ctl, reply.data, s.nas, reply.list);
+      reply = {};
+      QThreadPool::globalInstance()->waitForDone();
+    };
+    // The first poll warms the worker's parser and puts a list in place; the second frees that
+    // one, so that the measured poll finds what a poll finds once polls repeat.
+    poll(false);
+    poll(false);
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly)) refs.write("5");  // resets the peak resident size
     refs.close();
     const MemoryNow before = MemoryNow::take();
-    MemoryNow parsed, prepared, trimmed;
-    TorrentList::PreparedReply reply;
-    std::thread worker([&] {
-      QByteArray copy(b.constData(), b.size());  // the body as the HTTP client reads it
-      ReplyParser::pad(copy);
-      ReplyDocumentPtr doc = ReplyDocument::parse(copy);
-      parsed = MemoryNow::take();
-      reply = TorrentList::prepareReply(doc, {type, s.nas.uuid});
-      doc.reset();
-      copy = QByteArray();
-      prepared = MemoryNow::take();
-      ReplyParser::trim();
-      trimmed = MemoryNow::take();
-    });
-    worker.join();
-    TorrentList::updateTorrentList(s.ctl, reply.data, s.nas, reply.list);
-    reply = {};
-    QThreadPool::globalInstance()->waitForDone();
-    malloc_trim(0);
+    poll(true);
     const MemoryNow after = MemoryNow::take();
-    const double peakHeap = std::max({parsed.heap, prepared.heap, trimmed.heap}) - before.heap;
-    const double peakResident = after.peakResident - before.resident;
-    const double released = after.peakResident - after.resident;
+    const double peak = after.peakResident - before.resident;
+    const double heap = std::max(parsed.heap, prepared.heap) - before.heap;
     st.counters["body_MB"] = mb / 1e6;
-    st.counters["peak_heap_x_body"] = peakHeap / mb;
-    st.counters["peak_resident_x_body"] = peakResident / mb;
-    st.counters["released_x_body"] = released / mb;
-    st.counters["after_x_body"] = (after.heap - before.heap) / mb;
+    st.counters["parser_resident_x_body"] = double(parser.resident) / mb;
+    st.counters["parser_reserved_x_body"] = double(parser.reserved) / mb;
+    st.counters["peak_resident_x_body"] = peak / mb;
+    st.counters["in_flight_x_body"] = (peak + double(parser.resident)) / mb;
+    st.counters["after_x_body"] = (after.resident - before.resident) / mb;
+    st.counters["heap_x_body"] = heap / mb;
+    st.counters["arena_free_x_body"] = after.free / mb;
     std::printf(
-        "%s: body %.1f MB; in flight: heap %.2f x body (after parse %.1f MB, after prepare "
-        "%.1f MB), resident peak +%.1f MB = %.2f x body, of which %.2f x body released once "
-        "swapped in; held by the new list %.1f MB\n",
-        kindName(type), mb / 1e6, peakHeap / mb, (parsed.heap - before.heap) / 1e6,
-        (prepared.heap - before.heap) / 1e6, peakResident / 1e6, peakResident / mb, released / mb,
-        (after.heap - before.heap) / 1e6);
+        "%s: body %.1f MB. Between polls the warm parser holds %.2f x body in resident pages "
+        "(%.2f x body of address space reserved, the rest never touched). A poll: resident peak "
+        "%+.2f x body over the level before it (after parse %+.2f, after prepare %+.2f), so "
+        "%.2f x body in flight with the parser's pages; heap handed out %+.2f x body; once "
+        "swapped in and the old list freed %+.2f x body (resident before the poll %.1f MB; free "
+        "in the arenas for the next list %.2f x body)\n",
+        kindName(type), mb / 1e6, double(parser.resident) / mb, double(parser.reserved) / mb,
+        peak / mb, (parsed.resident - before.resident) / mb,
+        (prepared.resident - before.resident) / mb, (peak + double(parser.resident)) / mb,
+        heap / mb, (after.resident - before.resident) / mb, before.resident / 1e6, after.free / mb);
   }
 }
 
@@ -351,6 +482,18 @@ BENCHMARK(BM_FullListPipeline)
     ->UseManualTime()
     ->Iterations(25)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParsePages)
+    ->ArgsProduct({kinds, {0, 1, 2}})
+    ->ArgNames({"kind", "pages"})
+    ->UseManualTime()
+    ->Iterations(25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodyRead)
+    ->ArgsProduct({kinds, {0, 1}})
+    ->ArgNames({"kind", "raised"})
+    ->UseManualTime()
+    ->Iterations(25)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PollMemory)->ArgsProduct({kinds})->ArgName("kind")->Iterations(1);
 BENCHMARK(BM_WorkerParse)->ArgsProduct({kinds})->ArgName("kind")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertFullList)->ArgsProduct({kinds})->ArgName("kind")->Unit(benchmark::kMillisecond);
@@ -369,4 +512,12 @@ BENCHMARK(BM_BuildTaskListAllFilters)
     ->ArgName("sort")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerTask)->ArgsProduct({kinds})->ArgName("kind")->Iterations(1);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  tuneAllocator();  // as the program does, before any thread is made
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -39,6 +39,15 @@ void pad(QByteArray& body);
 /// The body size this thread's parser is sized for (0 when it holds no buffers).
 std::size_t capacity();
 
+/// The bytes of this thread's parser buffers and how many of them are in resident pages: the
+/// buffers are sized for the worst case of the largest body, and a parse touches only the part
+/// of them its body needs.
+struct Footprint {
+  std::size_t reserved = 0;
+  std::size_t resident = 0;
+};
+Footprint footprint();
+
 /// Called once a round of replies is done (a worker's poll): frees this thread's parser buffers
 /// when they are sized for bodies more than four times larger than the largest body parsed since
 /// the last call (and are larger than a small floor), and hands the freed pages back to the
