@@ -12,5 +12,6 @@
 void tuneAllocator();
 
 /// Drops the last reference of `holder` on a pool thread, so that a large list of records is
-/// freed off the interface thread.
+/// freed off the interface thread; at most every 30 seconds, the free pages of the arenas then go
+/// back to the system.
 void releaseElsewhere(std::shared_ptr<void> holder);
