@@ -39,10 +39,6 @@ ApplicationWindow {
     }
 
     SnackBar {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: home.navigationHeight
-        z: 1
+        lift: home.navigationHeight
     }
 }

@@ -1,94 +1,123 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Morvik
 
-// The message of SnackBarModel across the bottom of the window, with its detail sheet.
-Rectangle {
-    id: bar
-    objectName: "snackBar"
+// The message of SnackBarModel across the bottom of the window, with its detail sheet. It is a
+// popup stacked above every sheet, dialog and drawer, so that a message given while one is open
+// can be read; it is not modal, takes no keyboard focus and never closes by itself, so the sheet
+// under it keeps its input and a tap on the bar reaches the bar alone.
+Popup {
+    id: snack
+    objectName: "snackPopup"
 
-    readonly property color textColor: "white"
+    /// The space kept free under the bar (the bottom navigation).
+    property real lift: 0
 
+    parent: Overlay.overlay
+    z: 1000
+    modal: false
+    focus: false
+    closePolicy: Popup.NoAutoClose
     visible: SnackBarModel.shown
-    color: SnackBarModel.tone === SnackBarModel.Red ? "#f44336"
-         : SnackBarModel.tone === SnackBarModel.Green ? "#4caf50"
-         : "#323232"
-    implicitHeight: Math.max(48, row.implicitHeight + 28)
+    x: 0
+    y: parent ? parent.height - height - lift : 0
+    width: parent ? parent.width : 0
+    padding: 0
+    background: null
+    enter: null
+    exit: null
 
-    function openDetail() {
-        SnackBarModel.tapMessage()
-    }
-    function hide() {
-        SnackBarModel.close()
-    }
+    contentItem: Rectangle {
+        id: bar
+        objectName: "snackBar"
 
-    RowLayout {
-        id: row
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 16
-        spacing: 8
+        readonly property color textColor: "white"
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 4
+        visible: SnackBarModel.shown
+        color: SnackBarModel.tone === SnackBarModel.Red ? "#f44336"
+             : SnackBarModel.tone === SnackBarModel.Green ? "#4caf50"
+             : "#323232"
+        implicitHeight: Math.max(48, row.implicitHeight + 28)
 
-            Text {
-                objectName: "snackTitle"
+        function openDetail() {
+            SnackBarModel.tapMessage()
+        }
+        function hide() {
+            SnackBarModel.close()
+        }
+
+        RowLayout {
+            id: row
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 16
+            spacing: 8
+
+            ColumnLayout {
                 Layout.fillWidth: true
-                visible: SnackBarModel.title !== ""
-                text: SnackBarModel.title
-                textFormat: Text.PlainText
-                color: bar.textColor
-                font.pixelSize: 14
-                font.bold: true
-                wrapMode: Text.Wrap
+                spacing: 4
+
+                Text {
+                    objectName: "snackTitle"
+                    Layout.fillWidth: true
+                    visible: SnackBarModel.title !== ""
+                    text: SnackBarModel.title
+                    textFormat: Text.PlainText
+                    color: bar.textColor
+                    font.pixelSize: 14
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                }
+
+                UnderlinedText {
+                    objectName: "snackMessage"
+                    Layout.fillWidth: true
+                    text: SnackBarModel.message
+                    color: bar.textColor
+                    underlined: SnackBarModel.title !== ""
+
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: SnackBarModel.opensDetail
+                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: SnackBarModel.tapMessage()
+                    }
+                }
             }
 
-            UnderlinedText {
-                objectName: "snackMessage"
-                Layout.fillWidth: true
-                text: SnackBarModel.message
+            Text {
+                objectName: "snackClose"
+                Layout.preferredWidth: 48
+                Layout.preferredHeight: 48
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: "Material Icons"
+                font.pixelSize: 24
+                text: "\ue5cd"
                 color: bar.textColor
-                underlined: SnackBarModel.title !== ""
 
                 MouseArea {
                     anchors.fill: parent
-                    enabled: SnackBarModel.opensDetail
-                    cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                    onClicked: SnackBarModel.tapMessage()
+                    onClicked: SnackBarModel.close()
                 }
             }
         }
 
-        Text {
-            objectName: "snackClose"
-            Layout.preferredWidth: 48
-            Layout.preferredHeight: 48
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.family: "Material Icons"
-            font.pixelSize: 24
-            text: "\ue5cd"
-            color: bar.textColor
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: SnackBarModel.close()
-            }
+        SnackDetailSheet {
+            id: sheet
+            // Over the bar, in the window's overlay even while the bar is hidden.
+            parent: snack.parent
+            z: snack.z + 1
         }
-    }
 
-    SnackDetailSheet {
-        id: sheet
-    }
-
-    Connections {
-        target: SnackBarModel
-        function onDetailRequested(detail) {
-            sheet.text = detail
-            sheet.open()
+        Connections {
+            target: SnackBarModel
+            function onDetailRequested(detail) {
+                sheet.text = detail
+                sheet.open()
+            }
         }
     }
 }

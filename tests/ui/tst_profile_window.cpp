@@ -175,10 +175,15 @@ class TestProfileWindow : public QObject {
     QTRY_VERIFY(pageShown("RefreshIntervalView"));
     click("ratioPlus100");
     QTRY_VERIFY(shown("snackBar"));
-    // The snack bar lies over the page.
-    auto* pages = qobject_cast<QQuickItem*>(navigator());
-    QCOMPARE(pages->parentItem(), shown("snackBar")->parentItem());
-    QVERIFY(pages->z() < shown("snackBar")->z());
+    // The snack bar lies over the page: in the window's overlay, above all of its content.
+    const auto inOverlay = [](QQuickItem* i) {
+      for (; i; i = i->parentItem()) {
+        if (i->inherits("QQuickOverlay")) return true;
+      }
+      return false;
+    };
+    QVERIFY(inOverlay(shown("snackBar")));
+    QVERIFY(!inOverlay(qobject_cast<QQuickItem*>(navigator())));
     QCOMPARE(ctl().globalConfig.refresh.fileThresholdRatio, qint64(1000));
     click("ratioMinus100");
     QCOMPARE(ctl().globalConfig.refresh.fileThresholdRatio, qint64(900));

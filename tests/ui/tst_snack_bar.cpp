@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
@@ -26,7 +27,9 @@ class TestSnackBar : public QObject {
   QQuickWindow* window_ = nullptr;
 
   QQuickItem* item(const QString& name) {
+    // A hidden bar's popup is out of the window's items.
     QQuickItem* found = findItem(window_->contentItem(), name);
+    if (!found) found = window_->findChild<QQuickItem*>(name);
     if (!found) qWarning() << "no item" << name;
     return found;
   }
@@ -67,7 +70,7 @@ class TestSnackBar : public QObject {
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->property("color").value<QColor>(), QColor(QStringLiteral("#f44336")));
     // Above the bottom navigation.
-    QCOMPARE(bar->y() + bar->height(),
+    QCOMPARE(bar->mapToScene(QPointF(0, bar->height())).y(),
              window_->contentItem()->height() - item(QStringLiteral("navigationBar"))->height());
     QCOMPARE(item(QStringLiteral("snackTitle"))->property("text").toString(),
              u"NAS1: 任务执行错误"_qs);
@@ -154,6 +157,43 @@ class TestSnackBar : public QObject {
     QVERIFY(!trap.hasPendingConnections());
     QTest::keyClick(window_, Qt::Key_Escape);
     QTRY_VERIFY(!sheet()->property("visible").toBool());
+  }
+
+  // A message given while a sheet is open is drawn over the sheet, and the sheet keeps its focus;
+  // closing the bar leaves the sheet open.
+  void barLiesOverAnOpenSheet() {
+    QQmlComponent component(engine_.get());
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls\nimport Morvik\n"
+        "BottomSheet { TextField { objectName: \"sheetField\"; focus: true; implicitHeight: 500 } "
+        "}",
+        QUrl());
+    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+        {{QStringLiteral("parent"), QVariant::fromValue(window_->contentItem())}}));
+    QVERIFY2(sheet, qPrintable(component.errorString()));
+    QMetaObject::invokeMethod(sheet.get(), "open");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QQuickItem* field = item(QStringLiteral("sheetField"));
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    SnackOptions red;
+    red.red = true;
+    show(QStringLiteral("FAILED"), red);
+    QQuickItem* bar = item(QStringLiteral("snackBar"));
+    QTRY_VERIFY(bar->isVisible());
+    QTest::qWait(100);
+    const QPointF middle = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2));
+    QCOMPARE(window_->grabWindow().pixelColor(middle.toPoint()), QColor(QStringLiteral("#f44336")));
+    screenshot(QStringLiteral("snack-over-sheet"));
+    QVERIFY(field->hasActiveFocus());
+
+    click(item(QStringLiteral("snackClose")));
+    QTRY_VERIFY(!bar->isVisible());
+    QTest::qWait(300);
+    QVERIFY(sheet->property("opened").toBool());
+    QVERIFY(field->hasActiveFocus());
+    QMetaObject::invokeMethod(sheet.get(), "close");
+    QTRY_VERIFY(!sheet->property("visible").toBool());
   }
 
   void cleanupTestCase() {
