@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
   int written = 0;
   for (const auto& [lang, langName] : {std::pair{UserLang::en, "en"}, {UserLang::zh, "zh"}}) {
     context.ctl->setLanguage(lang);
+    // Texts kept in the state (the list title) are made again in the new language, as the
+    // next poll of a running server would.
+    context.ctl->buildTaskList();
     for (const bool dark : {false, true}) {
       ThemeModel::instance()->setSystemDark(dark);
       for (const Scene& scene : sceneRegistry()) {
