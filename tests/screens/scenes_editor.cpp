@@ -1,5 +1,6 @@
 // The server editor for a new server and for each kind, and the add-task sheet before a server
 // is chosen and for each kind, over servers put straight into the state object (no workers).
+#include "data/taskctl_show_snack.h"
 #include "index/sheet_host.h"
 #include "scene.h"
 
@@ -76,6 +77,18 @@ const SceneRegistrar editorScenes{
     {"editor-tr", [](ScreenContext& c) { openEditor(c, "scr-tr"); }, hideEditor},
     {"editor-qb", [](ScreenContext& c) { openEditor(c, "scr-qb"); }, hideEditor},
     {"editor-aria2", [](ScreenContext& c) { openEditor(c, "scr-ar"); }, hideEditor},
+    // A failed login test: its red message lies over the still open editor.
+    {"editor-login-failed",
+     [](ScreenContext& c) {
+       openEditor(c, "scr-tr");
+       SnackOptions red;
+       red.red = true;
+       ShowSnack::showSnackBar(*c.ctl, QStringLiteral("401: Unauthorized"), red);
+     },
+     [](ScreenContext& c) {
+       QMetaObject::invokeMethod(c.find("snackBar"), "hide");
+       hideEditor(c);
+     }},
     {"add-choose-server", [](ScreenContext& c) { openAdd(c, std::nullopt); }, hideAdd},
     {"add-server-menu",
      [](ScreenContext& c) {
