@@ -137,7 +137,8 @@ class TestDaemonOutages : public QObject {
     QCOMPARE(runFixtureScript("qbittorrent.sh", "up", "outage", false, newPassword), QString());
     const int loginsBefore = proxy.count("POST", "/api/v2/auth/login");
 
-    const QString refusal = S::forLanguage(UserLang::en).loginTooManyErrReminder();
+    const QString refusal = S::forLanguage(UserLang::en)
+                                .loginRefusedTooMany(ctl->globalConfig.httpConf.maxLoginRetry + 1);
     QTRY_COMPARE_WITH_TIMEOUT(errorOf(*ctl, "qb"), refusal, slowMs);
     QVERIFY(!entry(*ctl, "qb")->tmp->loggedIn);
     const int failedLogins = proxy.count("POST", "/api/v2/auth/login") - loginsBefore;

@@ -348,7 +348,7 @@ class TestQbittorrent : public QObject {
     CountingProxy proxy(daemonPort());
     auto client = qbClient(nas(proxy.url(), "wrong-" + testdata::uniqueSuffix()));
     QCOMPARE(client->config.httpConf.maxLoginRetry, 3);
-    const QString refusal = S::forLanguage(UserLang::en).loginTooManyErrReminder();
+    const QString refusal = S::forLanguage(UserLang::en).loginRefusedTooMany(4);
 
     const DownloaderMsg msg = await([&](auto done) { client->getNasData(done); }, 60000);
     QCOMPARE(msg.err, refusal);

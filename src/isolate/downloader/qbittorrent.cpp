@@ -78,5 +78,6 @@ QString QBitTorrent::sessionExpiredText() const {
 }
 
 QString QBitTorrent::loginTooManyErrText() const {
+  if (refusedInARow > 0) return texts().loginRefusedTooMany(refusedInARow);
   return texts().loginTooManyErrReminder();
 }

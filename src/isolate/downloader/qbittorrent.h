@@ -39,6 +39,8 @@ class QBitTorrent : public Downloader {
   qint64 loginErrorCount = 0;
   /// Logins refused with 401 or 403.
   qint64 authErrorCount = 0;
+  /// The last logins in a row whose account the daemon refused ("Fails.", 401).
+  qint64 refusedInARow = 0;
   /// Whether the two counts together are past the limit: no login is sent any more, and no
   /// request either, since the session it would carry is known to be gone.
   bool loginBlocked() const;
@@ -50,7 +52,8 @@ class QBitTorrent : public Downloader {
   /// with `done` and the login's result when no cookie can be had.
   void waitForCookie(std::function<void()> send, Done done);
 
-  /// The texts of the two messages this client composes ("sessionExpired",
+  /// The texts of the messages this client composes ("sessionExpired", and once the limit is
+  /// passed "loginRefusedTooMany" when the daemon refused the account, else
   /// "loginTooManyErrReminder"), in the language that `config` chooses. Loaded in the thread that
   /// uses the client, so a worker never touches the interface thread's texts.
   QString sessionExpiredText() const;

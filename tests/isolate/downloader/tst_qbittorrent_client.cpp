@@ -128,6 +128,38 @@ class TestQbittorrentClient : public QObject {
     QCOMPARE(client->authErrorCount, 0);
   }
 
+  // Past the allowed failed logins no login is sent; the text says when the daemon refused the
+  // account itself, not for a ban or a failing server.
+  void giveUpTextSaysWhetherTheAccountWasRefused_data() {
+    QTest::addColumn<QList<int>>("answers");  // one per login: 0 is "Fails.", else a status
+    QTest::addColumn<int>("refusedInARow");   // 0: the plain "too many attempts" text
+    QTest::newRow("wrong account") << QList<int>{0, 0, 0, 0} << 4;
+    QTest::newRow("401") << QList<int>{401, 401, 401, 401} << 4;
+    QTest::newRow("refused after a server error") << QList<int>{500, 0, 0, 0} << 3;
+    QTest::newRow("banned at the end") << QList<int>{0, 0, 0, 403} << 0;
+    QTest::newRow("server errors") << QList<int>{500, 502, 500, 500} << 0;
+  }
+  void giveUpTextSaysWhetherTheAccountWasRefused() {
+    QFETCH(QList<int>, answers);
+    QFETCH(int, refusedInARow);
+    ScriptedHttpServer server;
+    qsizetype next = 0;
+    server.setHandler([&](const ScriptedRequest&) {
+      const int answer = answers.value(next++, 500);
+      return answer == 0 ? ScriptedResponse::text(200, "Fails.")
+                         : ScriptedResponse::text(answer, "no");
+    });
+    auto client = qbClient(qbNas(server.url(), "admin", "wrong"));
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+      QVERIFY(await([&](auto done) { client->login(done); }).failed());
+    }
+    const S en = S::forLanguage(UserLang::en);
+    const QString expected =
+        refusedInARow > 0 ? en.loginRefusedTooMany(refusedInARow) : en.loginTooManyErrReminder();
+    QCOMPARE(await([&](auto done) { client->login(done); }).err, expected);
+    QCOMPARE(server.requests.size(), answers.size());
+  }
+
   // A file part crosses as a path and is read when the request goes out: here the file is
   // written only after the operation was asked for, while it waits for its login.
   void filePartsAreReadWhenSent() {

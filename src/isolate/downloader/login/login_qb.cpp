@@ -16,6 +16,8 @@ void readReply(QBitTorrent& qb, const HttpResult& result, const LoginDone& done)
     } else {
       ++qb.loginErrorCount;
     }
+    // A 403 is the daemon's ban of this address, not a verdict on the password.
+    qb.refusedInARow = status == 401 ? qb.refusedInARow + 1 : 0;
     done(QbReply::failure(result), true);
     return;
   }
@@ -26,9 +28,11 @@ void readReply(QBitTorrent& qb, const HttpResult& result, const LoginDone& done)
     // "Fails." for a wrong account.
     msg.err = body;
     ++qb.loginErrorCount;
+    qb.refusedInARow = body.trimmed() == QLatin1String("Fails.") ? qb.refusedInARow + 1 : 0;
     done(std::move(msg), true);
     return;
   }
+  qb.refusedInARow = 0;
   qb.cookie = QString::fromUtf8(result.response.header("set-cookie").value_or(QByteArray()));
   MakeDio::makeDioQb(qb);
   qb.loginErrorCount = 0;
