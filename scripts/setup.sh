@@ -20,7 +20,9 @@ packages=(
   fonts-material-design-icons-iconfont fonts-wqy-microhei
   # tests: real daemons, credential store, screens
   transmission-daemon transmission-cli qbittorrent-nox aria2 mktorrent python3
-  dbus gnome-keyring xvfb xauth
+  dbus dbus-bin gnome-keyring xvfb xauth
+  # the keyring's unlock prompt on a private display, answered by the tests' keystrokes
+  gcr xdotool
   # sample feeds of other programs, served to the feed loader
   libxml-rss-perl golang-github-mmcdole-gofeed-dev
 )

@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using TaskPtr = std::shared_ptr<TaskModel>;
 class HttpClient;
@@ -180,10 +181,22 @@ class TaskCtlProvider : public QObject {
   /// Servers whose stored entry still holds its secrets in clear, with that entry's text.
   /// The text is kept until the credential store has confirmed the secrets.
   QHash<QString, QString> clearTextEntries;
+  /// Servers whose secrets are still being asked of the credential store at start-up. Like
+  /// those of secretsUnread, they get no worker and their empty secrets are never written.
+  QSet<QString> secretsPending;
   /// Servers whose secrets the credential store did not give at start-up, with the error they
   /// show. They get no worker, so no login with empty credentials, and their secrets in the
   /// store are not overwritten, until the store gives them or the user types them in.
   QHash<QString, QString> secretsUnread;
+  /// The credential store's unlock: one at a time, joined by every caller (Secrets).
+  struct StoreAccess {
+    bool unlocking = false;
+    /// Numbers the unlocks; the answer of one given up is dropped.
+    quint64 attempt = 0;
+    QList<std::function<void(CredentialStore::Failure)>> waiting;
+    /// Why the last unlock failed; until one succeeds, only a user's request asks again.
+    std::optional<CredentialStore::Failure> refused;
+  } storeAccess;
   /// Stored entries that could not be read; written back unchanged.
   QStringList unreadableNasEntries;
   /// Deleted servers whose secrets the credential store still holds; the next server-list save

@@ -17,20 +17,22 @@ struct StoredEntry {
   QString raw;
   Json json;
   bool carriesSecrets = false;
-  std::optional<NasModel> nas;
-  /// Set when its secrets were not had from the credential store: the error it shows.
-  QString secretsUnread;
 };
 
 struct Loading {
   QPointer<TaskCtlProvider> ctl;
-  QList<StoredEntry> entries;
-  /// Entries whose secrets come from the credential store, read one after another.
-  QList<qsizetype> toRead;
+  /// Servers whose secrets come from the credential store, read one after another.
+  QStringList toRead;
   qsizetype nextRead = 0;
-  /// The first failed read: the store is not asked again in this start.
+  /// Those of them whose secrets the store gave.
+  QSet<QString> given;
+  /// Why the store did not give the secrets: it is not asked again in this start.
   CredentialStore::Failure readFailure = CredentialStore::Failure::none;
+  /// Secrets found in clear (in the file, or in the legacy list) that go into the store.
+  bool movesSecrets = false;
   bool moveRefused = false;
+  /// The legacy entries that stay in the legacy list; set when servers were migrated from it.
+  std::optional<QStringList> legacyKept;
   std::function<void()> done;
 };
 
@@ -40,12 +42,13 @@ QString uuidOf(const Json& entry) {
                                               : QString();
 }
 
-void readEntry(TaskCtlProvider& ctl, StoredEntry& entry) {
+std::optional<NasModel> readEntry(TaskCtlProvider& ctl, const StoredEntry& entry) {
   try {
-    entry.nas = NasModel::fromJson(entry.json);
+    return NasModel::fromJson(entry.json);
   } catch (const JsonReadError& e) {
     qCDebug(logInit) << "a stored server could not be read and is kept as it is:" << e.what();
     ctl.unreadableNasEntries.append(entry.raw);
+    return std::nullopt;
   }
 }
 
@@ -64,13 +67,14 @@ NasModel fromLegacy(TaskCtlProvider& ctl, const QString& text) {
 }
 
 // Only when no server is stored: the servers of the earlier storage layout. Entries that do not
-// read stay in the legacy list as they were; the others are migrated. `next` learns whether the
-// credential store refused the migrated passwords.
-void migrateLegacyServers(TaskCtlProvider& ctl, std::function<void(bool)> next) {
-  Preferences* prefs = ctl.services.preferences;
+// read stay in the legacy list as they were; the others are migrated, their passwords in clear
+// until the credential store takes them.
+void migrateLegacyServers(Loading& loading) {
+  TaskCtlProvider& ctl = *loading.ctl;
   QList<NasModel> migrated;
   QStringList kept;
-  const QStringList texts = prefs->stringList(PrefKey::configureList).value_or(QStringList());
+  const QStringList texts =
+      ctl.services.preferences->stringList(PrefKey::configureList).value_or(QStringList());
   for (qsizetype i = 0; i < texts.size(); ++i) {
     try {
       migrated.append(fromLegacy(ctl, texts[i]));
@@ -79,23 +83,11 @@ void migrateLegacyServers(TaskCtlProvider& ctl, std::function<void(bool)> next) 
       kept.append(texts[i]);
     }
   }
-  if (migrated.isEmpty()) return next(false);
-
+  if (migrated.isEmpty()) return;
   ctl.nasList += migrated;
-  // Until the credential store confirms, the migrated secrets stay in clear, as they were.
   for (const NasModel& nas : migrated) ctl.clearTextEntries.insert(nas.uuid, nas.toRawJson());
-  QPointer<TaskCtlProvider> guard(&ctl);
-  SaveConf::nasSave(ctl, [guard, next, kept](QStringList refused) {
-    if (guard) {
-      Preferences* p = guard->services.preferences;
-      if (kept.isEmpty()) {
-        p->remove(PrefKey::configureList);
-      } else {
-        p->setStringList(PrefKey::configureList, kept);
-      }
-    }
-    next(!refused.isEmpty());
-  });
+  loading.movesSecrets = true;
+  loading.legacyKept = kept;
 }
 
 template <typename Record>
@@ -122,101 +114,124 @@ void loadTheRest(TaskCtlProvider& ctl) {
   ctl.rssList = readStoredArray(prefs, PrefKey::rssList, &Rss::fromJson);
 }
 
-void finishServers(const std::shared_ptr<Loading>& loading) {
+void finish(const std::shared_ptr<Loading>& loading) {
   TaskCtlProvider* ctl = loading->ctl;
   if (!ctl) return;
-  bool rewrite = false;
-  for (StoredEntry& entry : loading->entries) {
-    if (!entry.json.is_object()) continue;
-    // Held empty, never sent (see Secrets) and never written over the store's.
-    if (!entry.secretsUnread.isEmpty()) NasCredentials().fillInto(entry.json);
-    readEntry(*ctl, entry);
-    if (!entry.nas) continue;
-    if (!entry.secretsUnread.isEmpty()) {
-      ctl->secretsUnread.insert(entry.nas->uuid, entry.secretsUnread);
-      entry.nas->tmp->message.err = entry.secretsUnread;
-    }
-    ctl->nasList.append(*entry.nas);
-    if (entry.carriesSecrets) {
-      ctl->clearTextEntries.insert(entry.nas->uuid, entry.raw);
-      rewrite = true;
-    }
-  }
-
-  auto rest = [loading] {
-    TaskCtlProvider* c = loading->ctl;
-    if (!c) return;
-    loadTheRest(*c);
-    Worker::callWorker(*c);
-    Secrets::noticeAtStart(*c, loading->readFailure, loading->moveRefused);
-    if (loading->done) loading->done();
-  };
-  auto afterLegacy = [loading, rest] {
-    TaskCtlProvider* c = loading->ctl;
-    if (!c) return;
-    if (c->nasList.isEmpty() && c->unreadableNasEntries.isEmpty()) {
-      migrateLegacyServers(*c, [loading, rest](bool refused) {
-        loading->moveRefused = loading->moveRefused || refused;
-        rest();
-      });
+  if (loading->legacyKept) {
+    Preferences* p = ctl->services.preferences;
+    if (loading->legacyKept->isEmpty()) {
+      p->remove(PrefKey::configureList);
     } else {
-      rest();
+      p->setStringList(PrefKey::configureList, *loading->legacyKept);
     }
-  };
-  if (rewrite) {
-    SaveConf::nasSave(*ctl, [loading, afterLegacy](QStringList refused) {
-      loading->moveRefused = loading->moveRefused || !refused.isEmpty();
-      afterLegacy();
-    });
-  } else {
-    afterLegacy();
   }
+  Secrets::noticeAtStart(*ctl, loading->readFailure, loading->moveRefused);
+  // Without a worker nothing else would show the screens what was loaded.
+  ctl->notifyListeners();
+  if (loading->done) loading->done();
 }
 
-void storeNotRead(const std::shared_ptr<Loading>& loading, CredentialStore::Failure failure) {
+// The servers whose secrets the store gave log in; the stored list is written when secrets
+// found in clear are to move into the store.
+void serversComplete(const std::shared_ptr<Loading>& loading) {
+  TaskCtlProvider* ctl = loading->ctl;
+  if (!ctl) return;
+  for (const NasModel& nas : std::as_const(ctl->nasList)) {
+    if (loading->given.contains(nas.uuid) && nas.enabled) Worker::flushWorker(*ctl, nas);
+  }
+  if (!loading->movesSecrets) return finish(loading);
+  SaveConf::nasSave(*ctl, [loading](QStringList) {
+    TaskCtlProvider* c = loading->ctl;
+    if (!c) return;
+    for (const NasModel& nas : std::as_const(c->nasList)) {
+      if (c->clearTextEntries.contains(nas.uuid)) loading->moveRefused = true;
+    }
+    finish(loading);
+  });
+}
+
+void notRead(const std::shared_ptr<Loading>& loading, CredentialStore::Failure failure) {
+  TaskCtlProvider& ctl = *loading->ctl;
   loading->readFailure = failure;
   const QString text = Secrets::unreadText(failure);
-  for (qsizetype k = loading->nextRead - 1; k < loading->toRead.size(); ++k) {
-    loading->entries[loading->toRead[k]].secretsUnread = text;
+  for (qsizetype k = loading->nextRead; k < loading->toRead.size(); ++k) {
+    const QString& uuid = loading->toRead[k];
+    // Typed in by the user meanwhile, or deleted: nothing to wait for any more.
+    if (!ctl.secretsPending.contains(uuid)) continue;
+    Secrets::setPending(ctl, uuid, false);
+    ctl.secretsUnread.insert(uuid, text);
+    for (NasModel& nas : ctl.nasList) {
+      if (nas.uuid == uuid) nas.tmp->message.err = text;
+    }
   }
   loading->nextRead = loading->toRead.size();
 }
 
-void secretsRead(const std::shared_ptr<Loading>& loading, StoredEntry& entry,
+void secretsRead(const std::shared_ptr<Loading>& loading, const QString& uuid,
                  const CredentialStore::ReadResult& result) {
-  TaskCtlProvider* c = loading->ctl;
-  const QString key = uuidOf(entry.json);
+  TaskCtlProvider& ctl = *loading->ctl;
   if (!result.error.isEmpty()) {
-    // A cancelled unlock prompt, a locked or absent store: asking for every other server would
-    // only prompt again, or fail the same way.
+    // Asking for every other server would fail the same way, or prompt again.
     qCDebug(logInit) << "credential store not read, not asked again in this start:" << result.error;
-    return storeNotRead(loading, result.failure);
+    --loading->nextRead;
+    return notRead(loading, result.failure);
   }
+  if (!ctl.secretsPending.contains(uuid)) return;
+  Secrets::setPending(ctl, uuid, false);
   NasCredentials creds;
   if (result.value) {
     try {
       creds = NasCredentials::fromSecret(*result.value);
     } catch (const JsonReadError& e) {
-      qCDebug(logInit) << "stored secrets of server" << key << "unreadable:" << e.what();
-      entry.secretsUnread = Secrets::garbledText();
+      qCDebug(logInit) << "stored secrets of server" << uuid << "unreadable:" << e.what();
+      ctl.secretsUnread.insert(uuid, Secrets::garbledText());
+      for (NasModel& nas : ctl.nasList) {
+        if (nas.uuid == uuid) nas.tmp->message.err = Secrets::garbledText();
+      }
       return;
     }
   }
-  c->storedCredentials.insert(key, creds);
-  creds.fillInto(entry.json);
+  ctl.storedCredentials.insert(uuid, creds);
+  loading->given.insert(uuid);
+  for (NasModel& nas : ctl.nasList) {
+    if (nas.uuid != uuid) continue;
+    Json full = nas.toJson();
+    creds.fillInto(full);
+    const NasModel filled = NasModel::fromJson(full);
+    nas.auth = filled.auth;
+    nas.token = filled.token;
+  }
 }
 
 void readNextSecrets(const std::shared_ptr<Loading>& loading) {
   TaskCtlProvider* c = loading->ctl;
   if (!c) return;
-  if (loading->nextRead >= loading->toRead.size()) return finishServers(loading);
-  const qsizetype i = loading->toRead[loading->nextRead++];
-  c->services.credentials->read(uuidOf(loading->entries[i].json),
-                                [loading, i](CredentialStore::ReadResult result) {
-                                  if (!loading->ctl) return;
-                                  secretsRead(loading, loading->entries[i], result);
-                                  readNextSecrets(loading);
-                                });
+  while (loading->nextRead < loading->toRead.size() &&
+         !c->secretsPending.contains(loading->toRead[loading->nextRead])) {
+    ++loading->nextRead;
+  }
+  if (loading->nextRead >= loading->toRead.size()) return serversComplete(loading);
+  const QString uuid = loading->toRead[loading->nextRead++];
+  c->services.credentials->read(uuid, [loading, uuid](CredentialStore::ReadResult result) {
+    if (!loading->ctl) return;
+    secretsRead(loading, uuid, result);
+    readNextSecrets(loading);
+  });
+}
+
+// Every stored server is in the list, without the secrets the store keeps: those that have
+// theirs start at once; the others wait for the store's one unlock.
+void askTheStore(const std::shared_ptr<Loading>& loading) {
+  TaskCtlProvider& ctl = *loading->ctl;
+  if (loading->toRead.isEmpty() && !loading->movesSecrets) return finish(loading);
+  Secrets::whenUnlocked(ctl, false, [loading](CredentialStore::Failure failure) {
+    if (!loading->ctl) return;
+    if (failure != CredentialStore::Failure::none) {
+      notRead(loading, failure);
+      return serversComplete(loading);
+    }
+    readNextSecrets(loading);
+  });
 }
 
 }  // namespace
@@ -228,26 +243,40 @@ void init(TaskCtlProvider& ctl, std::function<void()> done) {
 
   const QStringList texts =
       ctl.services.preferences->stringList(PrefKey::nasList).value_or(QStringList());
+  bool rewrite = false;
   for (const QString& text : texts) {
-    StoredEntry entry{text, Json(), false, std::nullopt, {}};
+    StoredEntry entry{text, Json(), false};
     try {
       entry.json = jsonio::parseObject(text);
       entry.carriesSecrets = NasCredentials::carriedBy(entry.json);
     } catch (const JsonReadError& e) {
       qCDebug(logInit) << "a stored server is not a JSON object and is kept as it is:" << e.what();
       ctl.unreadableNasEntries.append(text);
+      continue;
     }
-    loading->entries.append(std::move(entry));
+    const QString uuid = uuidOf(entry.json);
+    const bool fromStore = !entry.carriesSecrets && !uuid.isEmpty();
+    // Held empty until the store gives them; never sent, never written over the store's.
+    if (fromStore) NasCredentials().fillInto(entry.json);
+    std::optional<NasModel> nas = readEntry(ctl, entry);
+    if (!nas) continue;
+    ctl.nasList.append(*nas);
+    if (fromStore) {
+      loading->toRead.append(nas->uuid);
+      Secrets::setPending(ctl, nas->uuid, true);
+    }
+    if (entry.carriesSecrets) {
+      ctl.clearTextEntries.insert(nas->uuid, entry.raw);
+      rewrite = true;
+    }
   }
+  loading->movesSecrets = rewrite;
+  if (ctl.nasList.isEmpty() && ctl.unreadableNasEntries.isEmpty()) migrateLegacyServers(*loading);
+  loadTheRest(ctl);
 
-  // Secrets of entries that carry none come from the credential store.
-  for (qsizetype i = 0; i < loading->entries.size(); ++i) {
-    const StoredEntry& entry = loading->entries[i];
-    if (entry.json.is_object() && !entry.carriesSecrets && !uuidOf(entry.json).isEmpty()) {
-      loading->toRead.append(i);
-    }
-  }
-  readNextSecrets(loading);
+  Worker::callWorker(ctl);
+  ctl.notifyListeners();
+  askTheStore(loading);
 }
 
 }  // namespace Init

@@ -13,25 +13,14 @@ namespace {
 
 enum class Tone { plain, green, red };
 
-// The credential store refused the secrets of these servers: they stay in memory for this
-// session, and the stored list does not hold them.
-QString credentialsRefusedText(const QStringList& titles) {
-  const QString names = titles.join(QStringLiteral(", "));
-  if (S::current().localeName().startsWith(QStringLiteral("zh"))) {
-    return QStringLiteral("系统凭据存储未能保存以下服务器的密码：") + names +
-           QStringLiteral("。密码仅在本次运行中保留，请在凭据存储可用后再次保存。");
-  }
-  return QStringLiteral("The system's credential store did not save the password of: ") + names +
-         QStringLiteral(
-             ". It is kept for this session only; save again once the store is "
-             "available.");
-}
-
 void reportRefusedCredentials(TaskCtlProvider& ctl, const QStringList& titles) {
   if (titles.isEmpty()) return;
   SnackOptions options;
   options.red = true;
-  ShowSnack::showSnackBar(ctl, credentialsRefusedText(titles), options);
+  // The credential store refused their secrets: they stay in memory for this session, and the
+  // stored list does not hold them.
+  ShowSnack::showSnackBar(ctl, S::current().credentialsNotSaved(titles.join(QStringLiteral(", "))),
+                          options);
 }
 
 void forgetTasksOf(TaskCtlProvider& ctl, const QString& uuid) {
@@ -75,6 +64,7 @@ void TaskCtlProvider::nasEdit(NasModel nas) {
   if (nas.deleted || !nas.enabled) TaskListClear::clearTasksOnDisabledNas(*this, nas.uuid);
   if (nas.deleted) {
     secretsUnread.remove(nas.uuid);
+    secretsPending.remove(nas.uuid);
   } else {
     Secrets::retry(*this, nas.uuid);
   }

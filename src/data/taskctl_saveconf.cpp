@@ -1,6 +1,7 @@
 #include "data/taskctl_saveconf.h"
 
 #include "data/taskctl.h"
+#include "data/taskctl_secrets.h"
 #include "data/taskctl_worker.h"
 #include "platform/log.h"
 
@@ -43,12 +44,12 @@ void finishRun(const std::shared_ptr<SaveRun>& run) {
   for (const NasModel& nas : run->servers) {
     const bool confirmed = ctl->storedCredentials.value(nas.uuid) == NasCredentials::of(nas) &&
                            ctl->storedCredentials.contains(nas.uuid);
-    if (!confirmed && ctl->clearTextEntries.contains(nas.uuid)) {
-      entries.append(clearEntryText(*ctl, nas));
-    } else {
-      entries.append(jsonio::dump(nasStoredForm(nas)));
-    }
-    if (run->failed.contains(nas.uuid)) failedTitles.append(nas.title);
+    const QString stored = jsonio::dump(nasStoredForm(nas));
+    const QString text =
+        !confirmed && ctl->clearTextEntries.contains(nas.uuid) ? clearEntryText(*ctl, nas) : stored;
+    entries.append(text);
+    // Secrets that stay in the file as they were are not lost with the session.
+    if (run->failed.contains(nas.uuid) && text == stored) failedTitles.append(nas.title);
   }
   entries += ctl->unreadableNasEntries;
   Preferences* prefs = ctl->services.preferences;
@@ -66,33 +67,26 @@ void finishRun(const std::shared_ptr<SaveRun>& run) {
   }
 }
 
-void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
-  ctl.nasSaveQueue.running = true;
-  auto run = std::make_shared<SaveRun>();
-  run->ctl = &ctl;
-  run->servers = ctl.nasList;
-  run->done = std::move(done);
-
-  QList<std::pair<QString, NasCredentials>> writes;
-  QSet<QString> listed;
-  for (const NasModel& nas : run->servers) {
-    listed.insert(nas.uuid);
-    // Its secrets were not read: the empty ones held here must not replace them in the store.
-    if (ctl.secretsUnread.contains(nas.uuid)) continue;
-    const NasCredentials creds = NasCredentials::of(nas);
-    const auto stored = ctl.storedCredentials.constFind(nas.uuid);
-    if (stored == ctl.storedCredentials.cend() || *stored != creds)
-      writes.append({nas.uuid, creds});
+// Whether these secrets are those the server's entry holds in clear in the file: writing them
+// only moves them, which the user did not ask for by name.
+bool onlyMoves(const TaskCtlProvider& ctl, const QString& uuid, const NasCredentials& creds) {
+  const auto clear = ctl.clearTextEntries.constFind(uuid);
+  if (clear == ctl.clearTextEntries.cend()) return false;
+  try {
+    return NasCredentials::readFrom(jsonio::parseObject(*clear)) == creds;
+  } catch (const JsonReadError&) {
+    return false;
   }
-  QStringList removals;
-  for (const QString& uuid : std::as_const(ctl.credentialRemovals)) {
-    if (!listed.contains(uuid)) removals.append(uuid);
-  }
-  if (writes.isEmpty() && removals.isEmpty()) return finishRun(run);
+}
 
+void writeAll(const std::shared_ptr<SaveRun>& run,
+              const QList<std::pair<QString, NasCredentials>>& writes,
+              const QStringList& removals) {
+  TaskCtlProvider* ctl = run->ctl;
+  if (!ctl) return;
   run->pendingWrites = int(writes.size() + removals.size());
   for (const QString& uuid : removals) {
-    ctl.services.credentials->remove(uuid, [run, uuid](QString error) {
+    ctl->services.credentials->remove(uuid, [run, uuid](QString error) {
       if (TaskCtlProvider* c = run->ctl) {
         if (error.isEmpty()) {
           c->storedCredentials.remove(uuid);
@@ -108,7 +102,7 @@ void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
   for (const auto& write : writes) {
     const QString uuid = write.first;
     const NasCredentials creds = write.second;
-    ctl.services.credentials->write(uuid, creds.toSecret(), [run, uuid, creds](QString error) {
+    ctl->services.credentials->write(uuid, creds.toSecret(), [run, uuid, creds](QString error) {
       if (TaskCtlProvider* c = run->ctl) {
         if (error.isEmpty()) {
           c->storedCredentials.insert(uuid, creds);
@@ -122,6 +116,46 @@ void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
       if (--run->pendingWrites == 0) finishRun(run);
     });
   }
+}
+
+void startRun(TaskCtlProvider& ctl, QList<NasSaveDone> done) {
+  ctl.nasSaveQueue.running = true;
+  auto run = std::make_shared<SaveRun>();
+  run->ctl = &ctl;
+  run->servers = ctl.nasList;
+  run->done = std::move(done);
+
+  QList<std::pair<QString, NasCredentials>> writes;
+  QSet<QString> listed;
+  bool askAgain = false;
+  for (const NasModel& nas : run->servers) {
+    listed.insert(nas.uuid);
+    // Its secrets were not read: the empty ones held here must not replace them in the store.
+    if (ctl.secretsUnread.contains(nas.uuid) || ctl.secretsPending.contains(nas.uuid)) continue;
+    const NasCredentials creds = NasCredentials::of(nas);
+    const auto stored = ctl.storedCredentials.constFind(nas.uuid);
+    if (stored == ctl.storedCredentials.cend() || *stored != creds) {
+      writes.append({nas.uuid, creds});
+      askAgain = askAgain || !onlyMoves(ctl, nas.uuid, creds);
+    }
+  }
+  QStringList removals;
+  for (const QString& uuid : std::as_const(ctl.credentialRemovals)) {
+    if (!listed.contains(uuid)) removals.append(uuid);
+  }
+  if (writes.isEmpty() && removals.isEmpty()) return finishRun(run);
+
+  // Secrets the user gave or took away in this session are worth another prompt; moving those
+  // the file holds in clear is not, once the store has been refused.
+  askAgain = askAgain || !removals.isEmpty();
+  Secrets::whenUnlocked(ctl, askAgain, [run, writes, removals](CredentialStore::Failure failure) {
+    if (!run->ctl) return;
+    if (failure == CredentialStore::Failure::none) {
+      return writeAll(run, writes, removals);
+    }
+    for (const auto& write : writes) run->failed.insert(write.first);
+    finishRun(run);
+  });
 }
 
 }  // namespace

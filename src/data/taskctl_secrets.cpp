@@ -11,36 +11,19 @@
 namespace Secrets {
 namespace {
 
-bool chinese() {
-  return S::current().localeName().startsWith(QStringLiteral("zh"));
-}
+using Failure = CredentialStore::Failure;
 
-QString retryHint() {
-  return chinese() ? QStringLiteral("停用再启用此服务器即可重试，或在配置中重新输入密码。")
-                   : QStringLiteral(
-                         "Disable and enable the server to try again, or enter the "
-                         "password in its configuration.");
-}
-
-QString storeState(CredentialStore::Failure failure) {
-  using F = CredentialStore::Failure;
-  if (chinese()) {
-    switch (failure) {
-      case F::cancelled:
-        return QStringLiteral("系统凭据存储未解锁");
-      case F::refused:
-        return QStringLiteral("系统凭据存储拒绝了读取");
-      default:
-        return QStringLiteral("无法连接系统凭据存储");
-    }
-  }
+QString storeState(Failure failure) {
+  const S& s = S::current();
   switch (failure) {
-    case F::cancelled:
-      return QStringLiteral("The credential store was not unlocked");
-    case F::refused:
-      return QStringLiteral("The credential store refused access");
+    case Failure::cancelled:
+      return s.credentialStoreNotUnlocked();
+    case Failure::refused:
+      return s.credentialStoreRefused();
+    case Failure::noAnswer:
+      return s.credentialStoreNoAnswer(kUnlockWaitSeconds);
     default:
-      return QStringLiteral("No credential store could be reached");
+      return s.credentialStoreUnreachable();
   }
 }
 
@@ -60,6 +43,7 @@ NasModel* entryOf(TaskCtlProvider& ctl, const QString& uuid) {
 }
 
 void showUnread(TaskCtlProvider& ctl, const QString& uuid, const QString& text) {
+  setPending(ctl, uuid, false);
   ctl.secretsUnread.insert(uuid, text);
   if (NasModel* nas = entryOf(ctl, uuid)) {
     nas->tmp->loggedIn = false;
@@ -68,56 +52,17 @@ void showUnread(TaskCtlProvider& ctl, const QString& uuid, const QString& text) 
   ctl.notifyListeners();
 }
 
-}  // namespace
-
-QString unreadText(CredentialStore::Failure failure) {
-  const QString sep = chinese() ? QStringLiteral("，未能读取此服务器的密码，因此不会登录。")
-                                : QStringLiteral(
-                                      ", so this server's password could not be read "
-                                      "and it does not log in. ");
-  return storeState(failure) + sep + retryHint();
+void endUnlock(TaskCtlProvider& ctl, Failure failure) {
+  auto& access = ctl.storeAccess;
+  access.unlocking = false;
+  access.refused = failure == Failure::none ? std::nullopt : std::optional(failure);
+  for (const auto& then : std::exchange(access.waiting, {})) then(failure);
 }
 
-QString garbledText() {
-  return (chinese() ? QStringLiteral("系统凭据存储中为此服务器保存的内容无法读取，因此不会登录。")
-                    : QStringLiteral("What the credential store holds for this server is not "
-                                     "readable, so it does not log in. ")) +
-         retryHint();
-}
-
-void noticeAtStart(TaskCtlProvider& ctl, CredentialStore::Failure readFailure, bool moveRefused) {
-  QStringList parts;
-  if (readFailure != CredentialStore::Failure::none) {
-    parts << storeState(readFailure) +
-                 (chinese() ? QStringLiteral("：密码保存在其中的服务器不会登录。")
-                            : QStringLiteral(": the servers whose passwords it keeps do not "
-                                             "log in."));
-  }
-  if (moveRefused) {
-    parts << (chinese() ? QStringLiteral(
-                              "系统凭据存储不可用：密码仍保存在偏好设置文件中（仅您本人可读）。")
-                        : QStringLiteral("The credential store is not available: the passwords "
-                                         "stay in the preference file, readable by you only."));
-  }
-  if (parts.isEmpty()) return;
-  SnackOptions options;
-  options.red = true;
-  options.duration = 8;
-  ShowSnack::showSnackBar(ctl, parts.join(u' '), options);
-}
-
-void retry(TaskCtlProvider& ctl, const QString& uuid) {
-  NasModel* nas = entryOf(ctl, uuid);
-  if (!nas || !ctl.secretsUnread.contains(uuid)) return;
-  if (NasCredentials::of(*nas) != NasCredentials{}) {
-    // Typed in by the user: they replace what the store did not give, and are saved.
-    ctl.secretsUnread.remove(uuid);
-    return;
-  }
-  if (!nas->enabled || nas->deleted) return;
+void readAgain(TaskCtlProvider& ctl, const QString& uuid) {
   QPointer<TaskCtlProvider> guard(&ctl);
   ctl.services.credentials->read(uuid, [guard, uuid](CredentialStore::ReadResult result) {
-    if (!guard || !guard->secretsUnread.contains(uuid)) return;
+    if (!guard || !guard->secretsPending.contains(uuid)) return;
     TaskCtlProvider& c = *guard;
     if (!result.error.isEmpty()) {
       qCDebug(logInit) << "credential store still not read for server" << uuid << ":"
@@ -133,12 +78,100 @@ void retry(TaskCtlProvider& ctl, const QString& uuid) {
     }
     NasModel* entry = entryOf(c, uuid);
     if (!entry) return;
-    c.secretsUnread.remove(uuid);
+    setPending(c, uuid, false);
     c.storedCredentials.insert(uuid, creds);
     fillSecrets(*entry, creds);
     entry->tmp->message.err.clear();
     Worker::flushWorker(c, *entry);
     c.notifyListeners();
+  });
+}
+
+}  // namespace
+
+void whenUnlocked(TaskCtlProvider& ctl, bool askAgain, std::function<void(Failure)> then) {
+  auto& access = ctl.storeAccess;
+  if (access.refused && !askAgain && !access.unlocking) return then(*access.refused);
+  access.waiting.append(std::move(then));
+  if (access.unlocking) return;
+  access.unlocking = true;
+  const quint64 attempt = ++access.attempt;
+  QPointer<TaskCtlProvider> guard(&ctl);
+  const auto current = [guard, attempt] {
+    return guard && guard->storeAccess.unlocking && guard->storeAccess.attempt == attempt;
+  };
+  ctl.services.timer().singleShot(qint64(kUnlockWaitSeconds) * 1000, &ctl, [guard, current] {
+    if (!current()) return;
+    qCDebug(logInit) << "credential store gave no answer in" << kUnlockWaitSeconds << "s";
+    endUnlock(*guard, Failure::noAnswer);
+    // Its prompt is not left behind; the answer this brings is dropped.
+    guard->services.credentials->cancelUnlock();
+  });
+  ctl.services.credentials->unlock([guard, current](Failure failure, QString error) {
+    if (!current()) return;
+    if (failure != Failure::none) qCDebug(logInit) << "credential store not unlocked:" << error;
+    endUnlock(*guard, failure);
+  });
+}
+
+QString unreadText(Failure failure) {
+  return S::current().secretsNotRead(storeState(failure));
+}
+
+QString garbledText() {
+  return S::current().secretsGarbled();
+}
+
+QString waitingText() {
+  return S::current().secretsWaiting();
+}
+
+void setPending(TaskCtlProvider& ctl, const QString& uuid, bool pending) {
+  if (pending) {
+    ctl.secretsPending.insert(uuid);
+  } else {
+    ctl.secretsPending.remove(uuid);
+  }
+  if (NasModel* nas = entryOf(ctl, uuid)) nas->tmp->waitingForSecrets = pending;
+}
+
+void noticeAtStart(TaskCtlProvider& ctl, Failure readFailure, bool moveRefused) {
+  QStringList parts;
+  if (readFailure != Failure::none) {
+    parts << S::current().credentialStoreStartNotice(storeState(readFailure));
+  }
+  if (moveRefused) parts << S::current().passwordsStayInFile();
+  if (parts.isEmpty()) return;
+  SnackOptions options;
+  options.red = true;
+  options.duration = 8;
+  ShowSnack::showSnackBar(ctl, parts.join(u' '), options);
+}
+
+void retry(TaskCtlProvider& ctl, const QString& uuid) {
+  NasModel* nas = entryOf(ctl, uuid);
+  if (!nas) return;
+  const bool typedIn = NasCredentials::of(*nas) != NasCredentials{};
+  if (ctl.secretsPending.contains(uuid)) {
+    // Typed in while the store is asked: they win over what it will answer.
+    if (typedIn) setPending(ctl, uuid, false);
+    return;
+  }
+  if (!ctl.secretsUnread.contains(uuid)) return;
+  if (typedIn) {
+    // They replace what the store did not give, and are saved.
+    ctl.secretsUnread.remove(uuid);
+    return;
+  }
+  if (!nas->enabled || nas->deleted) return;
+  ctl.secretsUnread.remove(uuid);
+  nas->tmp->message.err.clear();
+  setPending(ctl, uuid, true);
+  QPointer<TaskCtlProvider> guard(&ctl);
+  whenUnlocked(ctl, true, [guard, uuid](Failure failure) {
+    if (!guard || !guard->secretsPending.contains(uuid)) return;
+    if (failure != Failure::none) return showUnread(*guard, uuid, unreadText(failure));
+    readAgain(*guard, uuid);
   });
 }
 

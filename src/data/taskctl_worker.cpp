@@ -118,9 +118,15 @@ void flushWorker(TaskCtlProvider& ctl, const NasModel& nas) {
     stopWorker(ctl, nas.uuid);
     return;
   }
+  // Its login would go with empty credentials (and count towards a daemon's ban).
+  if (ctl.secretsPending.contains(nas.uuid)) {
+    stopWorker(ctl, nas.uuid);
+    nas.tmp->loggedIn = false;
+    nas.tmp->waitingForSecrets = true;
+    return;
+  }
   if (const auto unread = ctl.secretsUnread.constFind(nas.uuid);
       unread != ctl.secretsUnread.cend()) {
-    // Its login would go with empty credentials (and count towards a daemon's ban).
     stopWorker(ctl, nas.uuid);
     nas.tmp->loggedIn = false;
     nas.tmp->message.err = *unread;

@@ -16,6 +16,8 @@ struct TmpModel {
   SpeedModel speed;
   LimitModel limit;
   bool loggedIn = false;
+  /// Its secrets are still being asked of the credential store: it does not log in yet.
+  bool waitingForSecrets = false;
   std::optional<QString> defaultSavePath;
   /// Tracker URL to the hashes of the tasks that use it, in first-seen order.
   OrderedMap<QString, QStringList> trackerMap;

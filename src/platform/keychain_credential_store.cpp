@@ -1,5 +1,7 @@
 #include "platform/keychain_credential_store.h"
 
+#include "platform/secret_service.h"
+
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -26,12 +28,33 @@ CredentialStore::Failure failureOf(QKeychain::Error error) {
 
 KeychainCredentialStore::KeychainCredentialStore(QString service) : service_(std::move(service)) {}
 
+KeychainCredentialStore::~KeychainCredentialStore() = default;
+
+SecretService& KeychainCredentialStore::secretService() {
+  if (!secretService_) secretService_ = std::make_unique<SecretService>(service_);
+  return *secretService_;
+}
+
+void KeychainCredentialStore::unlock(UnlockCallback done) {
+  secretService().unlock(std::move(done));
+}
+
+void KeychainCredentialStore::cancelUnlock() {
+  secretService().cancelUnlock();
+}
+
 void KeychainCredentialStore::read(const QString& key, ReadCallback done) {
   auto* job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
-  QObject::connect(job, &QKeychain::Job::finished, job, [job, done = std::move(done)] {
+  QObject::connect(job, &QKeychain::Job::finished, job, [this, key, job, done = std::move(done)] {
     if (job->error() == QKeychain::NoError) return done({job->textData(), {}});
-    if (job->error() == QKeychain::EntryNotFound) return done({std::nullopt, {}});
-    done({std::nullopt, job->errorString(), failureOf(job->error())});
+    if (job->error() != QKeychain::EntryNotFound) {
+      return done({std::nullopt, job->errorString(), failureOf(job->error())});
+    }
+    // A dismissed unlock prompt also reads as "not found": the entry may be there, locked.
+    secretService().isLocked(key, [done](bool locked) {
+      if (!locked) return done({std::nullopt, {}});
+      done({std::nullopt, QStringLiteral("the entry is locked"), Failure::cancelled});
+    });
   });
   job->start();
 }

@@ -71,18 +71,19 @@ class TestSaveConf : public QObject {
   }
 
   // An entry stored with its secrets in clear keeps them until the store has confirmed them, but
-  // a secret that was never in clear is not written out in clear.
+  // a secret that was never in clear is not written out in clear. Only that one is reported as
+  // kept for the session: the others stay in the file as they were.
   void clearTextEntryKeptOnlyForItsOwnSecrets() {
     Fixture f;
     const NasModel nas = server("u1", "NAS1", "old-pass");
     f.ctl.nasList = {nas};
     f.ctl.clearTextEntries.insert("u1", nas.toRawJson());
     f.store.writeError = "locked";
-    QCOMPARE(f.save(), QStringList({"NAS1"}));
+    QCOMPARE(f.save(), QStringList());
     QVERIFY(f.stored().value(0).contains("old-pass"));
 
     f.ctl.nasList[0].title = "Renamed";
-    QCOMPARE(f.save(), QStringList({"Renamed"}));
+    QCOMPARE(f.save(), QStringList());
     QVERIFY(f.stored().value(0).contains("old-pass"));
     QVERIFY(f.stored().value(0).contains("Renamed"));
 

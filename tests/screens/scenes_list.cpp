@@ -1,6 +1,7 @@
 // The task list page's scenes: both app-bar modes with the batch menu, the placeholders, the
 // server drawer with servers in every state, and each tab of the filter sheet.
 #include "data/taskctl.h"
+#include "data/taskctl_secrets.h"
 #include "index/sheet_host.h"
 #include "scene.h"
 
@@ -66,7 +67,28 @@ void fillServers(ScreenContext& c) {
   c.ctl->buildTaskList();
 }
 
+// Start-up with a locked credential store: two servers wait for its unlock; once it was
+// dismissed, they say why they do not log in. The one with its password in the file is online.
+void fillCredentialStoreServers(ScreenContext& c, bool dismissed) {
+  NasModel online = server("scr-tr", "Home NAS", NasType::tr, "http://192.168.1.2:9091");
+  online.tmp->loggedIn = true;
+  online.tmp->size.free = 1536LL * 1024 * 1024 * 1024;
+  NasModel first = server("scr-qb", "Seedbox", NasType::qb, "https://seedbox.example:8080");
+  NasModel second =
+      server("scr-ar", "aria2 on the router", NasType::aria2, "http://192.168.1.1:6800/jsonrpc");
+  c.ctl->nasList = {online, first, second};
+  for (const QString uuid : {"scr-qb", "scr-ar"}) Secrets::setPending(*c.ctl, uuid, true);
+  if (dismissed) {
+    for (qsizetype i : {1, 2}) {
+      Secrets::setPending(*c.ctl, c.ctl->nasList[i].uuid, false);
+      c.ctl->nasList[i].tmp->message.err = Secrets::unreadText(CredentialStore::Failure::cancelled);
+    }
+  }
+  c.ctl->notifyListeners();
+}
+
 void clearServers(ScreenContext& c) {
+  c.ctl->secretsPending.clear();
   if (c.ctl->editMode) c.ctl->setEditMode();
   c.ctl->globalConfig.filter = Filter{};
   c.ctl->nasList.clear();
@@ -143,6 +165,18 @@ const SceneRegistrar listScenes{
      },
      closeDrawer},
     {QStringLiteral("drawer-empty"), openDrawer, closeDrawer},
+    {QStringLiteral("drawer-credential-store-waiting"),
+     [](ScreenContext& c) {
+       fillCredentialStoreServers(c, false);
+       openDrawer(c);
+     },
+     closeDrawer},
+    {QStringLiteral("drawer-credential-store-not-read"),
+     [](ScreenContext& c) {
+       fillCredentialStoreServers(c, true);
+       openDrawer(c);
+     },
+     closeDrawer},
     {QStringLiteral("filter-tab-0-status"), openFilterTab(0), closeFilter},
     {QStringLiteral("filter-tab-1-directory"), openFilterTab(1), closeFilter},
     {QStringLiteral("filter-tab-2-tag"), openFilterTab(2), closeFilter},

@@ -96,12 +96,12 @@ SwipeDelegate {
             Label {
                 objectName: "nasStatusText"
                 Layout.fillWidth: true
-                visible: tile.line === "error" || tile.line === "fetching"
-                text: tile.line === "error" ? tile.errorText : Texts.s.fetching
+                visible: tile.line === "error" || tile.line === "waiting" || tile.line === "fetching"
+                text: tile.line === "fetching" ? Texts.s.fetching : tile.errorText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 10
-                color: Theme.red
+                color: tile.line === "waiting" ? Theme.onSurfaceVariant : Theme.red
             }
             Flow {
                 objectName: "nasSpeeds"

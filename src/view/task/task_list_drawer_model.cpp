@@ -27,6 +27,7 @@ TaskListDrawerModel::TaskListDrawerModel(TaskCtlProvider* ctl, Clipboard* clipbo
 DrawerTile TaskListDrawerModel::tileOf(const NasModel& nas) {
   const TmpModel& tmp = *nas.tmp;
   const bool error = !tmp.message.err.isEmpty();
+  const bool waiting = !error && tmp.waitingForSecrets;
   DrawerTile t;
   t.uuid = nas.uuid;
   t.title = nas.title;
@@ -34,12 +35,16 @@ DrawerTile TaskListDrawerModel::tileOf(const NasModel& nas) {
   t.enabled = nas.enabled;
   t.statusIcon = !nas.enabled ? QStringLiteral("radio_button_unchecked")
                  : error      ? QStringLiteral("info")
+                 : waiting    ? QStringLiteral("lock_clock")
                               : QStringLiteral("check_circle");
   t.tone = error          ? QStringLiteral("red")
            : tmp.loggedIn ? QStringLiteral("green")
                           : QStringLiteral("neutral");
   if (!nas.enabled) return t;
-  if (error) {
+  if (waiting) {
+    t.line = QStringLiteral("waiting");
+    t.errorText = S::current().secretsWaiting();
+  } else if (error) {
     t.line = QStringLiteral("error");
     t.errorText = tmp.message.err;
   } else if (tmp.size.free != 0) {

@@ -20,8 +20,10 @@ struct DrawerTile {
   QString statusIcon;
   /// "red" (error), "green" (logged in) or "neutral".
   QString tone;
-  /// The status line of an enabled server: "error", "speeds" or "fetching"; none when disabled.
+  /// The status line of an enabled server: "error", "waiting" (for the credential store),
+  /// "speeds" or "fetching"; none when disabled.
   QString line;
+  /// The text of an "error" or "waiting" line.
   QString errorText;
   QString dlText;
   QString upText;
