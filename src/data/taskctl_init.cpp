@@ -152,12 +152,12 @@ void serversComplete(const std::shared_ptr<Loading>& loading) {
 
 void notRead(const std::shared_ptr<Loading>& loading, CredentialStore::Failure failure) {
   TaskCtlProvider& ctl = *loading->ctl;
-  loading->readFailure = failure;
   const QString text = Secrets::unreadText(failure);
   for (qsizetype k = loading->nextRead; k < loading->toRead.size(); ++k) {
     const QString& uuid = loading->toRead[k];
     // Typed in by the user meanwhile, or deleted: nothing to wait for any more.
     if (!ctl.secretsPending.contains(uuid)) continue;
+    loading->readFailure = failure;
     Secrets::setPending(ctl, uuid, false);
     ctl.secretsUnread.insert(uuid, text);
     for (NasModel& nas : ctl.nasList) {

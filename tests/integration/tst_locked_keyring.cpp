@@ -10,6 +10,7 @@
 #include "data/taskctl_init.h"
 #include "data/taskctl_secrets.h"
 #include "data/taskctl_worker.h"
+#include "generated/l10n.h"
 #include "platform/keychain_credential_store.h"
 #include "platform/settings_preferences.h"
 #include "recording_snacks.h"
