@@ -16,6 +16,8 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
   qml6-module-qt-labs-platform qml6-module-qtcharts qml6-module-qttest
+  # the open-file dialog's own view (QtQuick.Dialogs without a native dialog) lists folders with it
+  qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins qt6-translations-l10n
   fonts-material-design-icons-iconfont fonts-wqy-microhei
   # tests: real daemons, credential store, screens

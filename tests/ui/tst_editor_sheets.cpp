@@ -1,5 +1,6 @@
 // The server editor and the add-task sheet in the real window: opened by name as the drawer and
-// the task list open them, filled and closed by clicks, their values handed on as the openers do.
+// the task list open them, filled and closed by clicks, their values handed on as the openers do;
+// and the open-file dialog.
 #include "data/taskctl.h"
 #include "generated/l10n.h"
 #include "index/sheet_host.h"
@@ -11,6 +12,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
@@ -33,6 +36,20 @@ class TestEditorSheets : public QObject {
   void type(const QString& field, const QString& text) {
     click(field);
     for (const QChar c : text) QTest::keyClick(window_, c.toLatin1());
+  }
+  /// A visible button that reads `text` (a mnemonic's "&" left out).
+  QQuickItem* buttonWithText(const QString& text) {
+    const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+      if (!item->isVisible()) return nullptr;
+      if (item->inherits("QQuickAbstractButton") &&
+          item->property("text").toString().remove(u'&') == text)
+        return item;
+      for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = find(child)) return found;
+      }
+      return nullptr;
+    };
+    return find(window_->contentItem());
   }
   bool opened(const QString& name) {
     QObject* sheet = window_->findChild<QObject*>(name);
@@ -152,6 +169,59 @@ class TestEditorSheets : public QObject {
     QTRY_VERIFY(opened("taskAddView"));
     click("taskAddCancel");
     QTRY_COMPARE(opener->property("answer").toString(), QString("0"));
+    ctl().workers.clear();
+    ctl().nasList = saved;
+  }
+
+  // "Select File(s)" opens the dialog the program brings along (the QML modules setup.sh
+  // installs), in the window; the file picked there is listed and submitted.
+  void aFilePickedInTheDialogIsSubmitted() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray content("d4:infod4:name3:onee");
+    QFile torrent(dir.filePath("one.torrent"));
+    QVERIFY(torrent.open(QIODevice::WriteOnly));
+    torrent.write(content);
+    torrent.close();
+    NasModel nas;
+    nas.uuid = "pick-to";
+    nas.title = "Box";
+    nas.type = NasType::tr;
+    nas.tmp->defaultSavePath = "/srv/dl";
+    const QList<NasModel> saved = ctl().nasList;
+    ctl().nasList = {nas};
+    WorkerModel worker;
+    worker.nas = nas;
+    worker.sendPort = inbox_.port;
+    ctl().workers.append(worker);
+    inbox_.received.clear();
+
+    auto opener =
+        openFromScript(R"(Sheets.openSheet("TaskAddView", {}, function (n) { answer = n }))");
+    QTRY_VERIFY(opened("taskAddView"));
+    QObject* dialog = window_->findChild<QObject*>("torrentFileDialog");
+    QVERIFY(dialog);
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+    click("pickFilesButton");
+    QQuickItem* file = nullptr;
+    QTRY_VERIFY((file = findVisibleItem(window_->contentItem(), "fileDialogDelegate0")));
+    QTest::qWait(300);
+    clickItem(window_, file);
+    QQuickItem* open = nullptr;
+    QTRY_VERIFY((open = buttonWithText(QStringLiteral("Open"))));
+    clickItem(window_, open);
+    QObject* model = window_->findChild<QObject*>("taskAddModel");
+    QTRY_COMPARE(model->property("files").toStringList(), QStringList{torrent.fileName()});
+    QCOMPARE(model->property("fileNames").toStringList(), QStringList{"one.torrent"});
+    QVERIFY(opened("taskAddView"));
+
+    click("submitTask");
+    QTRY_COMPARE(opener->property("answer").toString(), QString("1"));
+    QTRY_COMPARE(inbox_.envelopes(WorkerMsgType::mission).size(), 1);
+    const QList<WorkerMsg> sent = inbox_.envelopes(WorkerMsgType::mission);
+    const Json& args = *std::get<MissionDataModel>(sent[0].data).arguments();
+    QCOMPARE(QString::fromStdString(args["additionalTr"]["metainfo"].get<std::string>()),
+             QString::fromLatin1(content.toBase64()));
     ctl().workers.clear();
     ctl().nasList = saved;
   }
