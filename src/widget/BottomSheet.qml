@@ -5,13 +5,15 @@ import Morvik
 // A modal sheet rising from the bottom, on the window's background with rounded top corners,
 // no taller than its content and lifted above an on-screen keyboard. A sheet opened through
 // Sheets reports how it closed exactly once: finish(value), or dismissed when it closes otherwise
-// (Cancel, a tap outside, Escape). It destroys itself once closed.
+// (Cancel, a tap outside, Escape). It destroys itself once closed. A sheet that holds the user's
+// input (`holdsInput`) is not closed by a tap outside it, which would throw the input away.
 Popup {
     id: sheet
 
     property int sheetId: -1
     property bool answered: false
     property bool destroyOnClose: sheetId >= 0
+    property bool holdsInput: false
     readonly property real parentHeight: parent ? parent.height : 0
     readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
     readonly property real maxHeight: parentHeight - keyboardHeight - 24
@@ -31,7 +33,7 @@ Popup {
     parent: Overlay.overlay
     modal: true
     focus: true
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    closePolicy: holdsInput ? Popup.CloseOnEscape : Popup.CloseOnPressOutside | Popup.CloseOnEscape
     width: parent ? Math.min(parent.width, 720) : 0
     x: parent ? (parent.width - width) / 2 : 0
     y: parentHeight - (keyboardHeight + height) * rise

@@ -98,6 +98,17 @@ const SceneRegistrar editorScenes{
          QMetaObject::invokeMethod(menu->property("popup").value<QObject*>(), "open");
      },
      hideAdd},
+    // Chosen from the menu, then a poll brings new free space for every server.
+    {"add-chosen-server",
+     [](ScreenContext& c) {
+       openAdd(c, std::nullopt);
+       QTest::qWait(300);
+       if (QObject* add = c.find("taskAddModel"))
+         QMetaObject::invokeMethod(add, "chooseServer", Q_ARG(int, 1));
+       for (NasModel& nas : c.ctl->nasList) nas.tmp->size.free += 1 << 20;
+       c.ctl->notifyListeners();
+     },
+     hideAdd},
     {"add-tr",
      [](ScreenContext& c) {
        openAdd(c, QString("scr-tr"), "magnet:?xt=urn:btih:0123456789abcdef");

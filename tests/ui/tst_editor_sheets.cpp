@@ -1,6 +1,6 @@
 // The server editor and the add-task sheet in the real window: opened by name as the drawer and
 // the task list open them, filled and closed by clicks, their values handed on as the openers do;
-// and the open-file dialog.
+// a tap outside them, the server menu, and the open-file dialog.
 #include "data/taskctl.h"
 #include "generated/l10n.h"
 #include "index/sheet_host.h"
@@ -36,6 +36,18 @@ class TestEditorSheets : public QObject {
   void type(const QString& field, const QString& text) {
     click(field);
     for (const QChar c : text) QTest::keyClick(window_, c.toLatin1());
+  }
+  /// The entry of an open server menu that shows the server titled `title`.
+  QQuickItem* menuEntry(const QString& title) {
+    const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+      if (item->isVisible() && item->property("modelData").toMap().value("title") == title)
+        return item;
+      for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = find(child)) return found;
+      }
+      return nullptr;
+    };
+    return find(window_->contentItem());
   }
   /// A visible button that reads `text` (a mnemonic's "&" left out).
   QQuickItem* buttonWithText(const QString& text) {
@@ -170,6 +182,88 @@ class TestEditorSheets : public QObject {
     click("taskAddCancel");
     QTRY_COMPARE(opener->property("answer").toString(), QString("0"));
     ctl().workers.clear();
+    ctl().nasList = saved;
+  }
+
+  // A tap outside closes a sheet that holds nothing typed; once a field was changed it keeps
+  // the sheet and what was typed (a notice that expires under the pointer hands its click on to
+  // whatever lies below it). Escape and Cancel still close it.
+  void anOutsideTapKeepsASheetWithTypedInput_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("add-task sheet") << R"(Sheets.openSheet("TaskAddView", {}, function (n) {
+                answer = n === undefined ? "dismissed" : n }))"
+                                    << "taskAddView"
+                                    << "linksField";
+    QTest::newRow("server editor") << R"(Sheets.openSheet("NasConfView", {}, function (r) {
+                answer = r === undefined ? "dismissed" : "saved" }))"
+                                   << "nasConfView"
+                                   << "titleField";
+  }
+  void anOutsideTapKeepsASheetWithTypedInput() {
+    QFETCH(QString, call);
+    QFETCH(QString, sheet);
+    QFETCH(QString, field);
+    const QList<NasModel> saved = ctl().nasList;
+    NasModel nas;
+    nas.uuid = "outside";
+    nas.title = "Box";
+    nas.tmp->defaultSavePath = "/srv/dl";
+    ctl().nasList = {nas};
+    const QPoint outside(window_->width() / 2, 4);
+
+    auto opener = openFromScript(call);
+    QTRY_VERIFY(opened(sheet));
+    QTest::qWait(300);
+    QTest::mouseClick(window_, Qt::LeftButton, {}, outside);
+    QTRY_COMPARE(opener->property("answer").toString(), QString("dismissed"));
+
+    opener = openFromScript(call);
+    QTRY_VERIFY(opened(sheet));
+    QTest::qWait(300);
+    type(field, "keep");
+    QTest::mouseClick(window_, Qt::LeftButton, {}, outside);
+    QTest::qWait(300);
+    QVERIFY(opened(sheet));
+    QCOMPARE(shown(field)->property("text").toString(), QString("keep"));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QTRY_COMPARE(opener->property("answer").toString(), QString("dismissed"));
+    ctl().nasList = saved;
+  }
+
+  // The server menu shows the chosen server, also after a poll brought new free space for every
+  // server (the new list would send the box back to its first entry).
+  void theServerMenuShowsTheChosenServer() {
+    const QList<NasModel> saved = ctl().nasList;
+    ctl().nasList.clear();
+    for (const auto& [uuid, type] : {std::pair{"tr", NasType::tr}, std::pair{"qb", NasType::qb},
+                                     std::pair{"a2", NasType::aria2}}) {
+      NasModel nas;
+      nas.uuid = uuid;
+      nas.title = QString::fromLatin1(uuid).toUpper();
+      nas.type = type;
+      ctl().nasList.append(nas);
+    }
+    auto opener = openFromScript(R"(Sheets.openSheet("TaskAddView", {}, function (n) {}))");
+    QTRY_VERIFY(opened("taskAddView"));
+    click("serverMenu");
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = menuEntry("QB")));
+    QTest::qWait(300);
+    clickItem(window_, entry);
+    QTRY_VERIFY(shown("taskAddOptions"));
+    QQuickItem* menu = shown("serverMenu");
+    QCOMPARE(menu->property("displayText").toString(), QString("QB"));
+    for (int poll = 1; poll <= 2; ++poll) {
+      for (NasModel& nas : ctl().nasList) nas.tmp->size.free = poll << 20;
+      ctl().notifyListeners();
+      QCOMPARE(menu->property("displayText").toString(), QString("QB"));
+      QCOMPARE(menu->property("currentIndex").toInt(), 1);
+    }
+    QVERIFY(shown("skipCheckingSwitch"));
+    click("taskAddCancel");
+    QTRY_VERIFY(!opened("taskAddView"));
     ctl().nasList = saved;
   }
 

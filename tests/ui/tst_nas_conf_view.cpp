@@ -225,6 +225,28 @@ class TestNasConfView : public QObject {
     QVERIFY(form.onlyToken());
   }
 
+  // A changed field or kind makes the editor hold its input (an outside tap no longer closes
+  // it); the switches and values set as they were do not.
+  void changesMakeTheEditorDirty() {
+    Rig rig;
+    NasConfViewModel form(&rig.ctl, nullptr);
+    QSignalSpy dirty(&form, &NasConfViewModel::dirtyChanged);
+    form.load("stored-1");
+    form.setProperty("passwdVisible", true);
+    form.setProperty("dontTestConnectivity", true);
+    form.setKind(int(NasType::qb));
+    form.setTitleText("Box");
+    QVERIFY(!form.dirty());
+    form.setUrl("http://10.0.0.3:8080");
+    QVERIFY(form.dirty());
+    form.setUser("root");
+    QCOMPARE(dirty.size(), 1);
+    form.load("stored-1");
+    QVERIFY(!form.dirty());
+    form.setKind(int(NasType::tr));
+    QVERIFY(form.dirty());
+  }
+
   void saveWithoutTestClosesAtOnceAndSendsNothing() {
     Rig rig;
     NasConfViewModel form(&rig.ctl, nullptr);

@@ -1,6 +1,6 @@
 // The add-task sheet without a window: the submission's missions per kind of server and its
 // count, the reading of picked files, and the sheet's own rules (server menu, folder, category,
-// files, paste, the aria2 drags).
+// files, paste, the aria2 drags, when it holds the user's input).
 #include "data/taskctl.h"
 #include "generated/l10n.h"
 #include "memory_credential_store.h"
@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace jsonio;
 
@@ -90,6 +91,7 @@ struct Rig {
 
 Q_DECLARE_METATYPE(TaskAddInput)
 Q_DECLARE_METATYPE(PickedTorrent)
+Q_DECLARE_METATYPE(std::function<void(TaskAddViewModel&)>)
 
 class TestTaskAddSheet : public QObject {
   Q_OBJECT
@@ -348,7 +350,10 @@ class TestTaskAddSheet : public QObject {
     const QString b = writeFile("b.torrent", "d1:be");
     const QString big = writeFile("huge.torrent", {});
     QVERIFY(QFile::resize(big, TaskAddSubmission::maxTorrentFileBytes + 1));
+    sheet.addFiles({QUrl::fromLocalFile(big)});
+    QVERIFY(!sheet.dirty());
     sheet.addFiles({QUrl::fromLocalFile(a), QUrl::fromLocalFile(a)});
+    QVERIFY(sheet.dirty());
     sheet.addFiles({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(big)});
     QCOMPARE(sheet.files(), (QStringList{a, b}));
     QCOMPARE(sheet.fileNames(), (QStringList{"a.torrent", "b.torrent"}));
@@ -402,6 +407,65 @@ class TestTaskAddSheet : public QObject {
     rig.ctl.notifyListeners();
     QCOMPARE(changed.size(), 1);
     QVERIFY(!sheet.hasServer() && !sheet.canSubmit());
+  }
+
+  // The menu reads the chosen server, also after a poll brought a new list of servers.
+  void serverMenuReadsTheChosenServer() {
+    Rig rig;
+    rig.ctl.nasList = {server("tr", NasType::tr), server("qb", NasType::qb),
+                       server("a2", NasType::aria2)};
+    TaskAddViewModel sheet(&rig.ctl, nullptr);
+    sheet.load({});
+    QCOMPARE(sheet.serverMenuText(), S::current().chooseNasToCreateTask());
+    sheet.chooseServer(1);
+    QCOMPARE(sheet.serverMenuText(), QString("QB"));
+    QSignalSpy changed(&sheet, &TaskAddViewModel::changed);
+    rig.ctl.nasList[1].tmp->size.free = 1 << 20;
+    rig.ctl.nasList[0].tmp->size.free = 1 << 21;
+    rig.ctl.notifyListeners();
+    QCOMPARE(sheet.selectedIndex(), 1);
+    QCOMPARE(sheet.serverMenuText(), QString("QB"));
+    QCOMPARE(changed.size(), 0);
+    // A renamed server is read anew.
+    rig.ctl.nasList[1].title = "Box";
+    rig.ctl.notifyListeners();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(sheet.serverMenuText(), QString("Box"));
+  }
+
+  // A change of any field makes the sheet hold its input (an outside tap no longer closes it);
+  // opening it, choosing the server and picking nothing new change none.
+  void changedFieldsMakeTheSheetDirty_data() {
+    QTest::addColumn<std::function<void(TaskAddViewModel&)>>("act");
+    QTest::addColumn<bool>("dirty");
+    using Act = std::function<void(TaskAddViewModel&)>;
+    QTest::newRow("opened") << Act([](TaskAddViewModel&) {}) << false;
+    QTest::newRow("server chosen") << Act([](TaskAddViewModel& m) { m.chooseServer(1); }) << false;
+    QTest::newRow("same folder") << Act([](TaskAddViewModel& m) { m.setFolder(m.folder()); })
+                                 << false;
+    QTest::newRow("empty clipboard") << Act([](TaskAddViewModel& m) { m.pasteText({}); }) << false;
+    QTest::newRow("no file picked") << Act([](TaskAddViewModel& m) { m.addFiles({}); }) << false;
+    QTest::newRow("folder typed") << Act([](TaskAddViewModel& m) { m.setFolder("/x"); }) << true;
+    QTest::newRow("folder chosen")
+        << Act([](TaskAddViewModel& m) { m.chooseSavePath("/y"); }) << true;
+    QTest::newRow("links typed") << Act([](TaskAddViewModel& m) { m.setLinks("magnet:"); }) << true;
+    QTest::newRow("links pasted") << Act([](TaskAddViewModel& m) { m.pasteText("magnet:"); })
+                                  << true;
+    QTest::newRow("switch") << Act([](TaskAddViewModel& m) { m.setPaused(true); }) << true;
+    QTest::newRow("category") << Act([](TaskAddViewModel& m) { m.chooseCategory("tv"); }) << true;
+    QTest::newRow("drag") << Act([](TaskAddViewModel& m) { m.dragSplit(3); }) << true;
+  }
+  void changedFieldsMakeTheSheetDirty() {
+    QFETCH(std::function<void(TaskAddViewModel&)>, act);
+    QFETCH(bool, dirty);
+    Rig rig;
+    rig.ctl.nasList = {server("a", NasType::qb), server("b", NasType::qb)};
+    rig.ctl.nasList[1].tmp->defaultSavePath = "/srv";
+    TaskAddViewModel sheet(&rig.ctl, nullptr);
+    sheet.load("magnet:?xt=1");
+    sheet.chooseServer(0);
+    act(sheet);
+    QCOMPARE(sheet.dirty(), dirty);
   }
 
   void submitRunsOnce() {

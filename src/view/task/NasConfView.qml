@@ -15,12 +15,15 @@ import Morvik
 // Props:
 //   nasUuid  the server to edit; "" (the default) for a new one.
 // Closed with the edited record, an opaque value for NasRecords.nasEdit (NasRecords::unwrap in
-// C++); Cancel, a tap outside and Escape close it with nothing.
+// C++); Cancel and Escape close it with nothing, and so does a tap outside until a field was
+// changed.
 BottomSheet {
     id: sheet
     objectName: "nasConfView"
 
     property string nasUuid
+
+    holdsInput: form.dirty
 
     readonly property NasConfViewModel form: NasConfViewModel {
         objectName: "nasConfForm"

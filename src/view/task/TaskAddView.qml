@@ -11,13 +11,15 @@ import Morvik
 //   Sheets.openSheet("TaskAddView", {text: link}, function (count) { ... })
 // Props:
 //   text  the links the sheet opens with ("" or absent: none), one per line.
-// Closed with the number of torrent files and links submitted; "Cancel" closes it with 0, a tap
-// outside or Escape with nothing.
+// Closed with the number of torrent files and links submitted; "Cancel" closes it with 0, Escape
+// with nothing, and so does a tap outside until a field was changed.
 BottomSheet {
     id: sheet
     objectName: "taskAddView"
 
     property string text
+
+    holdsInput: add.dirty
 
     readonly property TaskAddViewModel add: TaskAddViewModel {
         objectName: "taskAddModel"
@@ -144,15 +146,16 @@ BottomSheet {
             Layout.fillWidth: true
             model: sheet.add.servers
             currentIndex: sheet.add.selectedIndex
-            displayText: currentIndex >= 0 ? sheet.add.servers[currentIndex].title
-                                           : Texts.s.chooseNasToCreateTask
+            // A new list (every poll brings new free space) sends the box back to its first entry.
+            onModelChanged: currentIndex = Qt.binding(() => sheet.add.selectedIndex)
+            displayText: sheet.add.serverMenuText
             onActivated: index => sheet.add.chooseServer(index)
             contentItem: Label {
                 leftPadding: 12
                 rightPadding: box.indicator.width + 4
                 text: box.displayText
                 textFormat: Text.PlainText
-                color: box.currentIndex >= 0 ? Theme.onSurface : Theme.onSurfaceVariant
+                color: sheet.add.hasServer ? Theme.onSurface : Theme.onSurfaceVariant
                 elide: Text.ElideRight
                 maximumLineCount: 2
                 wrapMode: Text.Wrap

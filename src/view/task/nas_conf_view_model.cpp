@@ -25,6 +25,10 @@ void NasConfViewModel::load(const QString& nasUuid) {
   fields_ = NasConfForm::fieldsOf(edited_);
   // A new server starts as Transmission, with user and password.
   onlyToken_ = edited_ && edited_->type == NasType::aria2;
+  if (dirty_) {
+    dirty_ = false;
+    emit dirtyChanged();
+  }
   emit loaded();
   emit kindChanged();
   emit fieldsChanged();
@@ -35,9 +39,10 @@ QString NasConfViewModel::headerTitle() const {
 }
 
 void NasConfViewModel::setKind(int kind) {
-  if (kind < 0 || kind > int(NasType::aria2)) return;
+  if (kind < 0 || kind > int(NasType::aria2) || NasType(kind) == type_) return;
   type_ = NasType(kind);
   onlyToken_ = type_ == NasType::aria2;
+  markDirty();
   emit kindChanged();
 }
 
@@ -54,7 +59,14 @@ QString NasConfViewModel::captureArticleUrl() {
 void NasConfViewModel::setField(QString NasConfForm::Fields::*field, const QString& value) {
   if (fields_.*field == value) return;
   fields_.*field = value;
+  markDirty();
   emit fieldsChanged();
+}
+
+void NasConfViewModel::markDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  emit dirtyChanged();
 }
 
 void NasConfViewModel::save() {

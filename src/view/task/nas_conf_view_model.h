@@ -36,6 +36,9 @@ class NasConfViewModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool passwdVisible MEMBER passwdVisible_ NOTIFY switchesChanged)
   Q_PROPERTY(bool dontTestConnectivity MEMBER dontTestConnectivity_ NOTIFY switchesChanged)
   Q_PROPERTY(bool canSave READ canSave NOTIFY fieldsChanged)
+  /// A field or the kind was changed since the editor opened: a tap outside the sheet then no
+  /// longer throws the input away.
+  Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
   /// The article on logging what a server receives, opened by the last line of the form.
   Q_PROPERTY(QString captureArticleUrl READ captureArticleUrl CONSTANT)
 
@@ -64,6 +67,7 @@ class NasConfViewModel : public QObject, public QQmlParserStatus {
   void setPasswd(const QString& v) { setField(&NasConfForm::Fields::passwd, v); }
   void setToken(const QString& v) { setField(&NasConfForm::Fields::token, v); }
   bool canSave() const { return NasConfForm::canSave(fields_.title, fields_.url); }
+  bool dirty() const { return dirty_; }
   static QString captureArticleUrl();
 
   /// The record the editor would return now.
@@ -81,11 +85,13 @@ class NasConfViewModel : public QObject, public QQmlParserStatus {
   void kindChanged();
   void fieldsChanged();
   void switchesChanged();
+  void dirtyChanged();
   /// Close the editor with this value (see NasRecords).
   void saved(const QVariant& record);
 
  private:
   void setField(QString NasConfForm::Fields::*field, const QString& value);
+  void markDirty();
 
   TaskCtlProvider* ctl_;
   QString nasUuid_;
@@ -96,4 +102,5 @@ class NasConfViewModel : public QObject, public QQmlParserStatus {
   bool onlyToken_ = false;
   bool passwdVisible_ = false;
   bool dontTestConnectivity_ = false;
+  bool dirty_ = false;
 };

@@ -39,13 +39,15 @@ TaskAddViewModel::TaskAddViewModel(TaskCtlProvider* ctl, QObject* parent)
     if (now.servers != shown_.servers || now.savePaths != shown_.savePaths ||
         now.categories != shown_.categories)
       emit serversChanged();
-    if (now.selectedIndex != shown_.selectedIndex || now.kind != shown_.kind) emit changed();
+    if (now.selectedIndex != shown_.selectedIndex || now.kind != shown_.kind ||
+        now.serverMenuText != shown_.serverMenuText)
+      emit changed();
     shown_ = now;
   });
 }
 
 TaskAddViewModel::Shown TaskAddViewModel::shown() const {
-  return {servers(), savePaths(), categories(), selectedIndex(), kind()};
+  return {servers(), savePaths(), categories(), selectedIndex(), kind(), serverMenuText()};
 }
 
 void TaskAddViewModel::load(const QString& text) {
@@ -88,6 +90,11 @@ int TaskAddViewModel::selectedIndex() const {
   return int(nas - ctl_->nasList.constData());
 }
 
+QString TaskAddViewModel::serverMenuText() const {
+  const NasModel* nas = selected();
+  return nas ? nas->title : S::current().chooseNasToCreateTask();
+}
+
 int TaskAddViewModel::kind() const {
   const NasModel* nas = selected();
   return nas ? int(nas->type) : -1;
@@ -96,7 +103,7 @@ int TaskAddViewModel::kind() const {
 void TaskAddViewModel::setFolder(const QString& folder) {
   if (input_.folder == folder) return;
   input_.folder = folder;
-  emit changed();
+  userEdit();
 }
 
 QStringList TaskAddViewModel::savePaths() const {
@@ -116,7 +123,7 @@ QStringList TaskAddViewModel::savePaths() const {
 void TaskAddViewModel::setLinks(const QString& links) {
   if (input_.linksText == links) return;
   input_.linksText = links;
-  emit changed();
+  userEdit();
 }
 
 QVariantList TaskAddViewModel::categories() const {
@@ -163,7 +170,7 @@ void TaskAddViewModel::chooseCategory(const QString& name) {
       if (c.name == name && !c.savePath.isEmpty()) input_.folder = c.savePath;
     }
   }
-  emit changed();
+  userEdit();
 }
 
 void TaskAddViewModel::paste() {
@@ -178,6 +185,7 @@ void TaskAddViewModel::pasteText(const QString& clip) {
 
 void TaskAddViewModel::addFiles(const QVariantList& picked) {
   QStringList refused;
+  const qsizetype before = input_.files.size();
   for (const QVariant& value : picked) {
     const QString path = localPath(value);
     if (path.isEmpty() || input_.files.contains(path)) continue;
@@ -189,24 +197,30 @@ void TaskAddViewModel::addFiles(const QVariantList& picked) {
     input_.files.append(path);
   }
   pickNotice_ = refused.join(u'\n');
+  if (input_.files.size() != before) dirty_ = true;
   emit changed();
 }
 
 void TaskAddViewModel::removeFile(int index) {
   if (index < 0 || index >= input_.files.size()) return;
   input_.files.removeAt(index);
-  emit changed();
+  userEdit();
 }
 
 void TaskAddViewModel::setFlag(bool TaskAddInput::*flag, bool on) {
   if (input_.*flag == on) return;
   input_.*flag = on;
-  emit changed();
+  userEdit();
 }
 
 void TaskAddViewModel::drag(double TaskAddInput::*value, double dx) {
   tick();
   input_.*value = std::max(1.0, input_.*value + dx);
+  userEdit();
+}
+
+void TaskAddViewModel::userEdit() {
+  dirty_ = true;
   emit changed();
 }
 

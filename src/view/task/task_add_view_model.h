@@ -25,6 +25,8 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList servers READ servers NOTIFY serversChanged)
   /// The chosen server's position in `servers`; -1 while none is chosen.
   Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY changed)
+  /// What the server menu reads: the chosen server's title, or the prompt to choose one.
+  Q_PROPERTY(QString serverMenuText READ serverMenuText NOTIFY changed)
   Q_PROPERTY(bool hasServer READ hasServer NOTIFY changed)
   /// The chosen server's kind as its index (tr 0, qb 1, aria2 2); -1 without a server.
   Q_PROPERTY(int kind READ kind NOTIFY changed)
@@ -61,6 +63,9 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
   /// The picked files are being read.
   Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
+  /// A field was changed since the sheet opened (choosing the server alone changes none): a tap
+  /// outside the sheet then no longer throws the input away.
+  Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
 
  public:
   explicit TaskAddViewModel(QObject* parent = nullptr);
@@ -72,6 +77,7 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
 
   QVariantList servers() const;
   int selectedIndex() const;
+  QString serverMenuText() const;
   bool hasServer() const { return selectedIndex() >= 0; }
   int kind() const;
   QString folder() const { return input_.folder; }
@@ -106,6 +112,7 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
   bool showAria2Options() const { return kind() == int(NasType::aria2); }
   bool canSubmit() const;
   bool submitting() const { return submitting_; }
+  bool dirty() const { return dirty_; }
 
   /// The submission's input as it stands.
   const TaskAddInput& input() const { return input_; }
@@ -149,12 +156,15 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
     QVariantList categories;
     int selectedIndex = -1;
     int kind = -1;
+    QString serverMenuText;
   };
   Shown shown() const;
   const NasModel* selected() const;
   void setFlag(bool TaskAddInput::*flag, bool on);
   void drag(double TaskAddInput::*value, double dx);
   void tick();
+  /// The user changed a field: emits `changed`.
+  void userEdit();
 
   TaskCtlProvider* ctl_;
   QString initialText_;
@@ -162,4 +172,5 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
   QString pickNotice_;
   Shown shown_;
   bool submitting_ = false;
+  bool dirty_ = false;
 };
