@@ -1,5 +1,5 @@
-// The task grid's scenes: a two-column grid, a card of each status, edit mode with a selection,
-// both placeholders, and the timeline card.
+// The task grid's scenes: a two-column grid, a card of each status, the cards of a failing
+// server, edit mode with a selection, both placeholders, and the timeline card.
 #include "data/taskctl_filterext.h"
 #include "scene.h"
 
@@ -189,9 +189,17 @@ void showGantt(ScreenContext& c) {
   }
 }
 
+// The QNAP server's polls fail: its cards keep what it sent last, their server chip in red.
+void serverFailing(ScreenContext& c) {
+  fillGrid(c);
+  c.ctl->nasList[1].tmp->message.err = QStringLiteral("Connection refused");
+  c.ctl->notifyListeners();
+}
+
 const SceneRegistrar gridScenes{
     {QStringLiteral("grid-two-columns"), twoColumns, resetGrid},
     {QStringLiteral("grid-card-statuses"), fillGrid, resetGrid},
+    {QStringLiteral("grid-server-failing"), serverFailing, resetGrid},
     {QStringLiteral("grid-edit-mode"), editMode, resetGrid},
     {QStringLiteral("grid-placeholder-filtered"), filteredEmpty, resetGrid},
     {QStringLiteral("grid-placeholder-waiting"), waiting, resetGrid},

@@ -1,9 +1,11 @@
 // The task grid clicked through as a user would: swipe actions, removal with its sheet, the pull
-// to refresh, edit-mode taps, the reload after the detail screen, and how many cards exist.
+// to refresh, edit-mode taps, the reload after the detail screen, how many cards exist, where a
+// new search or filter starts, and the mark of a failing server.
 #include "data/taskctl.h"
 #include "index/sheet_host.h"
 #include "main_window_loader.h"
 #include "port_probe.h"
+#include "view/task/task_card_texts.h"
 #include "view/task/task_grid_model.h"
 #include "view/task/task_grid_view.h"
 #include "window_items.h"
@@ -448,6 +450,70 @@ class TestTaskGrid : public QObject {
     QCOMPARE(flickable()->property("contentY").toDouble(), settled);
     ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
     ctl().buildTaskList();
+  }
+
+  // Deep in the grid, a poll keeps the place, while another filter or search shows the top of
+  // its results.
+  void aNewFilterOrSearchShowsTheTop() {
+    QList<TaskPtr> many;
+    for (int i = 0; i < 2000; ++i)
+      many.append(task("tr", QStringLiteral("d%1").arg(i, 4, 10, QChar('0')),
+                       i % 2 ? TorrentStatus::downloading : TorrentStatus::pausedDL,
+                       qint64(100 + i)));
+    ctl().tasksByNas.insert("tr", many);
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), many.size() + 2);
+    const auto scrollDeep = [this] {
+      flickable()->setProperty("contentY", 30000);
+      QTest::qWait(100);
+      QVERIFY(flickable()->property("contentY").toDouble() > 10000);
+    };
+    const auto contentY = [this] { return flickable()->property("contentY").toDouble(); };
+    scrollDeep();
+    const double deep = contentY();
+    ctl().buildTaskList();
+    QTest::qWait(100);
+    QCOMPARE(contentY(), deep);
+
+    ctl().globalConfig.filter.seletedStatus = {FilterStatus::downloading};
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), 1000);
+    QTRY_COMPARE(contentY(), 0.0);
+
+    scrollDeep();
+    ctl().setEditMode();
+    ctl().searchTasks("d19");
+    QTRY_COMPARE(contentY(), 0.0);
+    QVERIFY(model()->count() < 1000);
+
+    ctl().setEditMode();
+    ctl().globalConfig.filter.seletedStatus.clear();
+    ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), 4);
+  }
+
+  // While a server's polls fail, its cards show in their server chip that what they show is
+  // what it sent last; no row of the grid is rewritten for it.
+  void aFailingServerShowsInItsCardsServerChip() {
+    QQuickItem* failing = nullptr;
+    QQuickItem* fine = nullptr;
+    QTRY_VERIFY(cell(tasks_[2]) && cell(tasks_[0]));
+    failing = findItem(cell(tasks_[2]), "serverChip");
+    fine = findItem(cell(tasks_[0]), "serverChip");
+    QVERIFY(failing && fine);
+    QVERIFY(!failing->property("alert").toBool());
+    QSignalSpy rows(model(), &QAbstractItemModel::dataChanged);
+    ctl().nasList[1].tmp->message.err = QStringLiteral("Connection refused");
+    ctl().notifyListeners();
+    QTRY_VERIFY(failing->property("alert").toBool());
+    QCOMPARE(failing->property("color").value<QColor>(), QColor(TaskCard::red));
+    QCOMPARE(failing->property("icon").toString(), QStringLiteral("sync_problem"));
+    QVERIFY(!fine->property("alert").toBool());
+    QCOMPARE(rows.size(), 0);
+    ctl().nasList[1].tmp->message.err.clear();
+    ctl().notifyListeners();
+    QTRY_VERIFY(!failing->property("alert").toBool());
   }
 };
 

@@ -1,6 +1,9 @@
-// The task grid's list follows each rebuild of the shown list in place, and its masonry layout
-// places the cards column by column.
+// The task grid's list follows each rebuild of the shown list in place, tells when it lists the
+// results of another search or filter and which servers fail, and its masonry layout places the
+// cards column by column.
 #include "view/task/masonry_layout.h"
+#include "view/task/task_card_slot.h"
+#include "view/task/task_card_texts.h"
 #include "view/task/task_grid_model.h"
 
 #include "memory_credential_store.h"
@@ -10,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -218,6 +222,89 @@ class TestTaskGridModel : public QObject {
     rig.ctl.allTasks.clear();
     rig.ctl.notifyListeners();
     QCOMPARE(model.placeholder(), QStringLiteral("waiting"));
+  }
+
+  // Another search or filter lists other results; polls, sorting and edit mode alone do not.
+  void anotherSearchOrFilterIsANewQuery() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    const QList<TaskPtr> tasks{task("a", "x1"), task("a", "y1")};
+    rig.show(tasks);
+    QSignalSpy query(&model, &TaskGridModel::queryChanged);
+    Filter& filter = rig.ctl.globalConfig.filter;
+    TaskCtlProvider& ctl = rig.ctl;
+    const QList<std::tuple<const char*, std::function<void()>, bool>> steps{
+        {"a poll", [] {}, false},
+        {"another sort", [&] { filter.sortStatus = SortStatus::size; }, false},
+        {"another order", [&] { filter.descSort = !filter.descSort; }, false},
+        {"a status", [&] { filter.seletedStatus = {FilterStatus::downloading}; }, true},
+        {"the same status again", [] {}, false},
+        {"a folder", [&] { filter.paths = {"/x"}; }, true},
+        {"a tag", [&] { filter.tags = {"t"}; }, true},
+        {"a category", [&] { filter.categories = {"c"}; }, true},
+        {"a tracker", [&] { filter.trackers = {"one.org"}; }, true},
+        {"edit mode", [&] { ctl.editMode = true; }, false},
+        {"a search",
+         [&] {
+           ctl.searchKeyword = "x";
+           ctl.searchResults = {tasks[0]};
+         },
+         true},
+        {"its results polled", [&] { ctl.searchResults = {tasks[0]}; }, false},
+        {"a longer search", [&] { ctl.searchKeyword = "x1"; }, true},
+        {"edit mode ends",
+         [&] {
+           ctl.editMode = false;
+           ctl.searchKeyword.clear();
+           ctl.searchResults.clear();
+         },
+         true},
+        {"a filter reset", [&] { filter = Filter(); }, true},
+    };
+    for (const auto& [name, change, expected] : steps) {
+      query.clear();
+      change();
+      rig.show(tasks);
+      QVERIFY2(query.size() == (expected ? 1 : 0), name);
+    }
+  }
+
+  // A server whose polls fail marks its cards through one value per server: no row changes,
+  // and one signal when it starts failing and one when it delivers again.
+  void aFailingServerMarksItsCardsWithoutChangingRows() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    const QList<TaskPtr> tasks{task("a", "x1"), task("b", "y1")};
+    rig.show(tasks);
+    Shadow shadow(model);
+    QSignalSpy health(&model, &TaskGridModel::serverHealthChanged);
+    TaskCardSlot onA(&model);
+    TaskCardSlot onB(&model);
+    onA.bind(0, model.keyAt(0), false);
+    onB.bind(1, model.keyAt(1), false);
+    QSignalSpy chipA(&onA, &TaskCardSlot::serverChipChanged);
+    const QString statusColour = onA.statusColor();
+    QCOMPARE(onA.serverChipColor(), statusColour);
+
+    rig.ctl.nasList[0].tmp->message.err = QStringLiteral("Connection refused");
+    rig.show(tasks);
+    QCOMPARE(health.size(), 1);
+    QCOMPARE(chipA.size(), 1);
+    QVERIFY(onA.serverFailing() && !onB.serverFailing());
+    QCOMPARE(onA.serverChipColor(), TaskCard::red);
+    QCOMPARE(onB.serverChipColor(), onB.statusColor());
+    // Further failed polls, with another text too, change nothing more.
+    rig.show(tasks);
+    rig.ctl.nasList[0].tmp->message.err = QStringLiteral("Operation canceled");
+    rig.show(tasks);
+    QCOMPARE(health.size(), 1);
+    QCOMPARE(shadow.changedRows + shadow.inserts + shadow.removes + shadow.moves, 0);
+
+    rig.ctl.nasList[0].tmp->message.err.clear();
+    rig.show(tasks);
+    QCOMPARE(health.size(), 2);
+    QVERIFY(!onA.serverFailing());
+    QCOMPARE(onA.serverChipColor(), statusColour);
   }
 
   void hiddenLinesFollowTheDisplayOptions() {

@@ -171,8 +171,11 @@ Rectangle {
                         text: root.card ? root.card.savePath : ""
                         TagN {
                             objectName: "serverChip"
+                            // While the server's polls fail the card shows what it sent last.
+                            alert: root.card ? root.card.serverFailing : false
+                            icon: alert ? "sync_problem" : ""
                             text: root.card ? root.card.serverTitle : ""
-                            color: root.card ? root.card.statusColor : "transparent"
+                            color: root.card ? root.card.serverChipColor : "transparent"
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }

@@ -34,6 +34,11 @@ Item {
 
     TaskGridModel {
         id: gridModel
+        // Another search or filter lists other results: they are shown from the top.
+        onQueryChanged: {
+            flick.cancelFlick()
+            flick.contentY = 0
+        }
     }
     TaskGridActions {
         id: gridActions

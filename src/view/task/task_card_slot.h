@@ -43,10 +43,12 @@ class TaskCardSlot : public QObject {
   Q_PROPERTY(QString eta READ eta NOTIFY changed)
   Q_PROPERTY(bool selected READ selected NOTIFY changed)
   Q_PROPERTY(bool actionStarts READ actionStarts NOTIFY changed)
+  /// The task's server fails to deliver: the card shows what it sent last.
+  Q_PROPERTY(bool serverFailing READ serverFailing NOTIFY serverChipChanged)
+  Q_PROPERTY(QString serverChipColor READ serverChipColor NOTIFY serverChipChanged)
 
  public:
-  explicit TaskCardSlot(TaskGridModel* model, QObject* parent = nullptr)
-      : QObject(parent), model_(model) {}
+  explicit TaskCardSlot(TaskGridModel* model, QObject* parent = nullptr);
 
   /// Points the slot at `row` of `key`; `notify`: its properties read differently now.
   void bind(int row, const QString& key, bool notify);
@@ -83,9 +85,13 @@ class TaskCardSlot : public QObject {
   QString eta() const { return value(TaskGridModel::EtaRole).toString(); }
   bool selected() const { return value(TaskGridModel::SelectedRole).toBool(); }
   bool actionStarts() const { return value(TaskGridModel::ActionStartsRole).toBool(); }
+  bool serverFailing() const;
+  QString serverChipColor() const;
 
  signals:
   void changed();
+  /// The card's task or its server's health changed.
+  void serverChipChanged();
 
  private:
   QVariant value(int role) const;

@@ -93,6 +93,13 @@ QString stripeColor(const TaskModel& task, bool editMode, bool selected) {
   return editMode && !selected ? grey : alertColor(task);
 }
 
+QString serverChipColor(const TaskModel& task, bool serverFailing) {
+  if (serverFailing) return red;
+  TaskStatus status;
+  status.setStatus(task.status);
+  return status.color;
+}
+
 QString backdropUrl(const QString& imageBase, const QString& backdrop) {
   return TmdbSearch::imageUrl(imageBase, backdrop).value_or(QString());
 }

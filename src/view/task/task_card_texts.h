@@ -49,6 +49,9 @@ QString alertColor(const TaskModel& task);
 QString activityColor(const TaskModel& task);
 /// The stripe: grey for a card not selected in edit mode, else the alert colour.
 QString stripeColor(const TaskModel& task, bool editMode, bool selected);
+/// The server chip: red while the server's polls fail (the card shows what the server last
+/// sent), else the status colour.
+QString serverChipColor(const TaskModel& task, bool serverFailing);
 
 /// The backdrop's address at the movie database's image host (`imageBase`, else the service's);
 /// empty without a usable backdrop.

@@ -46,8 +46,20 @@ TaskGridModel::TaskGridModel(QObject* parent) : TaskGridModel(StateContainer::in
 TaskGridModel::TaskGridModel(TaskCtlProvider* ctl, QObject* parent)
     : QAbstractListModel(parent), ctl_(ctl) {
   if (!ctl_) return;
+  connect(ctl_, &TaskCtlProvider::changed, this, &TaskGridModel::updateServerHealth);
   connect(ctl_, &TaskCtlProvider::changed, this, &TaskGridModel::refresh);
+  updateServerHealth();
   refresh();
+}
+
+void TaskGridModel::updateServerHealth() {
+  QSet<QString> failing;
+  for (const NasModel& nas : std::as_const(ctl_->nasList)) {
+    if (!nas.tmp->message.err.isEmpty()) failing.insert(nas.uuid);
+  }
+  if (failing == failingServers_) return;
+  failingServers_ = std::move(failing);
+  emit serverHealthChanged();
 }
 
 QString TaskGridModel::keyOf(const TaskModel& task) {
@@ -247,6 +259,10 @@ void TaskGridModel::refresh() {
   const QString placeholderBefore = placeholder_;
   allCount_ = int(ctl_->allTasks.size());
   const bool searching = &source == &ctl_->searchResults;
+  const TaskGrid::ResultsQuery query =
+      TaskGrid::resultsQuery(searching, ctl_->searchKeyword, ctl_->globalConfig.filter);
+  const bool newQuery = query_ && !(*query_ == query);
+  query_ = query;
   if (!source.isEmpty() || (searching && !ctl_->shownTasks.isEmpty()))
     placeholder_.clear();
   else
@@ -266,6 +282,7 @@ void TaskGridModel::refresh() {
   if (before != count() || allBefore != allCount_ || placeholderBefore != placeholder_)
     emit countChanged();
   if (editModeToggled) emit editModeChanged();
+  if (newQuery) emit queryChanged();
   emit refreshed();
 }
 

@@ -6,11 +6,13 @@
 // order is moves. Texts are worked out when a role is read, so a poll costs only the comparison.
 
 #include "data/taskctl.h"
+#include "task_grid_rules.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <vector>
 
 class TaskGridModel : public QAbstractListModel {
@@ -72,6 +74,9 @@ class TaskGridModel : public QAbstractListModel {
   TaskPtr taskAt(int row) const;
   /// A first guess of the card's height at `width`, from which lines it has; the view measures it.
   double estimatedHeight(int row, double width) const;
+  /// Whether the server's polls fail: its cards show what it sent last. Kept per server, so an
+  /// outage changes no row.
+  bool serverFailing(const QString& nasUuid) const { return failingServers_.contains(nasUuid); }
 
   /// Applies the state object's current source list and display settings.
   void refresh();
@@ -84,6 +89,11 @@ class TaskGridModel : public QAbstractListModel {
   void refreshed();
   /// Edit mode changed: every card is made afresh.
   void editModeChanged();
+  /// A server's polls began to fail or delivered again.
+  void serverHealthChanged();
+  /// A refresh listed the results of another search or filter (after its row signals): the
+  /// view shows them from the top.
+  void queryChanged();
 
  private:
   struct Row {
@@ -123,6 +133,7 @@ class TaskGridModel : public QAbstractListModel {
   void placeInOrder(std::vector<Row>& next);
   const QStringList& trackerNamesOf(const Row& row) const;
   void reindex();
+  void updateServerHealth();
 
   QPointer<TaskCtlProvider> ctl_;
   std::vector<Row> rows_;
@@ -132,8 +143,10 @@ class TaskGridModel : public QAbstractListModel {
   int changedTo_ = -1;
   RoleSet changedSet_ = 0;
   Display display_;
+  std::optional<TaskGrid::ResultsQuery> query_;
   int allCount_ = 0;
   QString placeholder_ = QStringLiteral("waiting");
+  QSet<QString> failingServers_;
   /// Display names of each card's trackers, worked out once for the life of its card.
   mutable QHash<QString, QStringList> trackerNames_;
 };

@@ -44,4 +44,14 @@ Filter resetFilter() {
   return filter;
 }
 
+ResultsQuery resultsQuery(bool searching, const QString& keyword, const Filter& filter) {
+  return {searching,
+          searching ? keyword : QString(),
+          filter.seletedStatus,
+          filter.paths,
+          filter.tags,
+          filter.categories,
+          filter.trackers};
+}
+
 }  // namespace TaskGrid

@@ -35,6 +35,20 @@ RemoveArguments removeArguments(TorrentStatus status, bool deleteLocalData);
 /// What the removal sheet asks about one task: "[title]", a line break and the question.
 QString removeQuestion(const QString& title);
 
+/// What decides which tasks the grid lists: the search (in edit mode) and the filter's choices.
+/// Another one lists other results, which start at the top; sorting and polls change none.
+struct ResultsQuery {
+  bool searching = false;
+  QString keyword;
+  QList<FilterStatus> statuses;
+  QStringList paths;
+  QStringList tags;
+  QStringList categories;
+  QStringList trackers;
+  bool operator==(const ResultsQuery&) const = default;
+};
+ResultsQuery resultsQuery(bool searching, const QString& keyword, const Filter& filter);
+
 /// The filter the "Reset filters" button installs: every field at its default, the top filter
 /// button on and the navigation's off.
 Filter resetFilter();
