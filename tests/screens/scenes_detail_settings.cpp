@@ -1,6 +1,6 @@
 // The task settings tabs of the detail screen, one per kind of server, filled as a detail reply
 // would fill them: qBittorrent with its own share limits and following the global ones,
-// Transmission with its boxes and modes, aria2.
+// Transmission with its boxes and modes, aria2; and a tab still reading its values.
 #include "scene.h"
 #include "view/task/task_detail/task_config_model.h"
 
@@ -12,8 +12,9 @@ namespace {
 
 QPointer<QQuickItem> shown;
 
-/// Puts the tab `type` over the window on the page background and fills it from `limit`.
-void showTab(ScreenContext& c, const QString& type, const LimitModel& limit) {
+/// Puts the tab `type` over the window on the page background and fills it from `limit`, or
+/// leaves it reading without one.
+void showTab(ScreenContext& c, const QString& type, const std::optional<LimitModel>& limit) {
   QQmlComponent component(c.engine);
   component.setData(QStringLiteral("import QtQuick\nimport Morvik\n"
                                    "Rectangle { color: Theme.background; %1 { objectName: \"tab\"; "
@@ -32,10 +33,12 @@ void showTab(ScreenContext& c, const QString& type, const LimitModel& limit) {
   shown = page;
   auto* tab = page->findChild<QObject*>(QStringLiteral("tab"));
   auto* form = qobject_cast<TaskConfigModel*>(tab->property("form").value<QObject*>());
-  TaskModel task;
-  task.nasUUID = QStringLiteral("screens-none");
-  task.limitModel = limit;
-  form->setTask(task);
+  if (limit) {
+    TaskModel task;
+    task.nasUUID = QStringLiteral("screens-none");
+    task.limitModel = limit;
+    form->setTask(task);
+  }
   QTest::qWait(100);
 }
 
@@ -89,6 +92,10 @@ const SceneRegistrar scenes{
      [](ScreenContext& c) { showTab(c, QStringLiteral("TaskQbConfigView"), qbGlobal()); }, hideTab},
     {QStringLiteral("detail-config-tr"),
      [](ScreenContext& c) { showTab(c, QStringLiteral("TaskTrConfigView"), trLimits()); }, hideTab},
+    // Before the first detail reply: the tab says it reads the values.
+    {QStringLiteral("detail-config-reading"),
+     [](ScreenContext& c) { showTab(c, QStringLiteral("TaskQbConfigView"), std::nullopt); },
+     hideTab},
     {QStringLiteral("detail-config-aria2"),
      [](ScreenContext& c) { showTab(c, QStringLiteral("TaskAria2ConfigView"), ariaLimits()); },
      hideTab},

@@ -2,6 +2,7 @@
 // limits, the arrows, Transmission's three-state boxes, the missions of Save byte for byte, and
 // the view-models over a state object whose worker inboxes are probes.
 #include "data/taskctl.h"
+#include "generated/l10n.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "port_probe.h"
@@ -283,12 +284,13 @@ class TestTaskConfigRules : public QObject {
              QStringLiteral(R"({"option":{"max-download-limit":"K","max-upload-limit":"abcK"}})"));
   }
 
-  // Until the screen's first detail reply the tab is not ready: Save sends nothing, and a
-  // pull-down fills nothing.
+  // Until the screen's first detail reply the tab is not ready: it says that it reads the
+  // values, Save sends nothing, and a pull-down fills nothing.
   void notReadyBeforeTheFirstReply() {
     Rig rig(NasType::tr);
     TaskTrConfigModel tab(&rig.ctl, nullptr);
     QVERIFY(!tab.ready());
+    QCOMPARE(tab.readingText(), S::current().readingTaskConfig());
     tab.save();
     tab.refill();
     QCOMPARE(tab.dl(), QString());
@@ -301,6 +303,7 @@ class TestTaskConfigRules : public QObject {
     tab.setTask(taskWith(l, qint64(7)));
     QVERIFY(tab.ready());
     QCOMPARE(ready.size(), 1);
+    QCOMPARE(tab.readingText(), QString());
     QCOMPARE(tab.dl(), QStringLiteral("500"));
   }
 

@@ -1,6 +1,7 @@
 // The task detail page in the program's window: opened from a card and from the edit-mode info
 // button, its tabs, the files tab's list updated in place by the replies (rows, delegates and
-// scroll position kept), and what closing it does.
+// scroll position kept), the settings tab while it reads its values, the copy of a file row of a
+// download without info hash, and what closing it does.
 #include "data/taskctl.h"
 #include "detail_replies.h"
 #include "index/sheet_host.h"
@@ -191,10 +192,14 @@ class TestTaskDetailView : public QObject {
     QQuickItem* save = nullptr;
     QTRY_VERIFY((save = findVisibleItem(window_->contentItem(), "taskConfigSave")));
     QVERIFY(!save->isEnabled());
+    // Meanwhile the tab says that it reads the values, in place of the empty fields.
+    QVERIFY(findVisibleItem(window_->contentItem(), "taskConfigReading"));
+    QVERIFY(!findVisibleItem(window_->contentItem(), "trDlField"));
     QTRY_COMPARE_WITH_TIMEOUT(missions("tr", MissionType::taskDetail).size(), 3, 4000);
     answer(missions("tr", MissionType::taskDetail).last(),
            trDetailReply(trTorrent(1, R"(,"downloadLimit":100,"seedRatioLimit":1.5)")));
     QTRY_VERIFY(save->isEnabled());
+    QVERIFY(!findVisibleItem(window_->contentItem(), "taskConfigReading"));
     QCOMPARE(findVisibleItem(window_->contentItem(), "trDlField")->property("text").toString(),
              QStringLiteral("100"));
     QCOMPARE(findVisibleItem(window_->contentItem(), "trRatioField")->property("text").toString(),
@@ -220,6 +225,29 @@ class TestTaskDetailView : public QObject {
     QTRY_COMPARE(missions("ar", MissionType::taskDetail).size(), 1);
     QVERIFY(*missions("ar", MissionType::taskDetail).first().arguments() ==
             (Json{{"uuid", "gid1"}}));
+
+    // Its file rows take no tap, but a long press still copies the file's name.
+    answer(missions("ar", MissionType::taskDetail).first(),
+           aria2Detail("[" + aria2Status("gid1", "1000", "250", "50") + "]",
+                       R"([[{"index":"1","path":"/a/sub/file.bin","length":"1000",)"
+                       R"("completedLength":"250","selected":"true"}]])"));
+    clickItem(window_, findVisibleItem(window_->contentItem(), "taskDetailTab_files"));
+    QQuickItem* filesTab = nullptr;
+    QTRY_VERIFY((filesTab = findVisibleItem(window_->contentItem(), "taskDetailFilesView")));
+    auto* files = filesTab->property("files").value<TaskFilesModel*>();
+    QTRY_COMPARE(files->rowCount(), 1);
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = findVisibleItem(filesTab, "fileRow0")));
+    QTest::qWait(300);
+    clickItem(window_, row);
+    QTest::qWait(100);
+    QCOMPARE(files->property("selectedCount").toInt(), 0);
+    const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, {}, at);
+    QTest::qWait(1200);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(services_.clipboard.content.has_value());
+    QVERIFY(services_.clipboard.content->endsWith(QStringLiteral("file.bin")));
     QMetaObject::invokeMethod(page(), "close");
     QTRY_VERIFY(!page());
     // Opened from the info button: nothing is reloaded after it.

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Morvik
 
 // The frame of the three task settings tabs: one scrolling list of cards that refills every
-// field from the task on a pull-down, the grey hint under the cards, and Save. Save stays off
-// until a detail reply has filled the fields.
+// field from the task on a pull-down, the grey hint under the cards, and Save. Until a detail
+// reply has filled the fields, the tab says that it reads them, the cards take no input and Save
+// stays off.
 Item {
     id: frame
 
@@ -41,9 +42,30 @@ Item {
             spacing: 12
 
             ColumnLayout {
+                objectName: "taskConfigReading"
+                visible: frame.form !== null && !frame.form.ready
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.bottomMargin: 12
+                spacing: 12
+                BusyIndicator {
+                    Layout.alignment: Qt.AlignHCenter
+                    running: parent.visible
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: frame.form ? frame.form.readingText : ""
+                    textFormat: Text.PlainText
+                    color: Theme.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+            ColumnLayout {
                 id: cardColumn
                 Layout.fillWidth: true
                 spacing: 12
+                visible: frame.form !== null && frame.form.ready
             }
             Label {
                 id: hint

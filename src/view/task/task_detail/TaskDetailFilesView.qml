@@ -162,9 +162,9 @@ Item {
                 }
             }
 
+            // Rows of a download without info hash take no tap (toggle refuses it) but copy.
             MouseArea {
                 anchors.fill: parent
-                enabled: files.tappable
                 onClicked: files.toggle(row.index)
                 onPressAndHold: files.copyRow(row.index)
             }

@@ -2,10 +2,15 @@
 
 #include "data/taskctl.h"
 #include "data/taskctl_task_control.h"
+#include "generated/l10n.h"
 #include "task_detail_view_model.h"
 
 TaskConfigModel::TaskConfigModel(TaskCtlProvider* ctl, QObject* parent)
     : QObject(parent), ctl_(ctl) {}
+
+QString TaskConfigModel::readingText() const {
+  return ready_ ? QString() : S::current().readingTaskConfig();
+}
 
 void TaskConfigModel::setDetail(QObject* detail) {
   auto* screen = qobject_cast<TaskDetailViewModel*>(detail);

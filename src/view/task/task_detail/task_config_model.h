@@ -20,6 +20,8 @@ class TaskConfigModel : public QObject {
   QML_ANONYMOUS
   /// A detail reply has filled the fields.
   Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+  /// Until then, what the tab says in place of the values; empty once they are there.
+  Q_PROPERTY(QString readingText READ readingText NOTIFY readyChanged)
   /// The detail screen: each of its detail replies hands its copy of the task to setTask().
   /// The first reply that comes after the tab was made fills the fields.
   Q_PROPERTY(QObject* detail READ detail WRITE setDetail NOTIFY detailChanged)
@@ -28,6 +30,7 @@ class TaskConfigModel : public QObject {
   TaskConfigModel(TaskCtlProvider* ctl, QObject* parent);
 
   bool ready() const { return ready_; }
+  QString readingText() const;
   QObject* detail() const { return detail_; }
   void setDetail(QObject* detail);
   /// The screen's copy of the task after a detail reply. The first one fills the fields; later
