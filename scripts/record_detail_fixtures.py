@@ -5,7 +5,8 @@ Each daemon gets a three-file torrent whose data is already in its download fold
 task with two trackers); aria2 also gets a plain HTTP download from a loopback file server, kept
 active by a low speed limit. The requests are the ones the workers send for the detail screen.
 
-Usage: record_detail_fixtures.py [--out DIR]   (default: tests/fixtures)
+Usage: record_detail_fixtures.py [--out DIR] [--generation debian12|debian13]
+  (default: tests/fixtures, debian12), named like record_list_fixtures.py names them.
 """
 import argparse, base64, hashlib, json, os, shutil, subprocess, tempfile, time
 import urllib.error, urllib.parse, urllib.request
@@ -61,9 +62,9 @@ def transmission(env, torrent):
     rpc("torrent-set", {"ids": [tid], "labels": ["fixture"], "uploadLimit": 50,
                         "uploadLimited": True})
     time.sleep(3)
-    rec.save("transmission-3.00-torrent-get-detail.json",
+    rec.save(f"{rec.tag(env)}-torrent-get-detail.json",
              rpc("torrent-get", {"fields": TR_FIELDS, "ids": [tid]}))
-    rec.save("transmission-3.00-torrent-get-detail-unknown-id.json",
+    rec.save(f"{rec.tag(env)}-torrent-get-detail-unknown-id.json",
              rpc("torrent-get", {"fields": TR_FIELDS, "ids": [tid + 100]}))
 
 
@@ -90,10 +91,10 @@ def qbittorrent(env, torrent):
     time.sleep(4)
     info = json.loads(post("/api/v2/torrents/info", {}))
     h = info[0]["hash"]
-    rec.save("qbittorrent-4.5.2-torrents-info.json", post("/api/v2/torrents/info", {"hashes": h}))
-    rec.save("qbittorrent-4.5.2-torrents-trackers.json", post("/api/v2/torrents/trackers", {"hash": h}))
-    rec.save("qbittorrent-4.5.2-torrents-files.json", post("/api/v2/torrents/files", {"hash": h}))
-    rec.save("qbittorrent-4.5.2-torrentPeers.json", post("/api/v2/sync/torrentPeers", {"hash": h}))
+    rec.save(f"{rec.tag(env)}-torrents-info.json", post("/api/v2/torrents/info", {"hashes": h}))
+    rec.save(f"{rec.tag(env)}-torrents-trackers.json", post("/api/v2/torrents/trackers", {"hash": h}))
+    rec.save(f"{rec.tag(env)}-torrents-files.json", post("/api/v2/torrents/files", {"hash": h}))
+    rec.save(f"{rec.tag(env)}-torrentPeers.json", post("/api/v2/sync/torrentPeers", {"hash": h}))
 
 
 def aria2(env, torrent):
@@ -116,14 +117,17 @@ def aria2(env, torrent):
         bt = call("aria2.addTorrent", base64.b64encode(open(torrent, "rb").read()).decode())["result"]
         http = call("aria2.addUri", [web["URL"] + "/large.bin"], {"max-download-limit": "4K"})["result"]
         time.sleep(4)
-        rec.save("aria2-1.36.0-detail-torrent.json", detail(bt))
-        rec.save("aria2-1.36.0-detail-http.json", detail(http))
+        rec.save(f"{rec.tag(env)}-detail-torrent.json", detail(bt))
+        rec.save(f"{rec.tag(env)}-detail-http.json", detail(http))
 
 
 def main():
     parser = argparse.ArgumentParser(description="Records detail replies as test fixtures.")
     parser.add_argument("--out", default=rec.OUT, help="output folder (default: tests/fixtures)")
-    rec.OUT = parser.parse_args().out
+    rec.add_generation_argument(parser)
+    args = parser.parse_args()
+    rec.OUT = args.out
+    os.environ["MORVIK_DAEMON_GENERATION"] = args.generation
     os.makedirs(rec.OUT, exist_ok=True)
     root = tempfile.mkdtemp(prefix="morvik-detail-fixtures-")
     rec.STATE = os.path.join(root, "state")

@@ -5,15 +5,32 @@ Starts transmission-daemon, qbittorrent-nox and aria2c (and a loopback HTTP file
 aria2) through the test fixture scripts in scripts/daemons/, adds a few torrents (some seeding,
 some downloading with no peers), captures the raw reply bodies and stops each daemon again.
 
-Usage: record_list_fixtures.py [--out DIR]   (default: tests/fixtures)
+Usage: record_list_fixtures.py [--out DIR] [--generation debian12|debian13]
+  (default: tests/fixtures, debian12). Files are named after the daemon and its version
+  (transmission-3.00-..., qbittorrent-5.1.0-...).
 """
-import argparse, base64, contextlib, hashlib, json, os, shutil, subprocess, tempfile, time
+import argparse, base64, contextlib, hashlib, json, os, re, shutil, subprocess, tempfile, time
 import urllib.request, urllib.parse, urllib.error, http.cookiejar
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "tests", "fixtures")
 STATE = None  # the fixture scripts' STATE_DIR, a temp folder set in main()
 NO_PROXY = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+
+
+def tag(env):
+    """"qbittorrent-5.1.0" from the fixture's VERSION "qbittorrent-nox 5.1.0-2": the upstream
+    part of the Debian version ("4.1.0~beta2+dfsg-3" gives "4.1.0-beta2")."""
+    package, version = env["VERSION"].split(" ", 1)
+    upstream = re.sub(r"^\d+:", "", version).rsplit("-", 1)[0].split("+")[0].replace("~", "-")
+    return {"transmission-daemon": "transmission", "qbittorrent-nox": "qbittorrent"}.get(
+        package, package) + "-" + upstream
+
+
+def qb_stop_path(get):
+    """torrents/pause before qBittorrent 5 (Web API 2.11), torrents/stop from it."""
+    version = tuple(int(n) for n in get("/api/v2/app/webapiVersion").decode().split("."))
+    return "/api/v2/torrents/stop" if version >= (2, 11) else "/api/v2/torrents/pause"
 
 
 def save(name, body):
@@ -91,16 +108,16 @@ def transmission(env, torrents):
               "uploadRatio", "rateUpload", "rateDownload", "totalSize", "leftUntilDone",
               "sizeWhenDone", "downloadedEver", "uploadedEver", "percentDone",
               "recheckProgress", "comment", "errorString", "trackerStats"]
-    save("transmission-3.00-session-get.json", rpc("session-get"))
-    save("transmission-3.00-session-stats.json", rpc("session-stats"))
-    save("transmission-3.00-torrent-get-full.json", rpc("torrent-get", {"fields": fields}))
+    save(f"{tag(env)}-session-get.json", rpc("session-get"))
+    save(f"{tag(env)}-session-stats.json", rpc("session-stats"))
+    save(f"{tag(env)}-torrent-get-full.json", rpc("torrent-get", {"fields": fields}))
     rpc("torrent-get", {"fields": fields, "ids": "recently-active"})
     rpc("torrent-stop", {"ids": [3]})
     rpc("torrent-remove", {"ids": [4]})
     time.sleep(1.5)
-    save("transmission-3.00-torrent-get-recently-active.json",
+    save(f"{tag(env)}-torrent-get-recently-active.json",
          rpc("torrent-get", {"fields": fields, "ids": "recently-active"}))
-    save("transmission-3.00-torrent-get-files.json",
+    save(f"{tag(env)}-torrent-get-files.json",
          rpc("torrent-get", {"fields": ["id", "files", "fileStats"], "ids": [2]}))
 
 
@@ -137,18 +154,18 @@ def qbittorrent(env, torrents):
         post("/api/v2/torrents/add", {"savepath": os.path.join(env["WORK_DIR"], "qbdl"), "category": "linux"}, [t])
     time.sleep(4)
     full = get("/api/v2/sync/maindata?rid=0")
-    save("qbittorrent-4.5.2-maindata-rid0.json", full)
+    save(f"{tag(env)}-maindata-rid0.json", full)
     rid = json.loads(full)["rid"]
     info = {h: t["name"] for h, t in json.loads(full)["torrents"].items()}
     gamma = [h for h, n in info.items() if n == "Missing.Gamma.iso"][0]
     delta = [h for h, n in info.items() if n == "missing delta"][0]
-    post("/api/v2/torrents/pause", {"hashes": gamma})
+    post(qb_stop_path(get), {"hashes": gamma})
     post("/api/v2/torrents/delete", {"hashes": delta, "deleteFiles": "false"})
     post("/api/v2/torrents/createTags", {"tags": "later"})
     post("/api/v2/torrents/addTrackers", {"hash": gamma, "urls": "http://127.0.0.1:10/announce"})
     time.sleep(2)
-    save("qbittorrent-4.5.2-maindata-increment.json", get("/api/v2/sync/maindata?rid=%d" % rid))
-    save("qbittorrent-4.5.2-preferences.json", post("/api/v2/app/preferences"))
+    save(f"{tag(env)}-maindata-increment.json", get("/api/v2/sync/maindata?rid=%d" % rid))
+    save(f"{tag(env)}-preferences.json", post("/api/v2/app/preferences"))
 
 
 def aria2(env, torrents):
@@ -168,21 +185,29 @@ def aria2(env, torrents):
         call("aria2.addUri", [web["URL"] + "/large.bin"], {"max-download-limit": "4K"})
         call("aria2.addUri", [web["URL"] + "/missing.bin"])
         time.sleep(4)
-        save("aria2-1.36.0-getGlobalOption.json", call("aria2.getGlobalOption"))
+        save(f"{tag(env)}-getGlobalOption.json", call("aria2.getGlobalOption"))
         stat = call("aria2.getGlobalStat")
-        save("aria2-1.36.0-getGlobalStat.json", stat)
+        save(f"{tag(env)}-getGlobalStat.json", stat)
         s = json.loads(stat)["result"]
-        save("aria2-1.36.0-multicall.json", multicall([
+        save(f"{tag(env)}-multicall.json", multicall([
             ("aria2.tellStopped", [0, int(s["numStopped"])]),
             ("aria2.tellWaiting", [0, int(s["numWaiting"])]),
             ("aria2.tellActive", [])]))
+
+
+def add_generation_argument(parser):
+    parser.add_argument("--generation", default="debian12", choices=["debian12", "debian13"],
+                        help="the machine's daemons (debian12) or Debian 13's from its root")
 
 
 def main():
     global OUT, STATE
     parser = argparse.ArgumentParser(description="Records daemon replies as test fixtures.")
     parser.add_argument("--out", default=OUT, help="output folder (default: tests/fixtures)")
-    OUT = parser.parse_args().out
+    add_generation_argument(parser)
+    args = parser.parse_args()
+    OUT = args.out
+    os.environ["MORVIK_DAEMON_GENERATION"] = args.generation
     os.makedirs(OUT, exist_ok=True)
     root = tempfile.mkdtemp(prefix="morvik-fixtures-")
     STATE = os.path.join(root, "state")

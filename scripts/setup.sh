@@ -25,6 +25,8 @@ packages=(
   dbus dbus-bin gnome-keyring xvfb xauth
   # the keyring's unlock prompt on a private display, answered by the tests' keystrokes
   gcr xdotool
+  # tests: Debian 13's daemons, in a root that scripts/daemons/debian13_root.sh makes
+  debootstrap
   # sample feeds of other programs, served to the feed loader
   libxml-rss-perl golang-github-mmcdole-gofeed-dev
 )

@@ -13,8 +13,9 @@ case "${3:-default}" in
   *) echo "aria2: unknown profile '$3' (default, outage)" >&2; exit 2 ;;
 esac
 fx_wait_kind=aria2
+fx_package=aria2
 
-fx_relaunch() { exec aria2c --conf-path="$fx_work/aria2.conf"; }
+fx_relaunch() { fx_exec_daemon aria2c --conf-path="$fx_work/aria2.conf"; }
 
 fx_attempt() {
   local ports rpc_port peer_port secret conf=$fx_work/aria2.conf downloads=$fx_work/downloads
@@ -51,7 +52,7 @@ summary-interval=0
 CONF
   fx_launch fx_relaunch
   fx_wait aria2 "http://127.0.0.1:$rpc_port" "" "" "$secret" || return 1
-  fx_write_env "URL=http://127.0.0.1:$rpc_port" "SECRET=$secret" "PID=$fx_pid" \
+  fx_write_ready_env "URL=http://127.0.0.1:$rpc_port" "SECRET=$secret" "PID=$fx_pid" \
     "RPC_PORT=$rpc_port" "PEER_PORT=$peer_port" "DOWNLOAD_DIR=$downloads" "WORK_DIR=$fx_work" \
     "CONF_FILE=$conf" "LOG_FILE=$log" "OUTPUT_LOG=$fx_log"
 }

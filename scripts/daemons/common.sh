@@ -4,13 +4,21 @@
 # (the daemon's stdout and stderr). The daemon's config, data, download folder and home are in a
 # temp folder morvik-NAME.XXXXXX (under $TMPDIR or /tmp) that stop removes. Stop only ever signals
 # the PID recorded in NAME.env, and only while that process still runs with the fixture's own temp
-# folder on its command line.
+# folder on its command line (and, for a daemon in a root, inside that root).
+#
+# Generations ($MORVIK_DAEMON_GENERATION): debian12 (the default) runs the machine's own daemons;
+# debian13 runs Debian 13's from the root that debian13_root.sh made, with chroot. There the temp
+# folder is made inside the root, and the same path outside the root is a symbolic link to it, so
+# every path means the same file to the daemon and to the test.
 set -euo pipefail
 
 fx_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if [ -x /usr/bin/python3 ]; then fx_python=/usr/bin/python3; else fx_python=python3; fi
 # Work folders go to a short path: qBittorrent keeps a Unix socket in its profile folder.
 fx_tmp_root=${MORVIK_FIXTURE_TMP:-${TMPDIR:-/tmp}}
+
+fx_generation=${MORVIK_DAEMON_GENERATION:-debian12}
+fx_root="" # the daemon's root folder; empty for the machine's own daemons
 
 fx_util() { "$fx_python" "$fx_here/fixture_util.py" "$@"; }
 
@@ -28,6 +36,38 @@ fx_init() {
   fx_state=$(cd "$2" && pwd)
   fx_env_file=$fx_state/$fx_name.env
   fx_log=$fx_state/$fx_name.log
+  if [ -f "$fx_env_file" ]; then
+    # A recorded daemon is stopped or started again in the root it was started in.
+    fx_root=$(fx_env_value ROOT_DIR)
+  else
+    fx_root_of_generation
+  fi
+}
+
+fx_root_of_generation() {
+  if [ "${fx_in_root:-1}" = 0 ]; then
+    fx_root=""
+    return
+  fi
+  case "$fx_generation" in
+    debian12) fx_root="" ;;
+    debian13) fx_root=$(bash "$fx_here/debian13_root.sh" path) || fx_die "no Debian 13 root" ;;
+    *) fx_die "unknown daemon generation '$fx_generation' (debian12, debian13)" ;;
+  esac
+}
+
+# fx_exec_daemon CMD...: replaces the shell by CMD, inside the fixture's root where it has one.
+# chroot executes CMD in its own process, so the PID stays the daemon's.
+fx_exec_daemon() {
+  if [ -n "$fx_root" ]; then exec chroot "$fx_root" "$@"; fi
+  exec "$@"
+}
+
+# fx_package_version PACKAGE: the Debian version of the daemon's package, for the .env.
+fx_package_version() {
+  local admin=/var/lib/dpkg
+  [ -z "$fx_root" ] || admin=$fx_root/var/lib/dpkg
+  dpkg-query --admindir="$admin" -W -f='${Version}' "$1" 2>/dev/null || printf unknown
 }
 
 # The daemon's environment: a private home and temp folder, no proxies, no qBittorrent options.
@@ -44,8 +84,29 @@ fx_clean_environment() {
 }
 
 fx_new_work_dir() {
-  fx_work=$(mktemp -d "$fx_tmp_root/morvik-$fx_name.XXXXXX")
+  if [ -n "$fx_root" ]; then
+    fx_new_work_dir_in_root
+  else
+    fx_work=$(mktemp -d "$fx_tmp_root/morvik-$fx_name.XXXXXX")
+  fi
   fx_clean_environment "$fx_work"
+}
+
+# The folder is made inside the root; its path without the root prefix becomes a link to it.
+fx_new_work_dir_in_root() {
+  local tmp_root inner real i
+  tmp_root=$(mkdir -p "$fx_tmp_root" && cd "$fx_tmp_root" && pwd -P)
+  mkdir -p "$fx_root$tmp_root"
+  for ((i = 0; i < 10; i++)); do
+    real=$(mktemp -d "$fx_root$tmp_root/morvik-$fx_name.XXXXXX")
+    inner=${real#"$fx_root"}
+    if ln -s "$real" "$inner" 2>/dev/null; then
+      fx_work=$inner
+      return 0
+    fi
+    rmdir "$real" # the name is taken outside the root: another one
+  done
+  fx_die "no free work folder name in $tmp_root"
 }
 
 # fx_launch CMD...: starts CMD in the background, stdin from /dev/null, output to the log, and
@@ -54,7 +115,14 @@ fx_new_work_dir() {
 fx_launch() {
   "$@" </dev/null >"$fx_log" 2>&1 &
   fx_pid=$!
-  fx_write_env "PID=$fx_pid" "WORK_DIR=$fx_work"
+  fx_write_env "PID=$fx_pid" "WORK_DIR=$fx_work" "ROOT_DIR=$fx_root"
+}
+
+# fx_write_ready_env KEY=VALUE...: the .env of a daemon that answers, with its generation, the
+# root it runs in and its package version.
+fx_write_ready_env() {
+  fx_write_env "$@" "ROOT_DIR=$fx_root" "GENERATION=$fx_generation" \
+    "VERSION=$fx_package $(fx_package_version "$fx_package")"
 }
 
 # fx_wait KIND URL USER PASSWORD SECRET: polls until ready; the secrets go by environment.
@@ -96,12 +164,14 @@ fx_pid_running() {
   [ "$st" != Z ] && [ "$st" != X ]
 }
 
-# True while PID runs a command line naming the work folder (guards against a reused PID).
+# True while PID runs a command line naming the work folder, inside the fixture's root where it
+# has one (guards against a reused PID).
 fx_pid_is_ours() {
   local pid=$1 work=$2 cmd
+  [ -n "$work" ] || return 1
   cmd=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || return 1
-  case "$cmd" in *"$work"*) return 0 ;; esac
-  return 1
+  case "$cmd" in *"$work"*) ;; *) return 1 ;; esac
+  [ -z "$fx_root" ] || [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$fx_root" ]
 }
 
 # A stopped daemon is a zombie until its parent (init, after the start script left) reaps it;
@@ -146,14 +216,28 @@ fx_signal_pid() {
   return 1
 }
 
-# Removes a work folder, but only one this fixture made.
+# Removes a work folder, but only one this fixture made (in a root: the folder and its link).
 fx_remove_work_dir() {
-  local work=$1
+  local work=$1 real
   case "$work" in
-    */morvik-"$fx_name".??????) rm -rf -- "$work" ;;
-    "") ;;
-    *) echo "$fx_name: not removing unexpected folder $work" >&2 ;;
+    */morvik-"$fx_name".??????) ;;
+    "") return 0 ;;
+    *)
+      echo "$fx_name: not removing unexpected folder $work" >&2
+      return 0
+      ;;
   esac
+  if [ -L "$work" ]; then
+    real=$(readlink "$work")
+    if [ -n "$fx_root" ] && [ "$real" = "$fx_root$work" ]; then
+      rm -rf -- "$real"
+    else
+      echo "$fx_name: $work links outside the fixture's root; only the link is removed" >&2
+    fi
+    rm -f -- "$work"
+  else
+    rm -rf -- "$work"
+  fi
 }
 
 # Stops the daemon recorded in the .env (if any) and removes its folders.
@@ -184,6 +268,7 @@ fx_abort() {
 fx_start() {
   local attempt
   fx_stop_recorded || true
+  fx_root_of_generation
   fx_pid="" fx_work=""
   trap fx_abort INT TERM HUP
   for attempt in 1 2; do

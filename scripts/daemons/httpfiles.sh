@@ -5,6 +5,7 @@
 # FILES (NAME:SIZE,... of the files served: small.bin 16 KiB, medium.bin 1 MiB, large.bin 8 MiB).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 fx_fixture_name=httpfiles
+fx_in_root=0 # a file server of the machine for either generation
 
 fx_attempt() {
   local port files=$fx_work/files list="" name size

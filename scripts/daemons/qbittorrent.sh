@@ -19,8 +19,14 @@ case "$profile" in
   *) echo "qbittorrent: unknown profile '$profile' (default, ban, outage)" >&2; exit 2 ;;
 esac
 fx_wait_kind=qbittorrent
+fx_package=qbittorrent-nox
 
-fx_relaunch() { exec qbittorrent-nox --profile="$fx_work/profile"; }
+# From 5.0 the legal notice is confirmed by an option; 4.x reads it from the profile only.
+fx_relaunch() {
+  local args=(--profile="$fx_work/profile")
+  case "$(fx_package_version qbittorrent-nox)" in [0-4].*) ;; *) args+=(--confirm-legal-notice) ;; esac
+  fx_exec_daemon qbittorrent-nox "${args[@]}"
+}
 
 fx_attempt() {
   local ports webui_port peer_port user=morvik password hash
@@ -78,7 +84,7 @@ CONF
   chmod 600 "$conf"
   fx_launch fx_relaunch
   fx_wait qbittorrent "http://127.0.0.1:$webui_port" "$user" "$password" "" || return 1
-  fx_write_env "URL=http://127.0.0.1:$webui_port" "USER=$user" "PASSWORD=$password" \
+  fx_write_ready_env "URL=http://127.0.0.1:$webui_port" "USER=$user" "PASSWORD=$password" \
     "PID=$fx_pid" "WEBUI_PORT=$webui_port" "PEER_PORT=$peer_port" "DOWNLOAD_DIR=$downloads" \
     "WORK_DIR=$fx_work" "PROFILE_DIR=$profile_dir" "LOG_FILE=$logs/qbittorrent.log" \
     "OUTPUT_LOG=$fx_log" "MAX_FAIL_COUNT=$max_fail" "BAN_DURATION=$ban_duration"

@@ -12,8 +12,13 @@ case "${3:-default}" in
   *) echo "transmission: unknown profile '$3' (default, outage)" >&2; exit 2 ;;
 esac
 fx_wait_kind=transmission
+fx_package=transmission-daemon
 
-fx_relaunch() { exec transmission-daemon -f -g "$fx_work/config" --log-error; }
+fx_relaunch() {
+  local level=--log-level=error
+  case "$(fx_package_version transmission-daemon)" in [0-3].*) level=--log-error ;; esac
+  fx_exec_daemon transmission-daemon -f -g "$fx_work/config" "$level"
+}
 
 fx_attempt() {
   local ports rpc_port peer_port user=morvik password config=$fx_work/config downloads=$fx_work/downloads
@@ -57,7 +62,7 @@ print(json.dumps({
 PY
   fx_launch fx_relaunch
   fx_wait transmission "http://127.0.0.1:$rpc_port/transmission" "$user" "$password" "" || return 1
-  fx_write_env "URL=http://127.0.0.1:$rpc_port/transmission" "USER=$user" "PASSWORD=$password" \
+  fx_write_ready_env "URL=http://127.0.0.1:$rpc_port/transmission" "USER=$user" "PASSWORD=$password" \
     "PID=$fx_pid" "RPC_PORT=$rpc_port" "PEER_PORT=$peer_port" "DOWNLOAD_DIR=$downloads" \
     "WORK_DIR=$fx_work" "CONFIG_DIR=$config" "LOG_FILE=$fx_log"
 }

@@ -164,8 +164,8 @@ class TestBatchCardsDaemons : public QObject {
     select(tasks_);
     GetIdsByHashes::batchAction(ctl(), BatchAction::pause);
     QVERIFY(waitFor([&] { return d.ariaState(tasks_[2].gid) == "paused"; }));
-    const QString target = tmp.filePath(QStringLiteral("moved"));
-    QVERIFY(QDir().mkpath(target));
+    const QString target = sharedFolder(d.tr, QStringLiteral("moved"));
+    QVERIFY(!target.isEmpty());
 
     select(tasks_);
     GetIdsByHashes::batchAction(ctl(), BatchAction::changeLocation);

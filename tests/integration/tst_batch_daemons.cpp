@@ -38,6 +38,7 @@ class TestBatchDaemons : public QObject {
 
   DaemonAccess d;
   QTemporaryDir tmp;
+  QString movedTo;  // the folder the data was moved to, for the removal after the move
   MemoryPreferences prefs;
   MemoryCredentialStore store;
   std::unique_ptr<TaskCtlProvider> ctl;
@@ -161,14 +162,14 @@ class TestBatchDaemons : public QObject {
     QVERIFY(!ctl->editMode);
     for (const Placed& p : all()) {
       if (p.server == "tr") QVERIFY(waitFor([&] { return trStatus(p) == "0"; }));
-      if (p.server == "qb") QVERIFY(waitFor([&] { return qbState(p).startsWith("paused"); }));
+      if (p.server == "qb") QVERIFY(waitFor([&] { return qbStoppedState(qbState(p)); }));
       if (p.server == "ar") QVERIFY(waitFor([&] { return ariaState(p) == "paused"; }));
     }
     QCOMPARE(select(all()), QString());
     GetIdsByHashes::batchAction(*ctl, BatchAction::start);
     for (const Placed& p : all()) {
       if (p.server == "tr") QVERIFY(waitFor([&] { return trStatus(p) != "0"; }));
-      if (p.server == "qb") QVERIFY(waitFor([&] { return !qbState(p).startsWith("paused"); }));
+      if (p.server == "qb") QVERIFY(waitFor([&] { return !qbStoppedState(qbState(p)); }));
       if (p.server == "ar") QVERIFY(waitFor([&] { return ariaState(p) == "active"; }));
     }
   }
@@ -199,8 +200,9 @@ class TestBatchDaemons : public QObject {
     QCOMPARE(select(a), QString());
     GetIdsByHashes::batchAction(*ctl, BatchAction::pause);
     QVERIFY(waitFor([&] { return ariaState(a[2]) == "paused"; }));
-    const QString target = tmp.filePath("moved");
-    QVERIFY(QDir().mkpath(target));
+    movedTo = sharedFolder(d.tr, "moved");
+    const QString target = movedTo;
+    QVERIFY(!target.isEmpty());
     QCOMPARE(select(a), QString());
     GetIdsByHashes::batchAction(*ctl, BatchAction::changeLocation);
     dialogs.close<LocationChoice>(LocationChoice{target, true, false});
@@ -226,10 +228,17 @@ class TestBatchDaemons : public QObject {
     dialogs.close<QString>(name);
     QVERIFY(waitFor(
         [&] { return d.qbTorrent(b[1].torrent.infoHash).value("category").toString() == name; }));
-    // Transmission 3 has no groups: it answers with success and keeps none; aria2 refuses.
+    // aria2 refuses. Transmission 4 (rpc-version 17 on) keeps the category as the task's group;
+    // 3 has no groups: it answers with success and keeps none.
     QVERIFY(waitFor(
         [&] { return snackTexts().join('\n').contains("AR can't do this action: setCategory."); }));
-    QCOMPARE(d.trTorrent(b[0].torrent.infoHash, {"group"}).value("group").toInt(), 0);
+    if (d.trCall("session-get").value("arguments").toObject().value("rpc-version").toInt() >= 17) {
+      QVERIFY(waitFor([&] {
+        return d.trTorrent(b[0].torrent.infoHash, {"group"}).value("group").toString() == name;
+      }));
+    } else {
+      QCOMPARE(d.trTorrent(b[0].torrent.infoHash, {"group"}).value("group"), QJsonValue(0));
+    }
   }
 
   // A verify after the data was damaged finds it incomplete.
@@ -298,9 +307,9 @@ class TestBatchDaemons : public QObject {
     QVERIFY(waitFor([&] { return d.trTorrent(a[0].torrent.infoHash, {"id"}).isEmpty(); }));
     QVERIFY(waitFor([&] { return d.qbTorrent(a[1].torrent.infoHash).isEmpty(); }));
     QVERIFY(waitFor([&] { return ariaGone(a[2]); }));
-    const QString moved = tmp.filePath("moved");
-    QVERIFY(QFile::exists(moved + "/" + a[0].torrent.name));
-    QVERIFY(QFile::exists(moved + "/" + a[1].torrent.name));
+    QVERIFY(!movedTo.isEmpty());
+    QVERIFY(QFile::exists(movedTo + "/" + a[0].torrent.name));
+    QVERIFY(QFile::exists(movedTo + "/" + a[1].torrent.name));
   }
 
   void removeWithData() {

@@ -17,6 +17,19 @@
 
 namespace {
 
+// What each generation's daemons report: the fixture runs the daemons its generation names.
+struct Reported {
+  int rpcVersion;        // Transmission
+  QByteArray apiPrefix;  // qBittorrent's Web API version starts so
+  QString aria2Prefix;
+};
+
+Reported reportedBy(const DaemonFixture& fx) {
+  if (fx.value(QStringLiteral("GENERATION")) == QLatin1String("debian13"))
+    return {18, "2.11.", QStringLiteral("1.37.")};
+  return {16, "2.8.19", QStringLiteral("1.36.0")};
+}
+
 struct Answer {
   int status = 0;
   QByteArray body;
@@ -89,7 +102,7 @@ class TestDaemonFixtures : public QObject {
     const QJsonObject reply = json(a);
     QCOMPARE(reply.value("result").toString(), QStringLiteral("success"));
     const QJsonObject args = reply.value("arguments").toObject();
-    QCOMPARE(args.value("rpc-version").toInt(), 16);
+    QCOMPARE(args.value("rpc-version").toInt(), reportedBy(fx).rpcVersion);
     QCOMPARE(args.value("download-dir").toString(), fx.downloadDir);
     QCOMPARE(args.value("dht-enabled").toBool(true), false);
   }
@@ -124,7 +137,7 @@ class TestDaemonFixtures : public QObject {
     request.setRawHeader("Cookie", cookie.left(cookie.indexOf(';')));
     const Answer version = finish(nam.get(request));
     QCOMPARE(version.status, 200);
-    QCOMPARE(version.body, QByteArray("2.8.19"));
+    QVERIFY2(version.body.startsWith(reportedBy(fx).apiPrefix), version.body.constData());
   }
 
   void qbittorrentDefaultProfileNeverBans() {
@@ -147,8 +160,8 @@ class TestDaemonFixtures : public QObject {
     const Answer a =
         post(fx.endpoint("/jsonrpc"), QJsonDocument(call).toJson(), "application/json");
     QCOMPARE(a.status, 200);
-    QCOMPARE(json(a).value("result").toObject().value("version").toString(),
-             QStringLiteral("1.36.0"));
+    const QString version = json(a).value("result").toObject().value("version").toString();
+    QVERIFY2(version.startsWith(reportedBy(fx).aria2Prefix), qPrintable(version));
   }
 
   void aria2RefusesWrongToken() {

@@ -201,13 +201,13 @@ class TestDetailTabsDaemons : public QObject {
     QVERIFY(waitFor([&] { return d.trStatus(trTorrent.infoHash) != 0; }));
 
     base(task("qb", qbTorrent.infoHash))->tap("status");
-    QVERIFY(waitFor([&] { return d.qbState(qbTorrent.infoHash).startsWith("paused"); }));
+    QVERIFY(waitFor([&] { return qbStoppedState(d.qbState(qbTorrent.infoHash)); }));
     QVERIFY(waitFor([&] {
       return QString(torrentStatusNames.names[int(task("qb", qbTorrent.infoHash).status)])
           .startsWith("paused");
     }));
     base(task("qb", qbTorrent.infoHash))->tap("status");
-    QVERIFY(waitFor([&] { return !d.qbState(qbTorrent.infoHash).startsWith("paused"); }));
+    QVERIFY(waitFor([&] { return !qbStoppedState(d.qbState(qbTorrent.infoHash)); }));
   }
 
   void filePriorities() {
@@ -246,9 +246,9 @@ class TestDetailTabsDaemons : public QObject {
   }
 
   void trackersAddedEditedRemoved() {
-    const QString added1 = "http://127.0.0.1:9/added-one";
-    const QString added2 = "http://127.0.0.1:9/added-two";
-    const QString edited = "http://127.0.0.1:9/edited";
+    const QString added1 = closedTracker("/added-one");
+    const QString added2 = closedTracker("/added-two");
+    const QString edited = closedTracker("/edited");
     for (const QString& server : {QStringLiteral("tr"), QStringLiteral("qb")}) {
       const bool isTr = server == "tr";
       const QString hash = isTr ? trTorrent.infoHash : qbTorrent.infoHash;

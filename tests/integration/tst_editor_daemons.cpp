@@ -212,7 +212,7 @@ class TestEditorDaemons : public QObject {
           QVERIFY(QTest::qWaitFor([&] { return d.trStatus(hash) == 0; }, slowMs));
         } else if (i == 1) {
           QVERIFY(QTest::qWaitFor([&] { return !d.qbTorrent(hash).isEmpty(); }, slowMs));
-          QVERIFY(QTest::qWaitFor([&] { return d.qbState(hash).startsWith("paused"); }, slowMs));
+          QVERIFY(QTest::qWaitFor([&] { return qbStoppedState(d.qbState(hash)); }, slowMs));
           QCOMPARE(clean(d.qbTorrent(hash).value("save_path").toString()), clean(folder));
         } else {
           QVERIFY(QTest::qWaitFor([&] { return !ariaByHash(hash).isEmpty(); }, slowMs));

@@ -131,27 +131,31 @@ class TestQbittorrent : public QObject {
     QVERIFY2(t.ok(), qPrintable(t.error));
     const QString hash = addUploaded(*client, t, true);
     QVERIFY(!hash.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(probe_.torrent(hash).value("state").toString().startsWith("paused"),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        testdata::qbStoppedState(probe_.torrent(hash).value("state").toString()), 10000);
     const auto ok = [&](MissionType type, const Json& args) {
       const DownloaderMsg msg = act(*client, type, args, hash);
       if (msg.failed()) qWarning() << missionTypeNames.name(type) << *msg.err;
       return !msg.failed() && msg.statusCode == 200;
     };
     const auto field = [&](const char* name) { return probe_.torrent(hash).value(name); };
+    const auto seedingStopped = [&] {
+      const QString state = field("state").toString();
+      return testdata::qbStoppedState(state) && state.endsWith(QLatin1String("UP"));
+    };
 
     QVERIFY(ok(MissionType::pauseAndStart, {{"pause", false}}));
-    QTRY_VERIFY_WITH_TIMEOUT(!field("state").toString().startsWith("paused"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!testdata::qbStoppedState(field("state").toString()), 10000);
     QVERIFY(ok(MissionType::pauseAndStart, {{"pause", true}}));
-    QTRY_COMPARE_WITH_TIMEOUT(field("state").toString(), QStringLiteral("pausedUP"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(seedingStopped(), 10000);
 
     QVERIFY(ok(MissionType::torrentReverify, Json::object()));
-    QTRY_COMPARE_WITH_TIMEOUT(field("state").toString(), QStringLiteral("pausedUP"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(seedingStopped(), 10000);
     QCOMPARE(field("progress").toDouble(), 1.0);
     QVERIFY(ok(MissionType::torrentReannounce, Json::object()));
 
-    const std::string extra = "http://127.0.0.1:9/extra";
-    const std::string moved = "http://127.0.0.1:9/moved";
+    const std::string extra = testdata::closedTracker("/extra").toStdString();
+    const std::string moved = testdata::closedTracker("/moved").toStdString();
     QVERIFY(ok(MissionType::addTracker, {{"urls", extra}}));
     QTRY_VERIFY(probe_.trackerUrls(hash).contains(QString::fromStdString(extra)));
     QVERIFY(ok(MissionType::editTracker, {{"origUrl", extra}, {"newUrl", moved}}));

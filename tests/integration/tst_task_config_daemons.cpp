@@ -124,6 +124,10 @@ class TestTaskConfigDaemons : public QObject {
              t.value("ratio_limit").toDouble() == 1.5 &&
              t.value("seeding_time_limit").toInt() == 30;
     }));
+    // From 4.6 the inactive seeding limit is required too; the tab leaves it global.
+    const QJsonObject limits = d.qbTorrent(qbTorrent.infoHash);
+    if (limits.contains("inactive_seeding_time_limit"))
+      QCOMPARE(limits.value("inactive_seeding_time_limit").toInt(), -2);
 
     // A tab filled from the new limits shows them, and an unchanged Save keeps 1.5.
     TaskQbConfigModel again(ctl.get(), nullptr);

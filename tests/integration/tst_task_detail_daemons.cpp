@@ -50,8 +50,7 @@ struct OwnDaemon {
   }
 };
 
-const QStringList kTrackers{QStringLiteral("http://127.0.0.1:9/announce"),
-                            QStringLiteral("udp://127.0.0.1:6969/announce")};
+const QStringList kTrackers{closedTracker(), QStringLiteral("udp://127.0.0.1:6969/announce")};
 
 QStringList hostsOf(const QList<TrackerModel>& trackers) {
   QStringList out;
@@ -159,12 +158,11 @@ class TestTaskDetailDaemons : public QObject {
   void threeFilesAndTrackers_data() {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QStringList>("hosts");
-    QTest::newRow("transmission") << "tr"
-                                  << QStringList{"http://127.0.0.1:9", "udp://127.0.0.1:6969"};
+    QTest::newRow("transmission") << "tr" << QStringList{closedTracker({}), "udp://127.0.0.1:6969"};
     // qBittorrent lists DHT, PeX and LSD first, as rows without a host.
     QTest::newRow("qbittorrent") << "qb"
                                  << QStringList{"", "", "", "udp://127.0.0.1:6969",
-                                                "http://127.0.0.1:9"};
+                                                closedTracker({})};
     // aria2 has no trackers answer: the torrent keeps those of its list entry.
     QTest::newRow("aria2") << "ar" << QStringList{"127.0.0.1", "127.0.0.1"};
   }

@@ -1,13 +1,15 @@
 // The program's task list page over the three real daemons: one list of every server's tasks,
 // narrowed by the filter sheet's status entry, by its tracker (SERVER) entry and by a server
-// disabled in the drawer, and a batch pause chosen from the page's menu that pauses tasks on two
-// daemons at once.
+// disabled in the drawer, a batch pause chosen from the page's menu that pauses tasks on two
+// daemons at once, and a card's swipe action that starts a paused task and pauses it again.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
 #include "data/taskctl_get_ids_by_hashes.h"
 #include "data/taskctl_worker.h"
 #include "main_window_loader.h"
+#include "view/task/task_grid_model.h"
+#include "view/task/task_grid_view.h"
 #include "window_items.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -21,8 +23,8 @@ using namespace testdata;
 
 namespace {
 
-const QString kTrackerA = QStringLiteral("http://127.0.0.1:9/announce");
-const QString kTrackerB = QStringLiteral("http://127.0.0.2:9/announce");
+const QString kTrackerA = closedTracker();
+const QString kTrackerB = closedTracker(QStringLiteral("/announce"), QStringLiteral("127.0.0.2"));
 
 struct Placed {
   QString server;
@@ -85,6 +87,41 @@ class TestTaskListDaemons : public QObject {
   QQuickItem* shownAnywhere(const QString& name) {
     QQuickItem* root = window->contentItem()->parentItem();
     return findVisibleItem(root ? root : window->contentItem(), name);
+  }
+  const TaskModel* listed(const QString& server, const QString& hash) {
+    for (const TaskPtr& t : ctl().tasksByNas.value(server)) {
+      if (t->hash == hash) return t.get();
+    }
+    return nullptr;
+  }
+  /// The swipe row of the card of `p`'s task (it is in view: the grid holds six cards).
+  QQuickItem* swipeOf(const Placed& p) {
+    auto* view = qobject_cast<TaskGridView*>(findItem(window->contentItem(), "taskGridView"));
+    const TaskModel* t = listed(p.server, p.torrent.infoHash);
+    if (!view || !t) return nullptr;
+    view->forceLayout();
+    QQuickItem* cell = view->itemOf(TaskGridModel::keyOf(*t));
+    return cell ? findItem(cell, "taskSwipe") : nullptr;
+  }
+  /// Drags the card open, as a user would, and taps its start-or-pause action.
+  bool swipeStartOrPause(const Placed& p) {
+    QQuickItem* row = swipeOf(p);
+    if (!row) return false;
+    const QPoint from = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
+    const QPoint to = from - QPoint(220, 0);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 12; ++i) {
+      QTest::mouseMove(window, from + (to - from) * i / 12);
+      QTest::qWait(10);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    QObject* swipe = row->property("swipe").value<QObject*>();
+    if (!waitFor([&] { return swipe->property("position").toDouble() == -1.0; }, 3000))
+      return false;
+    QQuickItem* action = findItem(row, "startOrPauseAction");
+    if (!action) return false;
+    clickItem(window, action);
+    return true;
   }
   bool click(const QString& name) {
     QTest::qWait(50);
@@ -169,10 +206,10 @@ class TestTaskListDaemons : public QObject {
     QVERIFY(click(QStringLiteral("batchItem_%1").arg(int(BatchAction::pause))));
     QVERIFY(!ctl().editMode);
     QVERIFY(waitFor([&] { return d.trStatus(a[0].torrent.infoHash) == 0; }));
-    QVERIFY(waitFor([&] { return d.qbState(a[1].torrent.infoHash).startsWith("paused"); }));
+    QVERIFY(waitFor([&] { return qbStoppedState(d.qbState(a[1].torrent.infoHash)); }));
     // Nothing else was paused.
     QVERIFY(d.trStatus(b[0].torrent.infoHash) != 0);
-    QVERIFY(!d.qbState(b[1].torrent.infoHash).startsWith("paused"));
+    QVERIFY(!qbStoppedState(d.qbState(b[1].torrent.infoHash)));
     QCOMPARE(d.ariaState(a[2].gid), QStringLiteral("active"));
   }
 
@@ -214,6 +251,29 @@ class TestTaskListDaemons : public QObject {
     QVERIFY(ctl().nasList[1].enabled);
     QVERIFY2(waitFor([&] { return shownPlaced() == hashesOf(a + b); }),
              qPrintable(QStringList(shownPlaced().values()).join(", ")));
+  }
+
+  // The qBittorrent task the batch paused is listed paused (4.x "pausedUP", 5.x "stoppedUP"),
+  // so its card offers to start it; the card's action starts it and then pauses it again.
+  void aCardStartsAndPausesAQbittorrentTask() {
+    const Placed& p = a[1];
+    const auto status = [&] {
+      const TaskModel* t = listed("qb", p.torrent.infoHash);
+      return t ? t->status : TorrentStatus::unknown;
+    };
+    // The drawer of the test before is closed first: it covers the grid.
+    if (shownAnywhere("nasTile_qb")) QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(waitFor([&] { return !shownAnywhere("nasTile_qb"); }, 3000));
+    QVERIFY(waitFor([&] { return status() == TorrentStatus::pausedUP; }));
+    QVERIFY(swipeStartOrPause(p));
+    QVERIFY(waitFor([&] { return !qbStoppedState(d.qbState(p.torrent.infoHash)); }));
+    QVERIFY(waitFor([&] {
+      const TorrentStatus s = status();
+      return s != TorrentStatus::pausedUP && s != TorrentStatus::unknown;
+    }));
+    QVERIFY(swipeStartOrPause(p));
+    QVERIFY(waitFor([&] { return qbStoppedState(d.qbState(p.torrent.infoHash)); }));
+    QVERIFY(waitFor([&] { return status() == TorrentStatus::pausedUP; }));
   }
 };
 

@@ -234,9 +234,14 @@ class TestTransmissionClient : public QObject {
     QVERIFY(comma.failed());
     QVERIFY2(comma.err->contains("comma"), qPrintable(*comma.err));
 
-    // Transmission 3.00 has no "group": the daemon answers success and keeps nothing.
+    // Groups came with Transmission 4 (rpc-version 17): 3.00 answers success, keeps nothing and
+    // reads 0 for every torrent.
     QVERIFY(!run(MissionType::setCategory, Json{{"group", "movies"}}, Json::array({id})).failed());
-    QCOMPARE(torrent(id, {"group"})["group"], 0);
+    if (session().value("rpc-version", 0) >= 17) {
+      QCOMPARE(torrent(id, {"group"})["group"], "movies");
+    } else {
+      QCOMPARE(torrent(id, {"group"})["group"], 0);
+    }
     run(MissionType::taskRemove, Json{{"delete-local-data", true}}, Json::array({id}));
   }
 
@@ -259,8 +264,8 @@ class TestTransmissionClient : public QObject {
       }
       return qint64(-1);
     };
-    const QString added = "http://127.0.0.1:9/added";
-    const QString replaced = "http://127.0.0.1:9/replaced";
+    const QString added = testdata::closedTracker("/added");
+    const QString replaced = testdata::closedTracker("/replaced");
     QVERIFY(!run(MissionType::addTracker, Json{{"trackerAdd", {added.toStdString()}}},
                  Json::array({id}))
                  .failed());
@@ -273,7 +278,7 @@ class TestTransmissionClient : public QObject {
     QVERIFY(!run(MissionType::removeTracker, Json{{"trackerRemove", {trackerId(replaced)}}},
                  Json::array({id}))
                  .failed());
-    QCOMPARE(announces(), QStringList{"http://127.0.0.1:9/announce"});
+    QCOMPARE(announces(), QStringList{testdata::closedTracker()});
     run(MissionType::taskRemove, Json{{"delete-local-data", true}}, Json::array({id}));
   }
 

@@ -80,7 +80,7 @@ class TestWorkersDaemons : public QObject {
     if (p.server == "tr") return d.trStatus(p.torrent.infoHash) > 0;
     if (p.server == "qb") {
       const QString state = d.qbState(p.torrent.infoHash);
-      return !state.isEmpty() && !state.startsWith("paused");
+      return !state.isEmpty() && !qbStoppedState(state);
     }
     const QString state = d.ariaState(p.gid);
     return state == "active" || state == "waiting";
@@ -104,7 +104,10 @@ class TestWorkersDaemons : public QObject {
   }
   bool pausedOnDaemon(const Placed& p) {
     if (p.server == "tr") return d.trStatus(p.torrent.infoHash) == 0;
-    if (p.server == "qb") return d.qbState(p.torrent.infoHash) == "pausedDL";
+    if (p.server == "qb") {
+      const QString state = d.qbState(p.torrent.infoHash);
+      return qbStoppedState(state) && state.endsWith(QLatin1String("DL"));
+    }
     return d.ariaState(p.gid) == "paused";
   }
 

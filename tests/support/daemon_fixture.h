@@ -7,7 +7,8 @@
 //   TestTorrent t = makeSeedingTorrent(fx, tmp.path(), "seed");
 //
 // Fixture names: transmission, qbittorrent, qbittorrent_ban, aria2, httpfiles. A test declares
-// `FIXTURES <name>` and `LOCKS <name>` in tests/integration/CMakeLists.txt.
+// `FIXTURES <name>` and `LOCKS <name>` in tests/integration/CMakeLists.txt and runs once per
+// daemon generation (Debian 12's daemons, Debian 13's), each with its own fixtures.
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -23,6 +24,10 @@
 #include <QUrl>
 #include <optional>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 struct DaemonFixture {
   QString name;
   QString url;       // base URL: Transmission ".../transmission" (RPC at url + "/rpc"),
@@ -35,6 +40,7 @@ struct DaemonFixture {
   QString downloadDir;             // the daemon's download folder (httpfiles: the served folder)
   QString workDir;                 // the fixture's temp folder (config, data, home)
   QString logFile;                 // the daemon's own log where it has one, else its stdout/stderr
+  QString version;                 // the daemon's package and version ("qbittorrent-nox 5.1.0-2")
   QHash<QString, QString> values;  // every KEY=VALUE of the .env file
   QString error;                   // empty when loaded
   bool mustFail = false;           // missing under ctest: the test did not declare the fixture
@@ -84,6 +90,7 @@ struct DaemonFixture {
     if (fx.downloadDir.isEmpty()) fx.downloadDir = fx.value(QStringLiteral("FILES_DIR"));
     fx.workDir = fx.value(QStringLiteral("WORK_DIR"));
     fx.logFile = fx.value(QStringLiteral("LOG_FILE"));
+    fx.version = fx.value(QStringLiteral("VERSION"));
     if (fx.url.isEmpty() || fx.pid <= 0) {
       fx.mustFail = true;
       fx.error = QStringLiteral("daemon fixture '%1': %2 lacks URL or PID")
@@ -94,14 +101,16 @@ struct DaemonFixture {
 };
 
 // Loads fixture NAME into a new const variable VAR, or ends the test: skipped when run by hand
-// without fixtures, failed under ctest when the fixture was not declared for the test.
-#define MORVIK_REQUIRE_FIXTURE(var, fixtureName)                       \
-  const DaemonFixture var = DaemonFixture::load(QString(fixtureName)); \
-  do {                                                                 \
-    if (!var.ok()) {                                                   \
-      if (var.mustFail) QFAIL(qPrintable(var.error));                  \
-      QSKIP(qPrintable(var.error));                                    \
-    }                                                                  \
+// without fixtures, failed under ctest when the fixture was not declared for the test. Names
+// the daemon's version in the test's output.
+#define MORVIK_REQUIRE_FIXTURE(var, fixtureName)                                                \
+  const DaemonFixture var = DaemonFixture::load(QString(fixtureName));                          \
+  do {                                                                                          \
+    if (!var.ok()) {                                                                            \
+      if (var.mustFail) QFAIL(qPrintable(var.error));                                           \
+      QSKIP(qPrintable(var.error));                                                             \
+    }                                                                                           \
+    if (!var.version.isEmpty()) qInfo("%s: %s", qPrintable(var.name), qPrintable(var.version)); \
   } while (false)
 
 namespace testdata {
@@ -184,11 +193,47 @@ inline QString infoHashOf(const QByteArray& torrent) {
   return {};
 }
 
+// A TCP port on the loopback address `host` that this test process holds bound and never listens
+// on, for the whole run: a connection to it is refused at once, whatever else runs on the
+// machine, and nothing leaves the host. The tracker address of the test torrents.
+inline quint16 closedPort(const QString& host = QStringLiteral("127.0.0.1")) {
+  static QHash<QString, quint16> held;
+  if (const auto it = held.constFind(host); it != held.constEnd()) return *it;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);  // kept open until exit
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  socklen_t size = sizeof address;
+  if (fd < 0 || ::inet_pton(AF_INET, qPrintable(host), &address.sin_addr) != 1 ||
+      ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    qFatal("cannot hold a port on %s for the test trackers", qPrintable(host));
+  }
+  return held[host] = quint16(ntohs(address.sin_port));
+}
+
+// "http://HOST:PORT" + path on a closed port of `host`: an announce URL no tracker answers.
+inline QString closedTracker(const QString& path = QStringLiteral("/announce"),
+                             const QString& host = QStringLiteral("127.0.0.1")) {
+  return QStringLiteral("http://%1:%2").arg(host).arg(closedPort(host)) + path;
+}
+
+// A new folder NAME-<random> that every daemon of the fixture's generation sees at the path the
+// test sees: inside the fixture's work folder, which for daemons in a root is inside the root
+// (a folder of the test's own is not there). Removed with the fixture. Empty on failure.
+inline QString sharedFolder(const DaemonFixture& fx, const QString& name) {
+  const QString path = QDir(fx.workDir).filePath(name + u'-' + uniqueSuffix());
+  return QDir().mkpath(path) ? path : QString();
+}
+
+// qBittorrent's stopped states: "pausedUP"/"pausedDL" before 5.0, "stoppedUP"/"stoppedDL" from it.
+inline bool qbStoppedState(const QString& state) {
+  return state.startsWith(QLatin1String("paused")) || state.startsWith(QLatin1String("stopped"));
+}
+
 struct TorrentOptions {
   // One size: a single-file torrent named after the torrent; more: a folder of file1.bin, ...
   QList<qint64> fileSizes{64 * 1024};
-  // Port 9 on loopback refuses connections: announces fail at once and nothing leaves the host.
-  QStringList trackers{QStringLiteral("http://127.0.0.1:9/announce")};
+  QStringList trackers{closedTracker()};
   bool privateFlag = true;  // no DHT/PEX for this torrent even where a daemon has them on
   QString comment;
 };
