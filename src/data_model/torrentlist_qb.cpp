@@ -1,6 +1,7 @@
 // qBittorrent sync replies to task records: full updates and increments.
 #include "data_model/getqbtrackersfromnas.h"
 #include "data_model/qb_full_trackers.h"
+#include "data_model/qb_status.h"
 #include "data_model/torrentlist_convert.h"
 
 #include <QHash>
@@ -50,13 +51,6 @@ const FieldTable& qbFields() {
 constexpr std::uint64_t qbRequired = bits(
     {fName, fState, fTotalSize, fSize, fDownloaded, fUploaded, fAmountLeft, fProgress, fSavePath,
      fTags, fCategory, fAddedOn, fCompletionOn, fEta, fRatio, fMaxRatio, fUpspeed, fDlspeed});
-
-TorrentStatus qbStatus(std::string_view state) {
-  for (int i = 0; i < torrentStatusNames.count(); ++i) {
-    if (state == torrentStatusNames.names[std::size_t(i)]) return TorrentStatus(i);
-  }
-  return TorrentStatus::unknown;
-}
 
 QStringList qbTags(const QString& text) {
   QStringList out;

@@ -1,10 +1,12 @@
 #pragma once
 // The qBittorrent Web API client (paths under "/api/v2/"). It logs in with a form post and keeps
-// the session cookie itself (there is no cookie jar), polls with the incremental sync request,
-// and counts failed logins so that it stops trying past HttpConf.maxLoginRetry.
+// the session cookie itself (there is no cookie jar), reads the daemon's Web API version once per
+// login to name its requests by it, polls with the incremental sync request, and counts failed
+// logins so that it stops trying past HttpConf.maxLoginRetry.
 
 #include "generated/l10n.h"
 #include "isolate/downloader/downloader.h"
+#include "isolate/downloader/funcs/qb_api_version.h"
 
 #include <functional>
 #include <memory>
@@ -34,6 +36,9 @@ class QBitTorrent : public Downloader {
   void getTaskPeerDetail(const Json& hash, Done done) override;
   /// The server's preferences ("/api/v2/app/preferences"), read by some polls.
   void getPreferences(Done done) override;
+
+  /// The daemon's Web API version, read after each login before the session is used.
+  QbApiVersion apiVersion;
 
   /// Logins that failed other than by a 401 or 403 refusal.
   qint64 loginErrorCount = 0;

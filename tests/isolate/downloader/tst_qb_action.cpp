@@ -1,4 +1,6 @@
-// The qBittorrent path table, the forms of its operations and its state names.
+// The qBittorrent path table, the forms of its operations, the names each Web API version
+// takes and the state names.
+#include "isolate/downloader/funcs/qb_api_version.h"
 #include "isolate/downloader/funcs/qb_torrent_status.h"
 #include "isolate/downloader/simpleAction/qb_action_path.h"
 #include "isolate/downloader/simpleAction/simple_action_qb.h"
@@ -9,6 +11,19 @@
 
 Q_DECLARE_METATYPE(MissionType)
 Q_DECLARE_METATYPE(TorrentStatus)
+
+namespace {
+
+// qBittorrent 4.5.2 and 5.1.0, the two generations the program is tested with, and 4.6.0.
+const QbApiVersion v4_5{2, 8, 19};
+const QbApiVersion v4_6{2, 9, 3};
+const QbApiVersion v5_1{2, 11, 4};
+
+QString versionText(const QbApiVersion& v) {
+  return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.patch);
+}
+
+}  // namespace
 
 class TestQbAction : public QObject {
   Q_OBJECT
@@ -55,11 +70,88 @@ class TestQbAction : public QObject {
     QFETCH(bool, pause);
     QFETCH(QString, path);
     QFETCH(QString, idField);
-    const auto found = qbActionPath(type, pause);
+    const auto found = qbActionPath(type, pause, v4_5);
     QCOMPARE(found.has_value(), !path.isEmpty());
     if (!found) return;
     QCOMPARE(found->path, path);
     QCOMPARE(found->idField, idField);
+  }
+
+  // Only pause and start change their paths, at qBittorrent 5.0 (2.11.0); every other path is
+  // the same for every version.
+  void pathsByVersion_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("pausePath");
+    QTest::addColumn<QString>("startPath");
+    const auto row = [](const char* version, const char* pause, const char* start) {
+      QTest::newRow(version) << version << QString::fromLatin1(pause) << QString::fromLatin1(start);
+    };
+    row("2.8.19", "/api/v2/torrents/pause", "/api/v2/torrents/resume");
+    row("2.10.99", "/api/v2/torrents/pause", "/api/v2/torrents/resume");
+    row("2.11.0", "/api/v2/torrents/stop", "/api/v2/torrents/start");
+    row("2.11.4", "/api/v2/torrents/stop", "/api/v2/torrents/start");
+    row("3", "/api/v2/torrents/stop", "/api/v2/torrents/start");
+  }
+  void pathsByVersion() {
+    QFETCH(QString, version);
+    QFETCH(QString, pausePath);
+    QFETCH(QString, startPath);
+    const QbApiVersion v = *QbApiVersion::parse(version);
+    QCOMPARE(qbActionPath(MissionType::pauseAndStart, true, v)->path, pausePath);
+    QCOMPARE(qbActionPath(MissionType::pauseAndStart, false, v)->path, startPath);
+    for (int i = 0; i < missionTypeNames.count(); ++i) {
+      const auto type = MissionType(i);
+      if (type == MissionType::pauseAndStart) continue;
+      const auto old = qbActionPath(type, false, v4_5);
+      const auto now = qbActionPath(type, false, v);
+      QCOMPARE(now.has_value(), old.has_value());
+      if (now) QCOMPARE(now->path, old->path);
+    }
+  }
+
+  void apiVersionText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("parsed");
+    QTest::newRow("4.5.2") << "2.8.19"
+                           << "2.8.19";
+    QTest::newRow("5.1.0") << "2.11.4"
+                           << "2.11.4";
+    QTest::newRow("line end") << "2.11.4\n"
+                              << "2.11.4";
+    QTest::newRow("no patch") << "2.9"
+                              << "2.9.0";
+    QTest::newRow("major only") << "3"
+                                << "3.0.0";
+    QTest::newRow("empty") << ""
+                           << "none";
+    QTest::newRow("four parts") << "2.8.19.1"
+                                << "none";
+    QTest::newRow("prefix") << "v2.11.4"
+                            << "none";
+    QTest::newRow("sign") << "2.-1.0"
+                          << "none";
+    QTest::newRow("empty part") << "2..4"
+                                << "none";
+    QTest::newRow("login page") << "<html>Forbidden</html>"
+                                << "none";
+    QTest::newRow("too long a number") << "2.99999999999.0"
+                                       << "none";
+  }
+  void apiVersionText() {
+    QFETCH(QString, text);
+    QFETCH(QString, parsed);
+    const auto v = QbApiVersion::parse(text);
+    QCOMPARE(v ? versionText(*v) : QStringLiteral("none"), parsed);
+  }
+
+  void versionsCompare() {
+    QVERIFY(QbApiVersion({2, 8, 19}) < QbApiVersion({2, 9, 0}));
+    QVERIFY(QbApiVersion({2, 9, 0}) < QbApiVersion({2, 11, 0}));
+    QVERIFY(QbApiVersion({2, 11, 0}) < QbApiVersion({3, 0, 0}));
+    QVERIFY(!v4_5.stopsAndStarts() && !v4_6.stopsAndStarts() && v5_1.stopsAndStarts());
+    QVERIFY(!v4_5.needsInactiveSeedingLimit() && v4_6.needsInactiveSeedingLimit() &&
+            v5_1.needsInactiveSeedingLimit());
+    QVERIFY(!QbApiVersion{}.stopsAndStarts() && !QbApiVersion{}.needsInactiveSeedingLimit());
   }
 
   void actionForm_data() {
@@ -97,11 +189,58 @@ class TestQbAction : public QObject {
     QFETCH(QString, arguments);
     QFETCH(QString, ids);
     QFETCH(QString, form);
-    const auto path = qbActionPath(type, true);
+    const auto path = qbActionPath(type, true, v4_5);
     QVERIFY(path);
     const auto built = SimpleAction::qbActionForm(type, *path, Json::parse(arguments.toStdString()),
-                                                  Json::parse(ids.toStdString()));
+                                                  Json::parse(ids.toStdString()), v4_5);
     QCOMPARE(built ? QString::fromStdString(built->dump()) : QStringLiteral("none"), form);
+  }
+
+  // The forms whose names or required fields differ between versions; 4.5 gets what it got
+  // before versions were read.
+  void formsByVersion_data() {
+    QTest::addColumn<MissionType>("type");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("form");
+    using M = MissionType;
+    const char* add = R"({"savepath":"/d","paused":true,"category":""})";
+    QTest::newRow("add 4.5: paused")
+        << M::addTorrent << "2.8.19" << add << R"({"savepath":"/d","paused":true,"category":""})";
+    QTest::newRow("add 4.6: paused")
+        << M::addTorrent << "2.9.3" << add << R"({"savepath":"/d","paused":true,"category":""})";
+    QTest::newRow("add 5.1: stopped, in its place")
+        << M::addTorrent << "2.11.4" << add << R"({"savepath":"/d","stopped":true,"category":""})";
+    QTest::newRow("add 5.1: not paused is not stopped") << M::addTorrent << "2.11.4"
+                                                        << R"({"paused":false})"
+                                                        << R"({"stopped":false})";
+    QTest::newRow("only the add renames paused") << M::setCategory << "2.11.4"
+                                                 << R"({"paused":true})"
+                                                 << R"({"hashes":"aa","paused":true})";
+    const char* limits = R"({"ratioLimit":1.5,"seedingTimeLimit":-2})";
+    QTest::newRow("share limits 4.5: two limits")
+        << M::setShareLimits << "2.8.19" << limits
+        << R"({"hashes":"aa","ratioLimit":1.5,"seedingTimeLimit":-2})";
+    QTest::newRow("share limits 4.6: the inactive limit is the global one")
+        << M::setShareLimits << "2.9.3" << limits
+        << R"({"hashes":"aa","ratioLimit":1.5,"seedingTimeLimit":-2,"inactiveSeedingTimeLimit":-2})";
+    QTest::newRow("share limits 5.1: an inactive limit given is kept")
+        << M::setShareLimits << "2.11.4"
+        << R"({"ratioLimit":-1,"seedingTimeLimit":60,"inactiveSeedingTimeLimit":30})"
+        << R"({"hashes":"aa","ratioLimit":-1,"seedingTimeLimit":60,"inactiveSeedingTimeLimit":30})";
+  }
+  void formsByVersion() {
+    QFETCH(MissionType, type);
+    QFETCH(QString, version);
+    QFETCH(QString, arguments);
+    QFETCH(QString, form);
+    const QbApiVersion v = *QbApiVersion::parse(version);
+    const bool hasIds = type != MissionType::addTorrent;
+    const auto built = SimpleAction::qbActionForm(type, *qbActionPath(type, false, v),
+                                                  Json::parse(arguments.toStdString()),
+                                                  hasIds ? Json::array({"aa"}) : Json(), v);
+    QVERIFY(built);
+    QCOMPARE(QString::fromStdString(built->dump()), form);
   }
 
   void formFields() {
@@ -146,7 +285,9 @@ class TestQbAction : public QObject {
     QTest::newRow("first") << "error" << TorrentStatus::error;
     QTest::newRow("last") << "removed" << TorrentStatus::removed;
     QTest::newRow("other case") << "StalledDL" << TorrentStatus::unknown;
-    QTest::newRow("state TorrentStatus lacks") << "stoppedDL" << TorrentStatus::unknown;
+    QTest::newRow("5.x stopped download") << "stoppedDL" << TorrentStatus::pausedDL;
+    QTest::newRow("5.x stopped seed") << "stoppedUP" << TorrentStatus::pausedUP;
+    QTest::newRow("state TorrentStatus lacks") << "stopped" << TorrentStatus::unknown;
     QTest::newRow("empty") << "" << TorrentStatus::unknown;
   }
   void stateNames() {

@@ -1,6 +1,6 @@
 // The qBittorrent client against a scripted loopback server, for what a real daemon does not
-// show: the headers of the login, a login without a cookie, the status checks, and when file
-// parts are read.
+// show: the headers of the login, a login without a cookie, the status checks, when file parts
+// are read, and the Web API version read once per login.
 #include "isolate/downloader/makeDio/make_dio_qb.h"
 #include "isolate/downloader/toDio/qb_form.h"
 #include "qb_test_support.h"
@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace qbtest;
 
@@ -21,6 +22,28 @@ ScriptedResponse loginOk(QByteArray cookie = "SID=fresh; HttpOnly; path=/; SameS
 
 bool isLogin(const ScriptedRequest& r) {
   return r.path == "/api/v2/auth/login";
+}
+
+bool isVersion(const ScriptedRequest& r) {
+  return r.path == "/api/v2/app/webapiVersion";
+}
+
+/// A daemon of Web API `version` (qBittorrent 4.5.2's by default) that answers everything else
+/// with `other`.
+std::function<ScriptedResponse(const ScriptedRequest&)> qbDaemon(
+    ScriptedResponse other, QByteArray version = "2.8.19",
+    QByteArray cookie = "SID=fresh; HttpOnly; path=/; SameSite=Strict") {
+  return [=](const ScriptedRequest& r) {
+    if (isLogin(r)) return loginOk(cookie);
+    if (isVersion(r)) return ScriptedResponse::text(200, version);
+    return other;
+  };
+}
+
+QByteArrayList paths(const ScriptedHttpServer& server) {
+  QByteArrayList out;
+  for (const ScriptedRequest& r : server.requests) out << r.path;
+  return out;
 }
 
 int logins(const ScriptedHttpServer& server) {
@@ -37,16 +60,14 @@ class TestQbittorrentClient : public QObject {
  private slots:
   void loginCarriesNoCookie() {
     ScriptedHttpServer server;
-    server.setHandler([](const ScriptedRequest& r) {
-      return isLogin(r) ? loginOk() : ScriptedResponse::json(200, R"({"rid":7})");
-    });
+    server.setHandler(qbDaemon(ScriptedResponse::json(200, R"({"rid":7})")));
     auto client = qbClient(qbNas(server.url("/"), "admin", "pw"));
     client->cookie = QStringLiteral("SID=old");
     QVERIFY(MakeDio::makeDioQb(*client).isEmpty());
 
     const DownloaderMsg msg = await([&](auto done) { client->login(done); });
     QCOMPARE(msg.ok, QStringLiteral("login success"));
-    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(server.requests.size(), 2);
     const ScriptedRequest& login = server.requests[0];
     QCOMPARE(login.method, QByteArray("POST"));
     QVERIFY(!login.hasHeader("Cookie"));
@@ -56,10 +77,15 @@ class TestQbittorrentClient : public QObject {
     QVERIFY(login.body.contains("name=\"password\"\r\n\r\npw\r\n"));
 
     QCOMPARE(client->cookie, QStringLiteral("SID=fresh; HttpOnly; path=/; SameSite=Strict"));
-    QVERIFY(!await([&](auto done) { client->getNasData(done); }).failed());
+    // The version is asked in the new session.
+    QCOMPARE(server.requests[1].method, QByteArray("GET"));
+    QCOMPARE(server.requests[1].target, QByteArray("/api/v2/app/webapiVersion"));
     QCOMPARE(server.requests[1].header("Cookie"),
              QByteArray("SID=fresh; HttpOnly; path=/; SameSite=Strict"));
-    QCOMPARE(server.requests[1].target, QByteArray("/api/v2/sync/maindata?rid=0"));
+    QVERIFY(!await([&](auto done) { client->getNasData(done); }).failed());
+    QCOMPARE(server.requests[2].header("Cookie"),
+             QByteArray("SID=fresh; HttpOnly; path=/; SameSite=Strict"));
+    QCOMPARE(server.requests[2].target, QByteArray("/api/v2/sync/maindata?rid=0"));
     QCOMPARE(client->rid, 7);
   }
 
@@ -69,7 +95,7 @@ class TestQbittorrentClient : public QObject {
     ScriptedHttpServer server;
     QByteArray cookie;
     server.setHandler([&](const ScriptedRequest& r) {
-      return isLogin(r) ? loginOk(cookie) : ScriptedResponse::json(200, R"({"rid":3})");
+      return qbDaemon(ScriptedResponse::json(200, R"({"rid":3})"), "2.8.19", cookie)(r);
     });
     auto client = qbClient(qbNas(server.url(), "admin", "pw"));
     const DownloaderMsg none = await([&](auto done) { client->getNasData(done); });
@@ -82,9 +108,8 @@ class TestQbittorrentClient : public QObject {
     cookie = "SID=abc";
     const DownloaderMsg msg = await([&](auto done) { client->getNasData(done); });
     QVERIFY(!msg.failed());
-    QCOMPARE(server.requests.size(), 3);
-    QVERIFY(isLogin(server.requests[1]));
-    QCOMPARE(server.requests[2].target, QByteArray("/api/v2/sync/maindata?rid=0"));
+    QCOMPARE(paths(server), (QByteArrayList{"/api/v2/auth/login", "/api/v2/auth/login",
+                                            "/api/v2/app/webapiVersion", "/api/v2/sync/maindata"}));
   }
 
   // A login that can send nothing fails at once, and the wait does not repeat it.
@@ -112,9 +137,7 @@ class TestQbittorrentClient : public QObject {
   // Only 200 passes a form post; the login takes any 2xx.
   void statusChecks() {
     ScriptedHttpServer server;
-    server.setHandler([](const ScriptedRequest& r) {
-      return isLogin(r) ? loginOk() : ScriptedResponse::text(204, "");
-    });
+    server.setHandler(qbDaemon(ScriptedResponse::text(204, "")));
     auto client = qbClient(qbNas(server.url(), "admin", "pw"));
     const DownloaderMsg post = await([&](auto done) { client->getPreferences(done); });
     QVERIFY(post.failed());
@@ -164,9 +187,7 @@ class TestQbittorrentClient : public QObject {
   // written only after the operation was asked for, while it waits for its login.
   void filePartsAreReadWhenSent() {
     ScriptedHttpServer server;
-    server.setHandler([](const ScriptedRequest& r) {
-      return isLogin(r) ? loginOk() : ScriptedResponse::text(200, "Ok.");
-    });
+    server.setHandler(qbDaemon(ScriptedResponse::text(200, "Ok.")));
     QTemporaryDir dir;
     const QString path = dir.filePath("late.torrent");
     auto client = qbClient(qbNas(server.url(), "admin", "pw"));
@@ -195,6 +216,79 @@ class TestQbittorrentClient : public QObject {
     QVERIFY(gone.failed());
     QVERIFY(gone.err->contains("shown.torrent"));
     QCOMPARE(server.requests.size(), sent);
+  }
+
+  // The first operation of a client that has no session yet goes out with the names of the
+  // version its login read; a refusal of that name is the result, tried under no other name.
+  void operationsAreNamedByTheLoginsVersion_data() {
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QByteArray>("pausePath");
+    QTest::addColumn<QByteArray>("pausedField");
+    QTest::newRow("4.5.2") << QByteArray("2.8.19") << QByteArray("/api/v2/torrents/pause")
+                           << QByteArray("paused");
+    QTest::newRow("5.1.0") << QByteArray("2.11.4") << QByteArray("/api/v2/torrents/stop")
+                           << QByteArray("stopped");
+  }
+  void operationsAreNamedByTheLoginsVersion() {
+    QFETCH(QByteArray, version);
+    QFETCH(QByteArray, pausePath);
+    QFETCH(QByteArray, pausedField);
+    ScriptedHttpServer server;
+    server.setHandler(qbDaemon(ScriptedResponse::text(404, "Not Found"), version));
+    auto client = qbClient(qbNas(server.url(), "admin", "pw"));
+    const DownloaderMsg pause = await([&](auto done) {
+      client->torrentSimpleActionWithType(MissionType::pauseAndStart, {{"pause", true}},
+                                          Json::array({"aa"}), done);
+    });
+    QVERIFY(pause.failed());
+    QCOMPARE(pause.statusCode, 404);
+    QCOMPARE(paths(server),
+             (QByteArrayList{"/api/v2/auth/login", "/api/v2/app/webapiVersion", pausePath}));
+
+    server.setHandler(qbDaemon(ScriptedResponse::text(200, "Ok."), version));
+    QVERIFY(!await([&](auto done) {
+               client->torrentSimpleActionWithType(MissionType::addTorrent,
+                                                   {{"urls", "magnet:?x"}, {"paused", true}},
+                                                   Json(), done);
+             }).failed());
+    QCOMPARE(server.requests.size(), 4);  // no second login, no second version
+    QVERIFY(server.requests[3].body.contains("name=\"" + pausedField + "\"\r\n\r\ntrue\r\n"));
+  }
+
+  // A login whose version cannot be read fails, counts as a failed login and leaves no
+  // session: nothing is sent under names that may be wrong.
+  void unreadableVersionFailsTheLogin_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<qint64>("authErrors");
+    QTest::newRow("not a version")
+        << 200 << QByteArray("<html>login</html>")
+        << "The server sent no Web API version: <html>login</html>" << qint64(0);
+    QTest::newRow("server error") << 500 << QByteArray("")
+                                  << "The server answered 500 Internal Server Error." << qint64(0);
+    QTest::newRow("refused") << 403 << QByteArray("Forbidden")
+                             << "The server answered 403 Forbidden." << qint64(1);
+  }
+  void unreadableVersionFailsTheLogin() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, err);
+    QFETCH(qint64, authErrors);
+    ScriptedHttpServer server;
+    server.setHandler([&](const ScriptedRequest& r) {
+      if (isLogin(r)) return loginOk();
+      if (isVersion(r)) return ScriptedResponse::text(status, body);
+      return ScriptedResponse::json(200, R"({"rid":1})");
+    });
+    auto client = qbClient(qbNas(server.url(), "admin", "pw"));
+    const DownloaderMsg login = await([&](auto done) { client->login(done); });
+    QVERIFY(login.failed());
+    QCOMPARE(*login.err, err);
+    QCOMPARE(client->authErrorCount, authErrors);
+    QCOMPARE(client->loginErrorCount + client->authErrorCount, 1);
+    QVERIFY(client->cookie.isEmpty());
+    QCOMPARE(server.requests.size(), 2);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "isolate/downloader/funcs/qb_torrent_status.h"
 
+#include "data_model/qb_status.h"
+
 TorrentStatus getTorrentStatusFromRawValue(QStringView raw) {
-  const int index = torrentStatusNames.indexOf(raw);
-  return index < 0 ? TorrentStatus::unknown : TorrentStatus(index);
+  return qbStatus(raw.toUtf8().toStdString());
 }

@@ -5,5 +5,5 @@
 
 #include <QStringView>
 
-/// The status whose name equals `raw` exactly (case included); `unknown` for any other text.
+/// The status of a qBittorrent state text, as the list conversion reads it (qbStatus).
 TorrentStatus getTorrentStatusFromRawValue(QStringView raw);

@@ -8,15 +8,54 @@ namespace QbLogin {
 
 namespace {
 
+void countFailure(QBitTorrent& qb, const HttpResult& result) {
+  const int status = result.response.statusCode.value_or(0);
+  if (status == 401 || status == 403) {
+    ++qb.authErrorCount;
+  } else {
+    ++qb.loginErrorCount;
+  }
+}
+
+/// The session is not used before its daemon's Web API version is known: the names of the
+/// requests depend on it. A login whose version cannot be read fails like any login.
+void readApiVersion(QBitTorrent& qb, const LoginDone& done) {
+  qb.httpClient->get(
+      QStringLiteral("/api/v2/app/webapiVersion"), {},
+      [&qb, done](HttpResult result) {
+        const QString body = result.response.bodyText();
+        const std::optional<QbApiVersion> version =
+            result.failed() ? std::nullopt : QbApiVersion::parse(body);
+        if (!version) {
+          qb.cookie.clear();
+          if (result.failed()) {
+            countFailure(qb, result);
+            done(QbReply::failure(result), true);
+            return;
+          }
+          ++qb.loginErrorCount;
+          done(DownloaderMsg::error(
+                   QStringLiteral("The server sent no Web API version: ") + body.left(40),
+                   result.response.statusCode),
+               true);
+          return;
+        }
+        qb.apiVersion = *version;
+        qb.loginErrorCount = 0;
+        qb.authErrorCount = 0;
+        DownloaderMsg msg;
+        msg.statusCode = result.response.statusCode;
+        msg.ok = QStringLiteral("login success");
+        done(std::move(msg), true);
+      },
+      statusIs200);
+}
+
 void readReply(QBitTorrent& qb, const HttpResult& result, const LoginDone& done) {
   if (result.failed()) {
-    const int status = result.response.statusCode.value_or(0);
-    if (status == 401 || status == 403) {
-      ++qb.authErrorCount;
-    } else {
-      ++qb.loginErrorCount;
-    }
+    countFailure(qb, result);
     // A 403 is the daemon's ban of this address, not a verdict on the password.
+    const int status = result.response.statusCode.value_or(0);
     qb.refusedInARow = status == 401 ? qb.refusedInARow + 1 : 0;
     done(QbReply::failure(result), true);
     return;
@@ -35,10 +74,15 @@ void readReply(QBitTorrent& qb, const HttpResult& result, const LoginDone& done)
   qb.refusedInARow = 0;
   qb.cookie = QString::fromUtf8(result.response.header("set-cookie").value_or(QByteArray()));
   MakeDio::makeDioQb(qb);
-  qb.loginErrorCount = 0;
-  qb.authErrorCount = 0;
-  msg.ok = QStringLiteral("login success");
-  done(std::move(msg), true);
+  if (qb.cookie.isEmpty()) {
+    // Nothing can be asked without a session; the caller reports the missing cookie.
+    qb.loginErrorCount = 0;
+    qb.authErrorCount = 0;
+    msg.ok = QStringLiteral("login success");
+    done(std::move(msg), true);
+    return;
+  }
+  readApiVersion(qb, done);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "isolate/downloader/simpleAction/qb_action_path.h"
 
-std::optional<QbActionPath> qbActionPath(MissionType type, bool pause) {
+std::optional<QbActionPath> qbActionPath(MissionType type, bool pause,
+                                         const QbApiVersion& version) {
   const auto hashes = [](const char* path) {
     return QbActionPath{QString::fromLatin1(path), QStringLiteral("hashes")};
   };
@@ -9,6 +10,8 @@ std::optional<QbActionPath> qbActionPath(MissionType type, bool pause) {
   };
   switch (type) {
     case MissionType::pauseAndStart:
+      if (version.stopsAndStarts())
+        return hashes(pause ? "/api/v2/torrents/stop" : "/api/v2/torrents/start");
       return hashes(pause ? "/api/v2/torrents/pause" : "/api/v2/torrents/resume");
     case MissionType::taskRemove:
       return hashes("/api/v2/torrents/delete");

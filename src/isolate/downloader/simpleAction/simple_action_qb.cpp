@@ -39,12 +39,20 @@ void markAddFailure(DownloaderMsg& msg) {
 }  // namespace
 
 std::optional<Json> qbActionForm(MissionType type, const QbActionPath& path, const Json& arguments,
-                                 const Json& ids) {
+                                 const Json& ids, const QbApiVersion& version) {
   if (type == MissionType::toggleSpeedLimitsMode) return std::nullopt;
   Json form = Json::object();
   if (hasIds(ids)) form[path.idField.toStdString()] = text(joinedIds(ids));
+  const bool renamesPaused = type == MissionType::addTorrent && version.stopsAndStarts();
   if (type != MissionType::pauseAndStart && arguments.is_object()) {
-    for (const auto& item : arguments.items()) form[item.key()] = item.value();
+    for (const auto& item : arguments.items()) {
+      form[renamesPaused && item.key() == "paused" ? std::string("stopped") : item.key()] =
+          item.value();
+    }
+  }
+  if (type == MissionType::setShareLimits && version.needsInactiveSeedingLimit() &&
+      !form.contains("inactiveSeedingTimeLimit")) {
+    form["inactiveSeedingTimeLimit"] = -2;
   }
   return form;
 }
@@ -53,17 +61,23 @@ void torrentSimpleActionWithTypeQb(QBitTorrent& qb, MissionType type, const Json
                                    const Json& ids, Downloader::Done done) {
   const bool pause = arguments.is_object() && arguments.contains("pause") &&
                      arguments["pause"].is_boolean() && arguments["pause"].get<bool>();
-  const std::optional<QbActionPath> path = qbActionPath(type, pause);
-  if (!path) {
+  if (!qbActionPath(type, pause, qb.apiVersion)) {
     done(DownloaderMsg::error(QStringLiteral("The downloader can't do this action: ") +
                               QLatin1String(missionTypeNames.name(type)) + u'.'));
     return;
   }
-  DioQb::dioQb(qb, qbActionForm(type, *path, arguments, ids), path->path,
-               [type, done = std::move(done)](DownloaderMsg msg) {
-                 if (type == MissionType::addTorrent) markAddFailure(msg);
-                 done(std::move(msg));
-               });
+  // The path and the form are named after the version of the session they go out in, which a
+  // login still to come may read.
+  qb.waitForCookie(
+      [&qb, type, pause, arguments, ids, done] {
+        const QbActionPath path = *qbActionPath(type, pause, qb.apiVersion);
+        DioQb::dioQb(qb, qbActionForm(type, path, arguments, ids, qb.apiVersion), path.path,
+                     [type, done](DownloaderMsg msg) {
+                       if (type == MissionType::addTorrent) markAddFailure(msg);
+                       done(std::move(msg));
+                     });
+      },
+      done);
 }
 
 }  // namespace SimpleAction

@@ -1,0 +1,10 @@
+#include "data_model/qb_status.h"
+
+TorrentStatus qbStatus(std::string_view raw) {
+  if (raw == "stoppedUP") return TorrentStatus::pausedUP;
+  if (raw == "stoppedDL") return TorrentStatus::pausedDL;
+  for (int i = 0; i < torrentStatusNames.count(); ++i) {
+    if (raw == torrentStatusNames.names[std::size_t(i)]) return TorrentStatus(i);
+  }
+  return TorrentStatus::unknown;
+}
