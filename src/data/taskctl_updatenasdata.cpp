@@ -51,10 +51,10 @@ void trTotals(Element reply, TmpModel& t) {
         t.defaultSavePath = text(v, k);
         break;
       case upLimit:
-        t.limit.upSpeed = integer(v, k);
+        t.limit.upSpeed = wholeNumber(v, k);
         break;
       case dlLimit:
-        t.limit.dlSpeed = integer(v, k);
+        t.limit.dlSpeed = wholeNumber(v, k);
         break;
       case altUp:
         t.limit.altUpSpeed = integer(v, k);

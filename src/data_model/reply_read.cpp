@@ -1,6 +1,7 @@
 #include "data_model/reply_read.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -38,6 +39,14 @@ double real(Element e, std::string_view what) {
     default:
       fail(what, "not a number");
   }
+}
+
+qint64 wholeNumber(Element e, std::string_view what) {
+  if (e.type() != simdjson::dom::element_type::DOUBLE) return integer(e, what);
+  const double d = std::round(e.get_double().value_unsafe());
+  // 2^63 is the first double past the range; NaN fails both comparisons.
+  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) fail(what, "out of range");
+  return qint64(d);
 }
 
 bool boolean(Element e, std::string_view what) {
@@ -105,6 +114,15 @@ std::uint32_t Interner::number(std::string_view s) {
 void Interner::reserve(qsizetype count) {
   index_.reserve(std::size_t(count));
   texts_.reserve(std::size_t(count));
+}
+
+const QString& Interner::joined(std::string_view a, std::string_view b) {
+  std::string key;
+  key.reserve(a.size() + b.size());
+  key.append(a).append(b);
+  if (const std::uint32_t n = index_.find(key); n != TextIndex::none) return texts_[n];
+  composed_.push_back(std::move(key));
+  return text(composed_.back());
 }
 
 QStringList Interner::textList(Element e, std::string_view what) {

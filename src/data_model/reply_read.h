@@ -12,9 +12,11 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -42,6 +44,9 @@ std::string_view rawText(Element e, std::string_view what);
 qint64 integer(Element e, std::string_view what);
 /// A real; an integer is taken as a real.
 double real(Element e, std::string_view what);
+/// An integer that a server may also write as a real (Transmission 4 sends its speed limits as
+/// "100.0"): a real is rounded to the nearest integer; one out of range, or not finite, fails.
+qint64 wholeNumber(Element e, std::string_view what);
 bool boolean(Element e, std::string_view what);
 Object object(Element e, std::string_view what);
 Array array(Element e, std::string_view what);
@@ -191,12 +196,16 @@ class Interner {
   const QString& at(std::uint32_t number) const { return texts_[number]; }
   /// A list of texts, each shared like `text`.
   QStringList textList(Element e, std::string_view what);
+  /// The text of `a` followed by `b`, shared like `text`: for texts a reader composes, whose
+  /// bytes the interner keeps itself.
+  const QString& joined(std::string_view a, std::string_view b);
   /// Makes room for `count` distinct texts.
   void reserve(qsizetype count);
 
  private:
   TextIndex index_;
   std::vector<QString> texts_;
+  std::deque<std::string> composed_;  // the bytes of the joined texts (stable addresses)
   // Neighbouring tasks mostly carry the same folder: the last text is checked first.
   std::string_view lastKey_;
   std::uint32_t last_ = TextIndex::none;

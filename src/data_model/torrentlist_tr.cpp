@@ -268,10 +268,12 @@ TrackerModel trTracker(Element e, Interner* texts) {
                                 "seederCount",
                                 "tier"};
   TrackerModel m;
+  std::string_view announceText, hostText;
   const Members members(object(e, "trackerStats"), table);
   members.each([&](int f, Element v) {
     switch (f) {
       case announce:
+        announceText = rawText(v, "announce");
         m.announce = shared(v, "announce");
         break;
       case announceState:
@@ -284,6 +286,7 @@ TrackerModel trTracker(Element e, Interner* texts) {
         m.lastAnnounceSucceeded = boolean(v, "lastAnnounceSucceeded");
         break;
       case host:
+        hostText = rawText(v, "host");
         m.host = shared(v, "host");
         break;
       case id:
@@ -307,6 +310,16 @@ TrackerModel trTracker(Element e, Interner* texts) {
     }
   });
   members.seen().require(table, (std::uint64_t(1) << table.size()) - 1, "trackerStats");
+  // Transmission 3 gives a tracker's host as "udp://host:port", Transmission 4 as "host:port":
+  // the announce URL's scheme goes in front, so that a tracker has one host whatever the
+  // version (the tracker filter groups tasks by it, across servers).
+  if (hostText.find("://") == std::string_view::npos) {
+    const std::size_t end = announceText.find("://");
+    if (end != std::string_view::npos && end > 0) {
+      const std::string_view scheme = announceText.substr(0, end + 3);
+      m.host = texts ? texts->joined(scheme, hostText) : qtext(scheme) + qtext(hostText);
+    }
+  }
   return m;
 }
 

@@ -59,15 +59,27 @@ QStringList hostsOf(const TaskModel& t) {
 class TestTorrentList : public QObject {
   Q_OBJECT
  private slots:
+  // qBittorrent 5 reports the stopped states under new names ("stoppedDL"), read as 4.x's.
+  void qbFullThenIncrement_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("serverTags");
+    QTest::addColumn<QStringList>("alphaTags");
+    QTest::newRow("4.5.2") << "4.5.2" << QStringList{" new", "hd"} << QStringList{"new", "hd"};
+    QTest::newRow("5.1.0") << "5.1.0" << QStringList{"hd", "new"} << QStringList{"hd", "new"};
+  }
   void qbFullThenIncrement() {
+    QFETCH(QString, version);
+    QFETCH(QStringList, serverTags);
+    QFETCH(QStringList, alphaTags);
+    const QString prefix = QStringLiteral("qbittorrent-") + version;
     Setup s(NasType::qb);
-    QVERIFY(s.update(fixture("qbittorrent-4.5.2-maindata-rid0.json")));
+    QVERIFY(s.update(fixture(qPrintable(prefix + "-maindata-rid0.json"))));
     QCOMPARE(s.titles(), (QStringList{"Missing.Gamma.iso", "Seed.Alpha.2023.mkv", "missing delta",
                                       "seed beta"}));
     const TmpModel& tmp = *s.ctl.nasList[0].tmp;
     QCOMPARE(tmp.categories.size(), 2);
     QCOMPARE(tmp.categories[0].name, QStringLiteral("linux"));
-    QCOMPARE(tmp.tags, (QStringList{" new", "hd"}));
+    QCOMPARE(tmp.tags, serverTags);
     QCOMPARE(tmp.trackerMap.size(), 3);
     const TaskModel& beta = s.task("seed beta");
     QCOMPARE(hostsOf(beta), (QStringList{"https://127.0.0.1:443", "udp://127.0.0.1:6969"}));
@@ -75,13 +87,13 @@ class TestTorrentList : public QObject {
     QCOMPARE(beta.status, TorrentStatus::stalledUP);
     QVERIFY(beta.isFuZhong);
     QCOMPARE(beta.uuid, TaskId(beta.hash));
-    QCOMPARE(s.task("Seed.Alpha.2023.mkv").tags, (QStringList{"new", "hd"}));
+    QCOMPARE(s.task("Seed.Alpha.2023.mkv").tags, alphaTags);
     QCOMPARE(s.task("Seed.Alpha.2023.mkv").category, QStringLiteral("movies"));
     const TaskModel gammaBefore = s.task("Missing.Gamma.iso");
     const TaskPtr alpha = s.list()[1];
 
     // Gamma paused and given a second tracker, beta's seeding time changed, delta removed.
-    QVERIFY(s.update(fixture("qbittorrent-4.5.2-maindata-increment.json")));
+    QVERIFY(s.update(fixture(qPrintable(prefix + "-maindata-increment.json"))));
     QCOMPARE(s.titles(), (QStringList{"seed beta", "Missing.Gamma.iso", "Seed.Alpha.2023.mkv"}));
     QCOMPARE(s.list()[2], alpha);  // untouched tasks stay the same objects
     const TaskModel& gamma = s.task("Missing.Gamma.iso");
@@ -92,9 +104,10 @@ class TestTorrentList : public QObject {
     QCOMPARE(gamma.dateModel, gammaBefore.dateModel);
     QCOMPARE(gamma.category, gammaBefore.category);
     QCOMPARE(gamma.isFuZhong, gammaBefore.isFuZhong);
-    QVERIFY(gamma.magentUri->contains("127.0.0.1%3a10"));
+    // 4.5 writes "%3a", 5.1 "%3A".
+    QVERIFY(gamma.magentUri->contains("127.0.0.1%3a10", Qt::CaseInsensitive));
     // Tags and categories follow full updates only.
-    QCOMPARE(tmp.tags, (QStringList{" new", "hd"}));
+    QCOMPARE(tmp.tags, serverTags);
     QCOMPARE(tmp.categories.size(), 2);
   }
 
@@ -194,6 +207,9 @@ class TestTorrentList : public QObject {
                         << "qbittorrent-4.5.2-maindata-increment.json";
     QTest::newRow("tr") << int(NasType::tr) << "transmission-3.00-torrent-get-full.json"
                         << "transmission-3.00-torrent-get-recently-active.json";
+    // Tracker hosts composed from the announce URLs, shared by the worker's interner.
+    QTest::newRow("tr 4.1") << int(NasType::tr) << "transmission-4.1.0-beta2-torrent-get-full.json"
+                            << "transmission-4.1.0-beta2-torrent-get-recently-active.json";
     QTest::newRow("aria2") << int(NasType::aria2) << "aria2-1.36.0-multicall.json" << QString();
   }
   void preparedOnTheWorkerSide() {
@@ -280,9 +296,20 @@ class TestTorrentList : public QObject {
     QCOMPARE(reloads.size(), 1);  // nothing dropped the second time
   }
 
+  // Transmission 4 sends "group" as a text ("" for none), reals for the progress fields, and an
+  // unknown eta as -2.
+  void transmissionFullThenRecentlyActive_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<qint64>("unknownEta");
+    QTest::newRow("3.00") << "3.00" << qint64(-1);
+    QTest::newRow("4.1.0-beta2") << "4.1.0-beta2" << qint64(-2);
+  }
   void transmissionFullThenRecentlyActive() {
+    QFETCH(QString, version);
+    QFETCH(qint64, unknownEta);
+    const QString prefix = QStringLiteral("transmission-") + version;
     Setup s(NasType::tr);
-    QVERIFY(s.update(fixture("transmission-3.00-torrent-get-full.json")));
+    QVERIFY(s.update(fixture(qPrintable(prefix + "-torrent-get-full.json"))));
     QCOMPARE(s.titles(), (QStringList{"Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso",
                                       "missing delta"}));
     QCOMPARE(s.ctl.nasList[0].tmp->tags, (QStringList{"movie", "hd", "pack"}));
@@ -290,14 +317,15 @@ class TestTorrentList : public QObject {
     QCOMPARE(beta.uuid, TaskId(qint64(2)));
     QCOMPARE(beta.status, TorrentStatus::stalledUP);
     QVERIFY(beta.isFuZhong);
-    QCOMPARE(beta.category, QString());  // Transmission 3 sends "group": 0
+    QCOMPARE(beta.category, QString());  // Transmission 3 sends "group": 0, 4 "group": ""
     QCOMPARE(hostsOf(beta), (QStringList{"udp://127.0.0.1:6969", "https://127.0.0.1:443"}));
     QCOMPARE(s.task("missing delta").status, TorrentStatus::downloading);
     QVERIFY(!s.task("missing delta").isFuZhong);
-    QCOMPARE(s.task("missing delta").dateModel.eta, qint64(-1));
+    QCOMPARE(s.task("missing delta").dateModel.eta, unknownEta);
+    QCOMPARE(s.task("Seed.Alpha.2023.mkv").sizeModel.progress, 1.0);
 
     // Torrent 3 stopped, torrent 4 removed.
-    QVERIFY(s.update(fixture("transmission-3.00-torrent-get-recently-active.json")));
+    QVERIFY(s.update(fixture(qPrintable(prefix + "-torrent-get-recently-active.json"))));
     QCOMPARE(s.titles(), (QStringList{"Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso"}));
     QCOMPARE(s.task("Missing.Gamma.iso").status, TorrentStatus::paused);
   }

@@ -23,11 +23,23 @@ bool applyTotals(NasModel& nas, const ReplyDocumentPtr& doc) {
 class TestUpdateNasData : public QObject {
   Q_OBJECT
  private slots:
+  // Transmission 4 writes the speed limits as reals ("100.0").
+  void transmissionSessionThenStats_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("3.00") << "3.00"
+                          << "/transmission/dl";
+    QTest::newRow("4.1.0-beta2") << "4.1.0-beta2"
+                                 << "/downloads";
+  }
   void transmissionSessionThenStats() {
+    QFETCH(QString, version);
+    QFETCH(QString, folder);
+    const QString prefix = QStringLiteral("transmission-") + version;
     NasModel nas = server(NasType::tr);
-    QVERIFY(applyTotals(nas, fixture("transmission-3.00-session-get.json")));
+    QVERIFY(applyTotals(nas, fixture(qPrintable(prefix + "-session-get.json"))));
     const TmpModel& t = *nas.tmp;
-    QVERIFY(t.defaultSavePath->endsWith("/transmission/dl"));
+    QVERIFY(t.defaultSavePath->endsWith(folder));
     QVERIFY(t.size.free > 0);
     QCOMPARE(t.limit.upSpeed, qint64(100));
     QCOMPARE(t.limit.altDlSpeed, qint64(50));
@@ -40,23 +52,34 @@ class TestUpdateNasData : public QObject {
     QCOMPARE(t.defaultSavePath, afterSession.defaultSavePath);
     QCOMPARE(t.size.free, afterSession.size.free);
     QCOMPARE(t.limit, afterSession.limit);
-    QVERIFY(applyTotals(nas, fixture("transmission-3.00-session-stats.json")));
+    QVERIFY(applyTotals(nas, fixture(qPrintable(prefix + "-session-stats.json"))));
     QCOMPARE(t.speed.dl, qint64(0));
     QCOMPARE(t.defaultSavePath, afterSession.defaultSavePath);
   }
 
+  void qbSyncAndPreferences_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("4.5.2") << "4.5.2"
+                           << "/qbittorrent/dl";
+    QTest::newRow("5.1.0") << "5.1.0"
+                           << "/downloads";
+  }
   void qbSyncAndPreferences() {
+    QFETCH(QString, version);
+    QFETCH(QString, folder);
+    const QString prefix = QStringLiteral("qbittorrent-") + version;
     NasModel nas = server(NasType::qb);
     const TmpModel& t = *nas.tmp;
-    QVERIFY(applyTotals(nas, fixture("qbittorrent-4.5.2-maindata-rid0.json")));
+    QVERIFY(applyTotals(nas, fixture(qPrintable(prefix + "-maindata-rid0.json"))));
     QVERIFY(t.size.free > 0);
     QVERIFY(!t.defaultSavePath);
     QVERIFY(applyTotals(nas, replyOf(R"({"rid":3,"server_state":{"dl_info_speed":55}})")));
     QCOMPARE(t.speed.dl, qint64(55));
     QCOMPARE(t.speed.up, qint64(0));
     const qint64 free = t.size.free;
-    QVERIFY(applyTotals(nas, fixture("qbittorrent-4.5.2-preferences.json")));
-    QVERIFY(t.defaultSavePath->endsWith("/qbittorrent/dl"));
+    QVERIFY(applyTotals(nas, fixture(qPrintable(prefix + "-preferences.json"))));
+    QVERIFY(t.defaultSavePath->endsWith(folder));
     QCOMPARE(t.limit.altUpSpeed, qint64(10240));
     QCOMPARE(t.limit.upSpeed, qint64(0));
     QCOMPARE(t.speed.dl, qint64(55));

@@ -1,4 +1,5 @@
-// The reply readers: the decimal texts of aria2 and the rule for a repeated key.
+// The reply readers: the decimal texts of aria2, whole numbers written as reals, and the rule
+// for a repeated key.
 #include "data_model/reply_read.h"
 #include "list_replies.h"
 
@@ -37,6 +38,38 @@ class TestReplyRead : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(std::optional<qint64>, value);
     QCOMPARE(decimal(std::string_view(text.constData(), std::size_t(text.size()))), value);
+  }
+
+  // Transmission 4 writes some whole numbers as reals; anything not a number, or a real that no
+  // 64-bit integer holds, still fails the reading.
+  void wholeNumbers_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<std::optional<qint64>>("value");
+    const std::optional<qint64> none;
+    QTest::newRow("integer") << QByteArray("100") << std::optional<qint64>(100);
+    QTest::newRow("real of a whole") << QByteArray("100.0") << std::optional<qint64>(100);
+    QTest::newRow("negative real") << QByteArray("-1.0") << std::optional<qint64>(-1);
+    QTest::newRow("fraction rounds") << QByteArray("12.5") << std::optional<qint64>(13);
+    QTest::newRow("exponent") << QByteArray("1e3") << std::optional<qint64>(1000);
+    QTest::newRow("largest integer") << QByteArray("9223372036854775807")
+                                     << std::optional<qint64>(std::numeric_limits<qint64>::max());
+    QTest::newRow("2^63 as a real") << QByteArray("9223372036854775808.0") << none;
+    QTest::newRow("huge real") << QByteArray("1e300") << none;
+    QTest::newRow("beyond 64 bits") << QByteArray("18446744073709551615") << none;
+    QTest::newRow("text") << QByteArray(R"("100")") << none;
+    QTest::newRow("bool") << QByteArray("true") << none;
+  }
+  void wholeNumbers() {
+    QFETCH(QByteArray, json);
+    QFETCH(std::optional<qint64>, value);
+    const auto doc = replyOf(R"({"v":)" + json + "}");
+    QVERIFY(doc);
+    std::optional<qint64> read;
+    try {
+      read = wholeNumber(*lastMember(doc->root(), "v"), "v");
+    } catch (const ReplyReadError&) {
+    }
+    QCOMPARE(read, value);
   }
 
   // Every reader lets the last member of a repeated key win and never looks at the earlier one.
