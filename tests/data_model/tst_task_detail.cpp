@@ -58,10 +58,18 @@ class TestTaskDetail : public QObject {
   Q_OBJECT
 
  private slots:
+  // Transmission 4 answers "group": "" and tracker hosts without their scheme.
+  void transmissionRecorded_data() {
+    QTest::addColumn<QString>("version");
+    QTest::newRow("3.00") << "3.00";
+    QTest::newRow("4.1.0-beta2") << "4.1.0-beta2";
+  }
   void transmissionRecorded() {
+    QFETCH(QString, version);
+    const QString prefix = QStringLiteral("transmission-") + version;
     TaskModel current;
     current.nasUUID = QStringLiteral("n1");
-    const auto doc = fixture("transmission-3.00-torrent-get-detail.json");
+    const auto doc = fixture(qPrintable(prefix + "-torrent-get-detail.json"));
     const TaskDetail::TrDetail d = TaskDetail::trDetail(doc->root(), current);
     QVERIFY(!d.error);
     QVERIFY(d.task);
@@ -74,7 +82,7 @@ class TestTaskDetail : public QObject {
     QCOMPARE(t.status, TorrentStatus::stalledUP);
     QVERIFY(t.isFuZhong);
     QCOMPARE(t.tags, QStringList{QStringLiteral("fixture")});
-    // Transmission 3 answers "group": 0 for every torrent.
+    // Transmission 3 answers "group": 0 for every torrent, 4 "group": "" for one in none.
     QCOMPARE(t.category, QString());
     QCOMPARE(t.files.size(), 3);
     QCOMPARE(t.files[2].name, QStringLiteral("three files/sub/b.bin"));
@@ -95,7 +103,7 @@ class TestTaskDetail : public QObject {
     QCOMPARE(t.sizeModel.used, -1);
     QCOMPARE(t.msgModel.comment, QStringLiteral("fixture three files"));
 
-    const auto gone = fixture("transmission-3.00-torrent-get-detail-unknown-id.json");
+    const auto gone = fixture(qPrintable(prefix + "-torrent-get-detail-unknown-id.json"));
     const TaskDetail::TrDetail none = TaskDetail::trDetail(gone->root(), current);
     QVERIFY(!none.error);
     QVERIFY(!none.task);
