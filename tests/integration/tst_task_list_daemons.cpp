@@ -103,25 +103,42 @@ class TestTaskListDaemons : public QObject {
     QQuickItem* cell = view->itemOf(TaskGridModel::keyOf(*t));
     return cell ? findItem(cell, "taskSwipe") : nullptr;
   }
-  /// Drags the card open, as a user would, and taps its start-or-pause action.
-  bool swipeStartOrPause(const Placed& p) {
-    QQuickItem* row = swipeOf(p);
-    if (!row) return false;
-    const QPoint from = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
-    const QPoint to = from - QPoint(220, 0);
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 12; ++i) {
-      QTest::mouseMove(window, from + (to - from) * i / 12);
-      QTest::qWait(10);
+  /// Drags the card open, as a user would, and taps its start-or-pause action. Empty when done,
+  /// else what went wrong. A drag that a list update cuts short (the card is placed anew under
+  /// the pointer) is made again, as a user would.
+  QString swipeStartOrPause(const Placed& p) {
+    QString why;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      QQuickItem* row = swipeOf(p);
+      if (!row) return QStringLiteral("no card for the task");
+      const QPoint from = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
+      const QPoint to = from - QPoint(220, 0);
+      QTest::mousePress(window, Qt::LeftButton, {}, from);
+      for (int i = 1; i <= 12; ++i) {
+        QTest::mouseMove(window, from + (to - from) * i / 12);
+        QTest::qWait(10);
+      }
+      QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+      QObject* swipe = row->property("swipe").value<QObject*>();
+      if (!waitFor([&] { return swipe->property("position").toDouble() == -1.0; }, 3000)) {
+        why = QStringLiteral("the card did not open (position %1)")
+                  .arg(swipe->property("position").toDouble());
+        qWarning("%s; the card is swiped again", qPrintable(why));
+        QMetaObject::invokeMethod(swipe, "close");
+        QTest::qWait(500);
+        continue;
+      }
+      if (swipeOf(p) != row) {
+        why = QStringLiteral("the card was placed anew while open");
+        qWarning("%s; the card is swiped again", qPrintable(why));
+        continue;
+      }
+      QQuickItem* action = findItem(row, "startOrPauseAction");
+      if (!action) return QStringLiteral("no start-or-pause action on the open card");
+      clickItem(window, action);
+      return {};
     }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-    QObject* swipe = row->property("swipe").value<QObject*>();
-    if (!waitFor([&] { return swipe->property("position").toDouble() == -1.0; }, 3000))
-      return false;
-    QQuickItem* action = findItem(row, "startOrPauseAction");
-    if (!action) return false;
-    clickItem(window, action);
-    return true;
+    return why;
   }
   bool click(const QString& name) {
     QTest::qWait(50);
@@ -265,13 +282,13 @@ class TestTaskListDaemons : public QObject {
     if (shownAnywhere("nasTile_qb")) QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(waitFor([&] { return !shownAnywhere("nasTile_qb"); }, 3000));
     QVERIFY(waitFor([&] { return status() == TorrentStatus::pausedUP; }));
-    QVERIFY(swipeStartOrPause(p));
+    QCOMPARE(swipeStartOrPause(p), QString());
     QVERIFY(waitFor([&] { return !qbStoppedState(d.qbState(p.torrent.infoHash)); }));
     QVERIFY(waitFor([&] {
       const TorrentStatus s = status();
       return s != TorrentStatus::pausedUP && s != TorrentStatus::unknown;
     }));
-    QVERIFY(swipeStartOrPause(p));
+    QCOMPARE(swipeStartOrPause(p), QString());
     QVERIFY(waitFor([&] { return qbStoppedState(d.qbState(p.torrent.infoHash)); }));
     QVERIFY(waitFor([&] { return status() == TorrentStatus::pausedUP; }));
   }
