@@ -22,7 +22,7 @@ Slider {
         value = Qt.binding(() => slider.seconds)
     }
 
-    ToolTip {
+    PlainToolTip {
         parent: slider.handle
         visible: slider.pressed
         text: String(Math.trunc(slider.value))

@@ -38,8 +38,10 @@ Popup {
             }
             actions: ToolButton {
                 objectName: "rssDetailOpen"
-                ToolTip.visible: hovered
-                ToolTip.text: "Open in browser"
+                PlainToolTip {
+                    visible: parent.hovered
+                    text: "Open in browser"
+                }
                 contentItem: MaterialIcon {
                     name: "open_in_browser"
                     color: Theme.onAppBar
@@ -52,8 +54,10 @@ Popup {
             HoverHandler {
                 id: titleHover
             }
-            ToolTip.visible: titleHover.hovered && page.title !== ""
-            ToolTip.text: page.title
+            PlainToolTip {
+                visible: titleHover.hovered && page.title !== ""
+                text: page.title
+            }
         }
         Flickable {
             id: flick

@@ -271,9 +271,10 @@ BottomSheet {
                         onClicked: savePathMenu.open()
                         Menu {
                             id: savePathMenu
+                            objectName: "addSavePathMenu"
                             Repeater {
                                 model: sheet.add.savePaths
-                                MenuItem {
+                                PlainMenuItem {
                                     required property string modelData
                                     text: modelData
                                     onTriggered: sheet.add.chooseSavePath(modelData)

@@ -86,8 +86,10 @@ Rectangle {
                         HoverHandler {
                             id: titleHover
                         }
-                        ToolTip.visible: titleHover.hovered && titleLabel.truncated
-                        ToolTip.text: titleLabel.text
+                        PlainToolTip {
+                            visible: titleHover.hovered && titleLabel.truncated
+                            text: titleLabel.text
+                        }
                     }
                     MaterialIcon {
                         id: statusIcon
@@ -99,8 +101,10 @@ Rectangle {
                         HoverHandler {
                             id: statusHover
                         }
-                        ToolTip.visible: statusHover.hovered
-                        ToolTip.text: root.card ? root.card.statusLabel : ""
+                        PlainToolTip {
+                            visible: statusHover.hovered
+                            text: root.card ? root.card.statusLabel : ""
+                        }
                     }
                 }
             }

@@ -107,8 +107,10 @@ Flickable {
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: "grey"
-                    ToolTip.visible: ratioHover.hovered
-                    ToolTip.text: base.ratioFull
+                    PlainToolTip {
+                        visible: ratioHover.hovered
+                        text: base.ratioFull
+                    }
                     HoverHandler {
                         id: ratioHover
                     }

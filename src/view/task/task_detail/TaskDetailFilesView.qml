@@ -176,8 +176,10 @@ Item {
         property string tip
         property color tint: Theme.onSurface
         font.capitalization: Font.MixedCase
-        ToolTip.visible: hovered && tip !== ""
-        ToolTip.text: tip
+        PlainToolTip {
+            visible: parent.hovered && parent.tip !== ""
+            text: parent.tip
+        }
         contentItem: MaterialIcon {
             name: parent.glyph
             size: 22

@@ -130,8 +130,10 @@ Item {
                             name: "file_upload"
                             size: 13
                             color: "#E91E63"
-                            ToolTip.visible: upHover.hovered
-                            ToolTip.text: "Is uploading to"
+                            PlainToolTip {
+                                visible: upHover.hovered
+                                text: "Is uploading to"
+                            }
                             HoverHandler {
                                 id: upHover
                             }
@@ -142,8 +144,10 @@ Item {
                             name: "file_download"
                             size: 13
                             color: "#4CAF50"
-                            ToolTip.visible: downHover.hovered
-                            ToolTip.text: "Is downloading from"
+                            PlainToolTip {
+                                visible: downHover.hovered
+                                text: "Is downloading from"
+                            }
                             HoverHandler {
                                 id: downHover
                             }
