@@ -20,6 +20,8 @@ packages=(
   qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins qt6-translations-l10n
   fonts-material-design-icons-iconfont fonts-wqy-microhei
+  # colour emoji in names (the fallback of every font, see src/index/app_fonts.cpp)
+  fonts-noto-color-emoji
   # tests: real daemons, credential store, screens
   transmission-daemon transmission-cli qbittorrent-nox aria2 mktorrent python3
   dbus dbus-bin gnome-keyring xvfb xauth
