@@ -1,13 +1,15 @@
 #pragma once
 // One screen in one fixed state, as the screen harness renders it. Each screen's file registers
 // its scenes with a static SceneRegistrar; the harness renders every scene in light and dark,
-// English and Chinese, into OUT/<scene>-<light|dark>-<en|zh>.png.
+// English and Chinese, into OUT/<scene>-<light|dark>-<en|zh>.png. The outside-text check
+// (screens_outside_text) shows the same scenes with markup in every text from outside.
 
 #include "data/taskctl.h"
 #include "main_window_loader.h"
 
 #include <QList>
 #include <QQuickWindow>
+#include <QStringList>
 #include <functional>
 
 struct ScreenContext {
@@ -33,6 +35,19 @@ struct Scene {
 };
 
 QList<Scene>& sceneRegistry();
+
+/// A text that reaches the screen from outside the program: a daemon's or a feed's, the movie
+/// database's, the clipboard's, a stored preference, a name the user typed. Every such text of
+/// a scene goes through it. The harness shows it as given; the outside-text check gives each
+/// its markup (the same text always the same markup, so names that key each other still match).
+QString outside(const QString& text);
+/// outside() of each text.
+QStringList outsideEach(const QStringList& texts);
+/// Sets what outside() makes of a text.
+void setOutsideText(std::function<QString(const QString&)> marked);
+
+/// Waits (at most 3 s) until every shown popup, sheet and drawer has finished its entry.
+void waitForPopupsOpened(QQuickWindow* window);
 
 struct SceneRegistrar {
   explicit SceneRegistrar(std::initializer_list<Scene> scenes) {

@@ -11,21 +11,20 @@ namespace {
 NasModel cardServer(NasType type) {
   NasModel nas;
   nas.uuid = QStringLiteral("screens-cards-%1").arg(int(type));
-  nas.title = QStringLiteral("NAS%1").arg(int(type));
+  nas.title = outside(QStringLiteral("NAS%1").arg(int(type)));
   nas.type = type;
   nas.enabled = false;
-  nas.tmp->categories = {{QStringLiteral("movies"), QStringLiteral("/volume1/movies")},
-                         {QStringLiteral("linux"), QString()},
-                         {QStringLiteral("music"), QStringLiteral("/volume1/music/lossless")}};
-  nas.tmp->tags = {QStringLiteral("iso"), QStringLiteral("4k"), QStringLiteral("archive"),
-                   QStringLiteral("seeding forever")};
+  nas.tmp->categories = {{outside("movies"), outside("/volume1/movies")},
+                         {outside("linux"), QString()},
+                         {outside("music"), outside("/volume1/music/lossless")}};
+  nas.tmp->tags = {outside("iso"), outside("4k"), outside("archive"), outside("seeding forever")};
   return nas;
 }
 
 std::shared_ptr<TaskModel> task(const QString& savePath) {
   auto t = std::make_shared<TaskModel>();
-  t->title = QStringLiteral("ubuntu-24.04-desktop-amd64.iso");
-  t->fileModel.savePath = savePath;
+  t->title = outside("ubuntu-24.04-desktop-amd64.iso");
+  t->fileModel.savePath = outside(savePath);
   return t;
 }
 
@@ -64,8 +63,7 @@ void openCategory(ScreenContext& c, bool withCategories) {
   withServers(c);
   const NasModel nas = c.ctl->nasList[withCategories ? 0 : 1];
   if (!withCategories) c.ctl->nasList[1].tmp->categories.clear();
-  SheetHost::instance()->changeCatetgoryCard(nas, QStringLiteral("linux"),
-                                             [](std::optional<QString>) {});
+  SheetHost::instance()->changeCatetgoryCard(nas, outside("linux"), [](std::optional<QString>) {});
 }
 
 void openLocation(ScreenContext& c, NasType type, bool menu) {
@@ -78,10 +76,10 @@ void openLocation(ScreenContext& c, NasType type, bool menu) {
 void openTags(ScreenContext& c, const QStringList& tags, const QString& typed,
               const QStringList& taps) {
   withServers(c);
-  open(QStringLiteral("EditTagsCard"),
-       {{QStringLiteral("nasUuid"), c.ctl->nasList[0].uuid}, {QStringLiteral("tags"), tags}});
-  fill(c, QStringLiteral("tagField"), typed);
-  for (const QString& tag : taps) press(c, QStringLiteral("knownTag_") + tag);
+  open(QStringLiteral("EditTagsCard"), {{QStringLiteral("nasUuid"), c.ctl->nasList[0].uuid},
+                                        {QStringLiteral("tags"), outsideEach(tags)}});
+  fill(c, QStringLiteral("tagField"), typed.isEmpty() ? typed : outside(typed));
+  for (const QString& tag : taps) press(c, QStringLiteral("knownTag_") + outside(tag));
 }
 
 void openSpeedLimit(ScreenContext& c) {
@@ -93,13 +91,13 @@ void openTracker(ScreenContext& c, bool editing, bool armed) {
   QVariantMap props;
   if (editing) {
     props.insert(QStringLiteral("tracker"),
-                 QVariantMap{{"announce", "https://tracker.example.org:443/announce"}});
+                 QVariantMap{{"announce", outside("https://tracker.example.org:443/announce")}});
   }
   open(QStringLiteral("TrackerEditCard"), props);
   if (!editing) {
     fill(c, QStringLiteral("trackerField"),
-         QStringLiteral("udp://tracker.example.org:1337/announce\n"
-                        "https://tracker.example.net/announce"));
+         outside("udp://tracker.example.org:1337/announce") + "\n" +
+             outside("https://tracker.example.net/announce"));
   }
   if (armed) {
     press(c, QStringLiteral("removeTrackerButton"));
@@ -139,7 +137,7 @@ const SceneRegistrar cardScenes{
     {QStringLiteral("card-title"),
      [](ScreenContext&) {
        open(QStringLiteral("ChangeTitleCard"),
-            {{QStringLiteral("title"), QStringLiteral("ubuntu-24.04-desktop-amd64.iso")}});
+            {{QStringLiteral("title"), outside("ubuntu-24.04-desktop-amd64.iso")}});
      },
      [](ScreenContext& c) { c.closePopup("changeTitleCard"); }},
     {QStringLiteral("card-tags"),

@@ -12,7 +12,7 @@ namespace {
 NasModel server(const QString& uuid, const QString& title, NasType type) {
   NasModel nas;
   nas.uuid = uuid;
-  nas.title = title;
+  nas.title = outside(title);
   nas.type = type;
   nas.enabled = true;
   return nas;
@@ -23,8 +23,8 @@ TaskPtr torrent() {
   t->nasUUID = QStringLiteral("scr-tr");
   t->uuid = qint64(3);
   t->id = 3;
-  t->hash = QStringLiteral("1a488221f63b024bbdab32845feb42a94b80a6de");
-  t->title = QStringLiteral("Big.Buck.Bunny.2008.1080p.BluRay.x264");
+  t->hash = outside("1a488221f63b024bbdab32845feb42a94b80a6de");
+  t->title = outside("Big.Buck.Bunny.2008.1080p.BluRay.x264");
   t->status = TorrentStatus::downloading;
   t->sizeModel.total = t->sizeModel.selected = qint64(7) << 30;
   t->sizeModel.downloaded = qint64(3) << 30;
@@ -32,15 +32,15 @@ TaskPtr torrent() {
   t->sizeModel.progress = 3.0 / 7.0;
   t->speedModel = {180 << 10, 3 << 20};
   t->ratioModel.current = 0.17;
-  t->fileModel.savePath = QStringLiteral("/volume1/downloads/movies");
-  t->msgModel.comment = QStringLiteral("<b>not bold</b> a comment from the torrent");
+  t->fileModel.savePath = outside("/volume1/downloads/movies");
+  t->msgModel.comment = outside("<b>not bold</b> a comment from the torrent");
   for (int i = 0; i < 24; ++i) {
-    t->files.append(
-        FileStatModel{i, QStringLiteral("Big.Buck.Bunny/CD%1/part-%2.mkv").arg(i / 8).arg(i),
-                      (i % 5) / 4.0, qint64(300 + i) << 20, Priority::normal});
+    t->files.append(FileStatModel{
+        i, outside(QStringLiteral("Big.Buck.Bunny/CD%1/part-%2.mkv").arg(i / 8).arg(i)),
+        (i % 5) / 4.0, qint64(300 + i) << 20, Priority::normal});
   }
   TrackerModel tracker;
-  tracker.announce = QStringLiteral("udp://tracker.opentrackr.org:1337/announce");
+  tracker.announce = outside("udp://tracker.opentrackr.org:1337/announce");
   t->trackers = {tracker};
   return t;
 }
@@ -51,14 +51,14 @@ TaskPtr httpDownload() {
   t->gid = QStringLiteral("8a3b43f8b0d73dd2");
   t->uuid = t->gid;
   t->hash = QStringLiteral("noHash");
-  t->title = QStringLiteral("openSUSE-Tumbleweed-DVD-x86_64-Current.iso");
+  t->title = outside("openSUSE-Tumbleweed-DVD-x86_64-Current.iso");
   t->status = TorrentStatus::downloading;
   t->sizeModel.total = t->sizeModel.selected = qint64(4) << 30;
   t->sizeModel.downloaded = qint64(1) << 30;
   t->sizeModel.progress = 0.25;
   t->speedModel = {0, 820 << 10};
-  t->fileModel.savePath = QStringLiteral("/data/aria2");
-  t->msgModel.err = QStringLiteral("The response status is not successful. status=503");
+  t->fileModel.savePath = outside("/data/aria2");
+  t->msgModel.err = outside("The response status is not successful. status=503");
   return t;
 }
 

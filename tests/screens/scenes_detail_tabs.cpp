@@ -18,7 +18,7 @@ const qint64 kNow = 1714652200;
 NasModel server(const QString& uuid, NasType type) {
   NasModel nas;
   nas.uuid = uuid;
-  nas.title = uuid.toUpper();
+  nas.title = outside(uuid.toUpper());
   nas.type = type;
   return nas;
 }
@@ -26,17 +26,17 @@ NasModel server(const QString& uuid, NasType type) {
 TaskPtr downloading(const QString& nas) {
   auto t = std::make_shared<TaskModel>();
   t->nasUUID = nas;
-  t->hash = QStringLiteral("c12fe1c06bba254a9dc9f519b335aa7c1367a88a");
+  t->hash = outside("c12fe1c06bba254a9dc9f519b335aa7c1367a88a");
   t->uuid = QString(t->hash);
-  t->title = QStringLiteral("ubuntu-24.04-desktop-amd64.iso");
+  t->title = outside("ubuntu-24.04-desktop-amd64.iso");
   t->status = TorrentStatus::downloading;
-  t->tags = {QStringLiteral("linux"), QStringLiteral("iso")};
-  t->category = QStringLiteral("distros");
-  t->magentUri = QStringLiteral(
+  t->tags = outsideEach({"linux", "iso"});
+  t->category = outside("distros");
+  t->magentUri = outside(
       "magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a"
       "&dn=ubuntu-24.04-desktop-amd64.iso");
-  t->msgModel.comment = QStringLiteral("Ubuntu CD releases.ubuntu.com");
-  t->fileModel.savePath = QStringLiteral("/volume1/downloads/iso");
+  t->msgModel.comment = outside("Ubuntu CD releases.ubuntu.com");
+  t->fileModel.savePath = outside("/volume1/downloads/iso");
   t->sizeModel = SizeModel{6114656256, 4586000000, 2293000000, 530000000, 2293000000, 0.5};
   t->ratioModel.current = 0.231;
   t->dateModel = {kNow - 5400, kNow - 86400 * 3, 0, 3725};
@@ -55,7 +55,7 @@ TaskPtr downloading(const QString& nas) {
   for (int i = 0; i < names.size(); ++i) {
     FileStatModel f;
     f.id = i;
-    f.name = names[i];
+    f.name = outside(names[i]);
     f.progress = progress[i];
     f.size = qint64(4096) << (i * 3);
     f.priority = prio[i];
@@ -63,21 +63,21 @@ TaskPtr downloading(const QString& nas) {
   }
   TrackerModel a;
   a.id = 0;
-  a.host = QStringLiteral("https://torrent.ubuntu.com:443");
-  a.announce = QStringLiteral("https://torrent.ubuntu.com/announce");
+  a.host = outside("https://torrent.ubuntu.com:443");
+  a.announce = outside("https://torrent.ubuntu.com/announce");
   a.lastAnnounceSucceeded = true;
-  a.lastAnnounceResult = QStringLiteral("Success");
+  a.lastAnnounceResult = outside("Success");
   TrackerModel b;
   b.id = 7;
-  b.host = QStringLiteral("udp://tracker.opentrackr.org:1337");
-  b.announce = QStringLiteral("udp://tracker.opentrackr.org:1337/announce");
-  b.lastAnnounceResult = QStringLiteral("Connection failed <b>not bold</b>");
+  b.host = outside("udp://tracker.opentrackr.org:1337");
+  b.announce = outside("udp://tracker.opentrackr.org:1337/announce");
+  b.lastAnnounceResult = outside("Connection failed <b>not bold</b>");
   t->trackers = {a, b};
   PeerModel p1;
-  p1.address = QStringLiteral("203.0.113.7");
+  p1.address = outside("203.0.113.7");
   p1.port = 51413;
-  p1.clientName = QStringLiteral("qBittorrent 4.5.2");
-  p1.flagStr = QStringLiteral("D X E P");
+  p1.clientName = outside("qBittorrent 4.5.2");
+  p1.flagStr = outside("D X E P");
   p1.isUTP = true;
   p1.isDownloadingFrom = true;
   p1.isUploadingTo = true;
@@ -85,12 +85,12 @@ TaskPtr downloading(const QString& nas) {
   p1.rateToPeer = 2048;
   p1.progress = 0.456;
   PeerModel p2;
-  p2.address = QStringLiteral("2001:db8::1");
+  p2.address = outside("2001:db8::1");
   p2.port = 6881;
   p2.progress = 1;
   PeerModel p3 = p1;
-  p3.address = QStringLiteral("198.51.100.23");
-  p3.clientName = QStringLiteral("Transmission 3.00");
+  p3.address = outside("198.51.100.23");
+  p3.clientName = outside("Transmission 3.00");
   p3.isUTP = false;
   p3.isUploadingTo = false;
   p3.rateToPeer = 0;
@@ -102,12 +102,12 @@ TaskPtr downloading(const QString& nas) {
 TaskPtr seeding(const QString& nas) {
   auto t = std::make_shared<TaskModel>(*downloading(nas));
   t->status = TorrentStatus::stalledUP;
-  t->title = QStringLiteral("debian-12.5.0-amd64-netinst.iso");
+  t->title = outside("debian-12.5.0-amd64-netinst.iso");
   t->sizeModel = SizeModel{658505728, 658505728, 658505728, 1975517184, 0, 1.0};
   t->ratioModel.current = 3.0;
   t->magentUri.reset();
   t->msgModel.comment.clear();
-  t->msgModel.err = QStringLiteral("Tracker gave HTTP response code 404 (Not Found)");
+  t->msgModel.err = outside("Tracker gave HTTP response code 404 (Not Found)");
   t->tags.clear();
   t->dateModel = {kNow - 86400 * 9, 0, kNow - 86400 * 8, 0};
   t->speedModel = {0, 0};
@@ -120,15 +120,15 @@ TaskPtr httpDownload() {
   t->hash = QStringLiteral("noHash");
   t->gid = QStringLiteral("2089b05ecca3d829");
   t->uuid = t->gid;
-  t->title = QStringLiteral("openSUSE-Tumbleweed-DVD-x86_64-Current.iso");
+  t->title = outside("openSUSE-Tumbleweed-DVD-x86_64-Current.iso");
   TrackerModel s;
-  s.host = QStringLiteral("download.opensuse.org");
-  s.announce = QStringLiteral(
+  s.host = outside("download.opensuse.org");
+  s.announce = outside(
       "http://download.opensuse.org/tumbleweed/iso/openSUSE-Tumbleweed-DVD-x86_64-Current.iso");
   s.downloadCount = 2;
   TrackerModel idle = s;
-  idle.host = QStringLiteral("mirror.example.org");
-  idle.announce = QStringLiteral("http://mirror.example.org/opensuse/tumbleweed/iso/x.iso");
+  idle.host = outside("mirror.example.org");
+  idle.announce = outside("http://mirror.example.org/opensuse/tumbleweed/iso/x.iso");
   idle.downloadCount = 0;
   t->trackers = {s, idle};
   return t;

@@ -13,22 +13,23 @@ QList<NasModel> savedList;
 NasModel server(const QString& uuid, const QString& title, NasType type, const QString& url) {
   NasModel nas;
   nas.uuid = uuid;
-  nas.title = title;
+  nas.title = outside(title);
   nas.type = type;
-  nas.url = url;
-  nas.auth->account = AccountModel{"admin", "secret-pass", type == NasType::aria2 ? "token" : ""};
+  nas.url = outside(url);
+  nas.auth->account =
+      AccountModel{outside("admin"), "secret-pass", type == NasType::aria2 ? "token" : ""};
   return nas;
 }
 
 QList<NasModel> servers() {
   NasModel tr =
       server("scr-tr", "Living room NAS", NasType::tr, "http://192.168.1.2:9091/transmission");
-  tr.tmp->defaultSavePath = "/volume1/downloads";
+  tr.tmp->defaultSavePath = outside("/volume1/downloads");
   tr.tmp->size.free = 1'234'567'890'123;
   NasModel qb = server("scr-qb", "qBittorrent on seedbox", NasType::qb, "http://10.0.0.8:8080");
-  qb.tmp->defaultSavePath = "/data/torrents";
+  qb.tmp->defaultSavePath = outside("/data/torrents");
   qb.tmp->size.free = 987'654'321;
-  qb.tmp->categories = {{"movies", "/data/movies"}, {"tv", ""}};
+  qb.tmp->categories = {{outside("movies"), outside("/data/movies")}, {outside("tv"), ""}};
   NasModel ar = server("scr-ar", "aria2", NasType::aria2, "http://10.0.0.9:6800");
   ar.tmp->size.free = 52'428'800;
   NasModel off = server("scr-off", "Old box (disabled)", NasType::tr, "http://10.0.0.3:9091");
@@ -45,7 +46,7 @@ void useServers(ScreenContext& c, std::optional<QString> onlyEnabled = {}) {
   c.ctl->nasList = list;
   auto task = std::make_shared<TaskModel>();
   task->nasUUID = "scr-qb";
-  task->fileModel.savePath = "/data/torrents/linux";
+  task->fileModel.savePath = outside("/data/torrents/linux");
   c.ctl->tasksByNas.insert("scr-qb", {task});
 }
 
@@ -62,7 +63,8 @@ void openEditor(ScreenContext& c, const QString& uuid) {
 
 void openAdd(ScreenContext& c, std::optional<QString> only, const QString& text = {}) {
   useServers(c, only);
-  SheetHost::instance()->open("TaskAddView", {{"text", text}}, [](std::optional<QVariant>) {});
+  SheetHost::instance()->open("TaskAddView", {{"text", text.isEmpty() ? text : outside(text)}},
+                              [](std::optional<QVariant>) {});
 }
 
 void hideEditor(ScreenContext& c) {
@@ -83,7 +85,7 @@ const SceneRegistrar editorScenes{
        openEditor(c, "scr-tr");
        SnackOptions red;
        red.red = true;
-       ShowSnack::showSnackBar(*c.ctl, QStringLiteral("401: Unauthorized"), red);
+       ShowSnack::showSnackBar(*c.ctl, outside("401: Unauthorized"), red);
      },
      [](ScreenContext& c) {
        QMetaObject::invokeMethod(c.find("snackBar"), "hide");
@@ -121,6 +123,29 @@ const SceneRegistrar editorScenes{
      },
      hideAdd},
     {"add-aria2", [](ScreenContext& c) { openAdd(c, QString("scr-ar")); }, hideAdd},
+    // The save folders the server's tasks use, and the server's categories, as open lists.
+    {"add-qb-save-paths",
+     [](ScreenContext& c) {
+       openAdd(c, QString("scr-qb"));
+       QTest::qWait(300);
+       QMetaObject::invokeMethod(c.find("addSavePathMenu"), "open");
+     },
+     [](ScreenContext& c) {
+       c.closePopup("addSavePathMenu");
+       hideAdd(c);
+     }},
+    {"add-qb-categories",
+     [](ScreenContext& c) {
+       openAdd(c, QString("scr-qb"));
+       QTest::qWait(300);
+       if (QObject* box = c.find("categoryBox"))
+         QMetaObject::invokeMethod(box->property("popup").value<QObject*>(), "open");
+     },
+     [](ScreenContext& c) {
+       if (QObject* box = c.find("categoryBox"))
+         QMetaObject::invokeMethod(box->property("popup").value<QObject*>(), "close");
+       hideAdd(c);
+     }},
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 NasModel server(const QString& uuid, const QString& title, NasType type) {
   NasModel nas;
   nas.uuid = uuid;
-  nas.title = title;
+  nas.title = outside(title);
   nas.type = type;
   return nas;
 }
@@ -38,7 +38,7 @@ TaskPtr makeTask(const QString& nas, int i, const Card& c) {
     t->gid = QStringLiteral("gid%1").arg(i);
     t->uuid = t->gid;
   }
-  t->title = c.title;
+  t->title = outside(c.title);
   t->status = c.status;
   const qint64 total = (qint64(3) + i) << 30;
   t->sizeModel.total = total;
@@ -48,16 +48,16 @@ TaskPtr makeTask(const QString& nas, int i, const Card& c) {
   t->sizeModel.uploaded = total / 3 * (i % 4);
   t->ratioModel.current = 0.37 * (i % 4);
   t->speedModel = {c.up, c.dl};
-  t->msgModel.err = c.err;
+  t->msgModel.err = c.err.isEmpty() ? c.err : outside(c.err);
   t->isFuZhong = c.reseed;
-  t->fileModel.savePath = i % 2 ? QStringLiteral("/volume1/downloads/movies")
-                                : QStringLiteral("/volume1/downloads/series/2024");
-  t->category = i % 2 ? QStringLiteral("movies") : QString();
-  t->tags = i % 3 ? QStringList{QStringLiteral("hd"), QStringLiteral("keep")} : QStringList{};
+  t->fileModel.savePath = outside(i % 2 ? QStringLiteral("/volume1/downloads/movies")
+                                        : QStringLiteral("/volume1/downloads/series/2024"));
+  t->category = i % 2 ? outside("movies") : QString();
+  t->tags = i % 3 ? outsideEach({"hd", "keep"}) : QStringList{};
   for (const char* announce :
        {"udp://tracker.opentrackr.org:1337/announce", "https://tracker.example.net/announce"}) {
     TrackerModel tracker;
-    tracker.announce = QString::fromLatin1(announce);
+    tracker.announce = outside(QString::fromLatin1(announce));
     t->trackers.append(tracker);
   }
   t->dateModel.add = 1714552200 + i * 3600;
@@ -89,18 +89,29 @@ const QList<Card>& cards() {
   return list;
 }
 
-void fillGrid(ScreenContext& c) {
+// Names as real torrents carry them: emoji, Chinese, and markup that is shown as typed.
+const QList<Card>& namedCards() {
+  static const QList<Card> list{
+      {u"🎬 Spirited.Away.2001.1080p 千与千寻 🐉✨"_qs, TorrentStatus::downloading, 0.64, 5 << 20, 0},
+      {"<b>Bold?</b> <i>no</i> <img src=\"http://127.0.0.1:9/x.png\"> Tears.of.Steel.2012",
+       TorrentStatus::stalledUP, 1.0, 0, 96 << 10},
+      {u"🎵 Lossless Collection 🎧 (FLAC) 👍"_qs, TorrentStatus::pausedDL, 0.31},
+  };
+  return list;
+}
+
+void fillGrid(ScreenContext& c, const QList<Card>& shown) {
   TaskCtlProvider& ctl = *c.ctl;
   ctl.nasList = {server("scr-tr", "Synology", NasType::tr), server("scr-qb", "QNAP", NasType::qb),
                  server("scr-ar", "aria2", NasType::aria2)};
   for (NasModel& nas : ctl.nasList) nas.enabled = true;
   ctl.tasksByNas.clear();
   const QStringList servers{"scr-tr", "scr-qb", "scr-ar"};
-  for (int i = 0; i < cards().size(); ++i) {
-    const QString nas = cards()[i].hash == QLatin1String("noHash") ? "scr-ar" : servers[i % 2];
-    ctl.tasksByNas[nas].append(makeTask(nas, i, cards()[i]));
+  for (int i = 0; i < shown.size(); ++i) {
+    const QString nas = shown[i].hash == QLatin1String("noHash") ? "scr-ar" : servers[i % 2];
+    ctl.tasksByNas[nas].append(makeTask(nas, i, shown[i]));
   }
-  ctl.trackerAliases = {{"tracker.opentrackr.org", "OpenTrackr"}};
+  ctl.trackerAliases = {{"tracker.opentrackr.org", outside("OpenTrackr")}};
   ctl.globalConfig.show.task.category = true;
   ctl.globalConfig.show.task.tag = true;
   ctl.globalConfig.show.task.tracker = true;
@@ -109,6 +120,10 @@ void fillGrid(ScreenContext& c) {
   ctl.globalConfig.filter.descSort = true;  // oldest first: the order of the list above
   ctl.buildTaskList();
   c.showPage("tasks");
+}
+
+void fillGrid(ScreenContext& c) {
+  fillGrid(c, cards());
 }
 
 void resetGrid(ScreenContext& c) {
@@ -137,7 +152,7 @@ void editMode(ScreenContext& c) {
 
 void filteredEmpty(ScreenContext& c) {
   fillGrid(c);
-  c.ctl->globalConfig.filter.tags = {QStringLiteral("no such tag")};
+  c.ctl->globalConfig.filter.tags = {outside("no such tag")};
   c.ctl->buildTaskList();
 }
 
@@ -192,13 +207,15 @@ void showGantt(ScreenContext& c) {
 // The QNAP server's polls fail: its cards keep what it sent last, their server chip in red.
 void serverFailing(ScreenContext& c) {
   fillGrid(c);
-  c.ctl->nasList[1].tmp->message.err = QStringLiteral("Connection refused");
+  c.ctl->nasList[1].tmp->message.err = outside("Connection refused");
   c.ctl->notifyListeners();
 }
 
 const SceneRegistrar gridScenes{
     {QStringLiteral("grid-two-columns"), twoColumns, resetGrid},
-    {QStringLiteral("grid-card-statuses"), fillGrid, resetGrid},
+    {QStringLiteral("grid-card-statuses"), [](ScreenContext& c) { fillGrid(c); }, resetGrid},
+    {QStringLiteral("grid-card-names"), [](ScreenContext& c) { fillGrid(c, namedCards()); },
+     resetGrid},
     {QStringLiteral("grid-server-failing"), serverFailing, resetGrid},
     {QStringLiteral("grid-edit-mode"), editMode, resetGrid},
     {QStringLiteral("grid-placeholder-filtered"), filteredEmpty, resetGrid},

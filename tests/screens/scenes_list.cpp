@@ -13,9 +13,9 @@ namespace {
 NasModel server(const QString& uuid, const QString& title, NasType type, const QString& url) {
   NasModel nas;
   nas.uuid = uuid;
-  nas.title = title;
+  nas.title = outside(title);
   nas.type = type;
-  nas.url = url;
+  nas.url = outside(url);
   return nas;
 }
 
@@ -25,13 +25,13 @@ TaskPtr task(const QString& nas, const QString& title, const QString& path, cons
   t->nasUUID = nas;
   t->hash = nas + title;
   t->uuid = t->hash;
-  t->title = title;
-  t->fileModel.savePath = path;
-  t->tags = tags;
-  t->category = category;
+  t->title = outside(title);
+  t->fileModel.savePath = outside(path);
+  t->tags = outsideEach(tags);
+  t->category = category.isEmpty() ? category : outside(category);
   t->status = status;
   TrackerModel tr;
-  tr.announce = announce;
+  tr.announce = outside(announce);
   t->trackers = {tr};
   return t;
 }
@@ -46,7 +46,7 @@ void fillServers(ScreenContext& c) {
   online.tmp->speed.up = 640 * 1024;
   online.tmp->limit.altSpeedEnabled = true;
   NasModel failing = server("scr-qb", "Seedbox", NasType::qb, "https://seedbox.example:8080");
-  failing.tmp->message.err = QStringLiteral("401: Unauthorized");
+  failing.tmp->message.err = outside("401: Unauthorized");
   NasModel fetching =
       server("scr-ar", "aria2 on the router", NasType::aria2, "http://192.168.1.1:6800/jsonrpc");
   NasModel disabled = server("scr-off", "Old server", NasType::tr, "http://10.0.0.5:9091");
@@ -100,7 +100,7 @@ void showList(ScreenContext& c) {
   c.showPage("tasks");
   fillServers(c);
   c.ctl->globalConfig.filter.seletedStatus = {FilterStatus::seeding};
-  c.ctl->globalConfig.filter.tags = {"linux"};
+  c.ctl->globalConfig.filter.tags = {outside("linux")};
   c.ctl->notifyListeners();
 }
 
@@ -126,7 +126,7 @@ std::function<void(ScreenContext&)> openFilterTab(int tab) {
   return [tab](ScreenContext& c) {
     c.showPage("tasks");
     fillServers(c);
-    c.ctl->globalConfig.filter.tags = {"linux"};
+    c.ctl->globalConfig.filter.tags = {outside("linux")};
     c.ctl->globalConfig.filter.sortStatus = SortStatus::size;
     c.ctl->notifyListeners();
     SheetHost::instance()->open(QStringLiteral("FilterSelectionCard"), {}, [](auto) {});

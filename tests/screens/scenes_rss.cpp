@@ -12,25 +12,26 @@ namespace {
 RssItem item(const QString& title, const QString& guid, qint64 length, QStringList categories,
              const QString& date) {
   RssItem i;
-  i.title = title;
+  i.title = outside(title);
   i.guid = guid;
-  i.link = QStringLiteral("https://tracker.example/details.php?id=") + guid;
-  i.description =
+  i.link = outside(QStringLiteral("https://tracker.example/details.php?id=") + guid);
+  i.description = outside(
       QStringLiteral(
           "<p><b>%1</b></p><p>Source: Blu-ray<br>Video: 1920×1080 x264<br>Audio: DTS 5.1</p>"
           "<img src=\"https://tracker.example/poster.jpg\"><ul><li>Subtitles: English</li></ul>")
-          .arg(title);
-  i.categories = std::move(categories);
-  if (!date.isEmpty()) i.pubDate = date;
+          .arg(title));
+  i.categories = outsideEach(categories);
+  if (!date.isEmpty()) i.pubDate = outside(date);
   if (length >= 0)
-    i.enclosure = RssEnclosure{QStringLiteral("https://tracker.example/") + guid, length};
+    i.enclosure = RssEnclosure{outside(QStringLiteral("https://tracker.example/") + guid), length};
   return i;
 }
 
 void fill(ScreenContext& c) {
   c.ctl->rssList = {
-      Rss{"feed-1", "Tracker movies", "https://tracker.example/rss?passkey=x", "", false},
-      Rss{"feed-2", "Linux ISOs", "https://isos.example/feed.xml", "", false}};
+      Rss{"feed-1", outside("Tracker movies"), outside("https://tracker.example/rss?passkey=x"),
+          outside("HD only"), false},
+      Rss{"feed-2", outside("Linux ISOs"), outside("https://isos.example/feed.xml"), "", false}};
   c.ctl->rssItems = {
       {"feed-1", item("Big.Buck.Bunny.2008.1080p.BluRay.x264", "g1", 4613734400, {"Movies", "HD"},
                       "Tue, 10 Jun 2025 04:00:00 GMT")},
@@ -91,9 +92,9 @@ static const SceneRegistrar rssScenes{
        SheetHost::instance()->open(
            QStringLiteral("ItemAddCard"),
            {{"values", QVariantMap{{"id", "feed-1"},
-                                   {"title", "Tracker movies"},
-                                   {"url", "https://tracker.example/rss?passkey=x"},
-                                   {"remark", ""},
+                                   {"title", outside("Tracker movies")},
+                                   {"url", outside("https://tracker.example/rss?passkey=x")},
+                                   {"remark", outside("HD only")},
                                    {"isNew", false}}}},
            [](std::optional<QVariant>) {});
      },

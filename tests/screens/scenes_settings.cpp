@@ -11,7 +11,7 @@ NasModel server(const QString& uuid, const QString& title, NasType type, bool en
                 bool loggedIn) {
   NasModel nas;
   nas.uuid = uuid;
-  nas.title = title;
+  nas.title = outside(title);
   nas.type = type;
   nas.enabled = enabled;
   nas.tmp->loggedIn = loggedIn;
@@ -37,10 +37,10 @@ void addData(ScreenContext& c) {
   c.ctl->nasList = {tr, qb, ar,
                     server("screens-off", "Old NAS (disabled)", NasType::qb, false, false),
                     server("screens-wait", "Not logged in yet", NasType::tr, true, false)};
-  c.ctl->trackerAliases = {{"tracker.opentrackr.org", "OpenTrackr"},
-                           {"t.example-pt.net", "PT"},
-                           {"t.example-pt.net", "PT (backup)"},
-                           {"udp.tracker.example.org", "沙发 🛋"}};
+  c.ctl->trackerAliases = {{outside("tracker.opentrackr.org"), outside("OpenTrackr")},
+                           {outside("t.example-pt.net"), outside("PT")},
+                           {outside("t.example-pt.net"), outside("PT (backup)")},
+                           {outside("udp.tracker.example.org"), outside(u"沙发 🛋"_qs)}};
   c.ctl->notifyListeners();
 }
 

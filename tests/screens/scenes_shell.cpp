@@ -13,7 +13,7 @@ namespace {
 NasModel aria2Server() {
   NasModel nas;
   nas.uuid = QStringLiteral("screens-aria2");
-  nas.title = QStringLiteral("aria2");
+  nas.title = outside("aria2");
   nas.type = NasType::aria2;
   return nas;
 }
@@ -26,7 +26,7 @@ void openConfirm(ScreenContext&) {
 void openRemove(ScreenContext&, std::optional<qint64> count, std::optional<NasModel> nas) {
   const QString text =
       count ? S::current().removeInBulk(*count)
-            : QStringLiteral("[ubuntu-24.04-desktop-amd64.iso]\n") + S::current().removeOrNot();
+            : "[" + outside("ubuntu-24.04-desktop-amd64.iso") + "]\n" + S::current().removeOrNot();
   SheetHost::instance()->confirmRemoveCard(text, SheetAccent::red, count, nas,
                                            [](std::optional<RemoveChoice>) {});
 }
@@ -34,8 +34,8 @@ void openRemove(ScreenContext&, std::optional<qint64> count, std::optional<NasMo
 void showError(ScreenContext& c) {
   ShowSnack::showSnackBar(
       *c.ctl, S::current().showMore().toUpper(),
-      snackOptions(u"NAS1: 任务执行错误"_qs,
-                   QStringLiteral("403: <b>Forbidden</b>\nTorrent hash was not found"), true));
+      snackOptions(outside("NAS1") + u": 任务执行错误"_qs,
+                   outside("403: <b>Forbidden</b>\nTorrent hash was not found"), true));
 }
 
 void hideSnack(ScreenContext& c) {
@@ -103,7 +103,7 @@ const SceneRegistrar shellScenes{
     {QStringLiteral("snack-success"),
      [](ScreenContext& c) {
        ShowSnack::showSnackBar(*c.ctl,
-                               QStringLiteral("NAS1: ") + S::current().actionSuccess().toUpper(),
+                               outside("NAS1") + ": " + S::current().actionSuccess().toUpper(),
                                snackOptions({}, {}, false, true));
      },
      hideSnack},

@@ -12,11 +12,11 @@ TmdbFakeService& service() {
 }
 
 void openWithResults(ScreenContext& c) {
+  service().shown = outside;
   service().install(*c.ctl);
-  SheetHost::instance()->open(
-      QStringLiteral("TmdbCardView"),
-      {{QStringLiteral("taskTitle"), QStringLiteral("Some.Movie.2020.1080p")}},
-      [](std::optional<QVariant>) {});
+  SheetHost::instance()->open(QStringLiteral("TmdbCardView"),
+                              {{QStringLiteral("taskTitle"), outside("Some.Movie.2020.1080p")}},
+                              [](std::optional<QVariant>) {});
   QTest::qWait(100);
   QObject* model = c.find(QStringLiteral("tmdbCardModel"));
   QMetaObject::invokeMethod(model, "tapWord", Q_ARG(int, 1));

@@ -4,53 +4,13 @@
 //   morvik_screens OUT [NAME-FILTER]
 #include "index/theme_model.h"
 #include "scene.h"
-#include "window_items.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QDir>
 #include <QTest>
-#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
-
-QList<Scene>& sceneRegistry() {
-  static QList<Scene> scenes;
-  return scenes;
-}
-
-QObject* ScreenContext::find(const QString& name) const {
-  if (window->objectName() == name) return window;
-  if (QQuickItem* item = findItem(window->contentItem(), name)) return item;
-  return window->findChild<QObject*>(name);
-}
-
-void ScreenContext::closePopup(const QString& name) const {
-  if (QObject* popup = find(name)) QMetaObject::invokeMethod(popup, "close");
-}
-
-void ScreenContext::showPage(const QString& page) const {
-  QObject* home = find(QStringLiteral("indexView"));
-  auto* model = home->property("model").value<QObject*>();
-  const QVariantList items = model->property("navigationItems").toList();
-  for (int i = 0; i < items.size(); ++i) {
-    if (items[i].toMap().value(QStringLiteral("page")).toString() == page)
-      QMetaObject::invokeMethod(model, "tap", Q_ARG(int, i));
-  }
-}
-
-// Waits (at most 3 s) until every shown popup, sheet and drawer has finished its entry: the first
-// showing of a sheet can take longer than its animation's nominal 250 ms.
-static void waitForPopupsOpened(QQuickWindow* window) {
-  const auto entering = [window] {
-    const QList<QObject*> all = window->findChildren<QObject*>();
-    return std::any_of(all.begin(), all.end(), [](QObject* o) {
-      return o->inherits("QQuickPopup") && o->property("visible").toBool() &&
-             !o->property("opened").toBool();
-    });
-  };
-  for (int waited = 0; waited < 3000 && entering(); waited += 50) QTest::qWait(50);
-}
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

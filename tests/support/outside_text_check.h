@@ -70,6 +70,17 @@ class MarkupTrap : public QObject {
   int connections_ = 0;
 };
 
+/// Where an item was written (its QML file) and the names of the nearest named items above it.
+inline QString whereIs(const QQuickItem* item) {
+  QStringList names;
+  for (const QQuickItem* i = item; i && names.size() < 3; i = i->parentItem()) {
+    if (!i->objectName().isEmpty()) names.prepend(i->objectName());
+  }
+  const QQmlContext* context = qmlContext(item);
+  const QString file = context ? context->baseUrl().fileName() : QStringLiteral("?");
+  return QStringLiteral("%1 [%2]").arg(file, names.join(QStringLiteral(" > ")));
+}
+
 namespace outside_text_detail {
 
 // Values of Text.textFormat and TextEdit.textFormat.
@@ -79,17 +90,6 @@ inline bool readsMarkup(const QQuickItem* item, const QString& text) {
   const int format = item->property("textFormat").toInt();
   if (format == plain) return false;
   return format != automatic || Qt::mightBeRichText(text);
-}
-
-// Where an item was written (its QML file) and the names of the nearest named items above it.
-inline QString whereIs(const QQuickItem* item) {
-  QStringList names;
-  for (const QQuickItem* i = item; i && names.size() < 3; i = i->parentItem()) {
-    if (!i->objectName().isEmpty()) names.prepend(i->objectName());
-  }
-  const QQmlContext* context = qmlContext(item);
-  const QString file = context ? context->baseUrl().fileName() : QStringLiteral("?");
-  return QStringLiteral("%1 [%2]").arg(file, names.join(QStringLiteral(" > ")));
 }
 
 inline void collect(const QQuickItem* item, const QStringList& pieces, const QSet<QString>& allowed,
