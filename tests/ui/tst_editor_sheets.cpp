@@ -297,9 +297,11 @@ class TestEditorSheets : public QObject {
     QVERIFY(dialog);
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
     click("pickFilesButton");
-    QQuickItem* file = nullptr;
-    QTRY_VERIFY((file = findVisibleItem(window_->contentItem(), "fileDialogDelegate0")));
+    QTRY_VERIFY(findVisibleItem(window_->contentItem(), "fileDialogDelegate0"));
     QTest::qWait(300);
+    // The folder's list may be read again while the dialog settles, replacing its rows.
+    QQuickItem* file = findVisibleItem(window_->contentItem(), "fileDialogDelegate0");
+    QVERIFY(file);
     clickItem(window_, file);
     QQuickItem* open = nullptr;
     QTRY_VERIFY((open = buttonWithText(QStringLiteral("Open"))));
