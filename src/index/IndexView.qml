@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Morvik
 
 // The home view: the page area over the bottom navigation, and the legal notice at the first
@@ -13,6 +14,7 @@ Item {
 
     IndexViewModel {
         id: model
+        window: home.Window.window
         onFilterSheetRequested: Sheets.openSheet("FilterSelectionCard", {})
         onLegalNoticeRequested: notice.open()
     }

@@ -12,6 +12,13 @@ namespace {
 const QString tasksPage = QStringLiteral("tasks");
 const QString rssPage = QStringLiteral("rss");
 const QString morePage = QStringLiteral("more");
+
+bool away(Qt::ApplicationState state) {
+  return state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+}
+bool away(QWindow::Visibility visibility) {
+  return visibility == QWindow::Hidden || visibility == QWindow::Minimized;
+}
 }  // namespace
 
 IndexViewModel::IndexViewModel(QObject* parent)
@@ -23,7 +30,8 @@ IndexViewModel::IndexViewModel(TaskCtlProvider* ctl, QObject* parent) : QObject(
   shownPage_ = currentPage();
   connect(ctl_, &TaskCtlProvider::changed, this, &IndexViewModel::stateChanged);
   if (qGuiApp) {
-    hasBeenActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    appState_ = QGuiApplication::applicationState();
+    seen_ = appState_ == Qt::ApplicationActive;
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &IndexViewModel::applicationStateChanged);
   }
@@ -115,15 +123,41 @@ void IndexViewModel::openPrivacyPolicy() {
   ShellPlatform::instance()->openUrl(privacyPolicyUrl());
 }
 
+void IndexViewModel::setWindow(QWindow* window) {
+  if (window_ == window) return;
+  if (window_) disconnect(window_, nullptr, this, nullptr);
+  window_ = window;
+  if (window_) {
+    seen_ = seen_ || !away(window_->visibility());
+    connect(window_, &QWindow::visibilityChanged, this, &IndexViewModel::windowVisibilityChanged);
+  }
+  emit windowChanged();
+}
+
 void IndexViewModel::applicationStateChanged(Qt::ApplicationState state) {
-  if (state != Qt::ApplicationActive) {
-    if (hasBeenActive_) leftActive_ = true;
+  appState_ = state;
+  if (away(state)) {
+    if (seen_) away_ = true;
     return;
   }
-  const bool returned = hasBeenActive_ && leftActive_;
-  hasBeenActive_ = true;
-  leftActive_ = false;
-  if (!returned) return;
+  // Inactive is only another window having the focus.
+  if (state != Qt::ApplicationActive) return;
+  seen_ = true;
+  returnIfBack();
+}
+
+void IndexViewModel::windowVisibilityChanged(QWindow::Visibility visibility) {
+  if (away(visibility)) {
+    if (seen_) away_ = true;
+    return;
+  }
+  seen_ = true;
+  returnIfBack();
+}
+
+void IndexViewModel::returnIfBack() {
+  if (!away_ || away(appState_) || (window_ && away(window_->visibility()))) return;
+  away_ = false;
   // A copy: a reload request never changes the list, but nothing here relies on that.
   const QList<WorkerModel> workers = ctl_->workers;
   for (const WorkerModel& w : workers) TaskListClear::reloadTaskList(*ctl_, w.nas.uuid, true);

@@ -1,10 +1,14 @@
 #pragma once
 // The home view's rules: the bottom navigation's items and taps, the legal notice at the first
-// start, and the full reload of every worker when the application returns to the foreground.
+// start, and the full reload of every worker when the program comes back to the foreground: its
+// window shown again after being hidden or minimised, or the application active again after being
+// hidden or suspended. A change of focus between windows is no return.
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
+#include <QWindow>
 
 class TaskCtlProvider;
 
@@ -17,6 +21,8 @@ class IndexViewModel : public QObject {
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
   /// The page at the current index: "tasks", "rss" or "more".
   Q_PROPERTY(QString currentPage READ currentPage NOTIFY currentIndexChanged)
+  /// The program's window, whose return from hidden or minimised is a return to the foreground.
+  Q_PROPERTY(QWindow* window READ window WRITE setWindow NOTIFY windowChanged)
 
  public:
   explicit IndexViewModel(QObject* parent = nullptr);
@@ -34,8 +40,13 @@ class IndexViewModel : public QObject {
   /// The notice closed: accepted is stored for good; anything else ends the process.
   Q_INVOKABLE void answerLegalNotice(bool agreed);
   Q_INVOKABLE void openPrivacyPolicy();
-  /// Every return to the active state after having left it asks each worker for a full list.
+  QWindow* window() const { return window_; }
+  void setWindow(QWindow* window);
+
+  /// The application hidden or suspended, then active again, is a return (with its window shown).
   void applicationStateChanged(Qt::ApplicationState state);
+  /// The window hidden or minimised, then shown again, is a return.
+  void windowVisibilityChanged(QWindow::Visibility visibility);
 
   static QString privacyPolicyUrl();
 
@@ -44,6 +55,7 @@ class IndexViewModel : public QObject {
   void currentIndexChanged();
   void filterSheetRequested();
   void legalNoticeRequested();
+  void windowChanged();
 
  private:
   QStringList pages() const;
@@ -55,6 +67,12 @@ class IndexViewModel : public QObject {
   QVariantList shownItems_;
   QString shownPage_;
   int shownIndex_ = 0;
-  bool hasBeenActive_ = false;
-  bool leftActive_ = false;
+  /// Asks each worker for a full list when the program was away and is now in the foreground.
+  void returnIfBack();
+
+  QPointer<QWindow> window_;
+  Qt::ApplicationState appState_ = Qt::ApplicationInactive;
+  /// The window was shown or the application active: only then can it go away and come back.
+  bool seen_ = false;
+  bool away_ = false;
 };

@@ -5,7 +5,7 @@ import Morvik
 
 // The movie match sheet of one task: build a query from the words of its title, search the movie
 // database, choose a result (closes with its stored form), look at one in the details sheet (long
-// press), or delete the task's match. Props: taskTitle.
+// press or right click), or delete the task's match. Props: taskTitle.
 BottomSheet {
     id: sheet
     objectName: "tmdbCardView"
@@ -71,6 +71,10 @@ BottomSheet {
                 padding: 8
                 onClicked: sheet.finish(card.matchText(index))
                 onPressAndHold: details.show(card.details(index))
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: details.show(card.details(row.index))
+                }
 
                 contentItem: RowLayout {
                     spacing: 12

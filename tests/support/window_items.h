@@ -1,9 +1,10 @@
 #pragma once
-// Finding and clicking the items of a loaded window by their object names.
+// Finding, clicking and wheeling over the items of a loaded window by their object names.
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
   if (root->objectName() == name) return root;
@@ -26,4 +27,21 @@ inline QQuickItem* findVisibleItem(QQuickItem* root, const QString& name) {
 inline void clickItem(QQuickWindow* window, QQuickItem* target) {
   const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
   QTest::mouseClick(window, Qt::LeftButton, {}, center.toPoint());
+}
+
+inline void rightClickItem(QQuickWindow* window, QQuickItem* target) {
+  const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+  QTest::mouseClick(window, Qt::RightButton, {}, center.toPoint());
+}
+
+/// Turns the mouse wheel over the middle of `over` by `notches` (positive: towards the top), one
+/// notch every `gapMs`.
+inline void turnWheel(QQuickWindow* window, QQuickItem* over, int notches, int gapMs = 30) {
+  const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
+  for (int i = 0; i < qAbs(notches); ++i) {
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &event);
+    QTest::qWait(gapMs);
+  }
 }

@@ -1,6 +1,6 @@
 // The feed page clicked through against a loopback feed: the list and its counts, the read
-// action, the detail page (which fetches nothing of the description), the source editor and the
-// source drawer.
+// action and its pane opened by a mouse drag, the detail page (which fetches nothing of the
+// description), the source editor and the source drawer.
 #include "data/taskctl.h"
 #include "data/taskctl_rss.h"
 #include "index/sheet_host.h"
@@ -97,6 +97,26 @@ class TestRssView : public QObject {
     QCOMPARE(text(QStringLiteral("snackMessage")), QStringLiteral("Mark as unread."));
     // An item without a guid keeps no mark and says nothing.
     QMetaObject::invokeMethod(shown(QStringLiteral("rssRow_1")), "runAction");
+    QVERIFY(ctl().readRssItems.isEmpty());
+  }
+
+  // A mouse drag from the row's start opens its pane, a little more than half its width is
+  // enough; a turn of the wheel closes it and sends nothing.
+  void aShortDragOpensTheRowPaneAndTheWheelClosesIt() {
+    QQuickItem* list = shown(QStringLiteral("rssFileList"));
+    QQuickItem* row = shown(QStringLiteral("rssRow_0"));
+    QVERIFY(list && row);
+    const double pane = row->property("paneWidth").toDouble();
+    const QPointF from = row->mapToScene(QPointF(20, row->height() / 2));
+    QTest::mousePress(window_, Qt::LeftButton, {}, from.toPoint());
+    for (int i = 1; i <= 10; ++i) {
+      QTest::mouseMove(window_, (from + QPointF(pane * 0.6 * i / 10, 0)).toPoint());
+      QTest::qWait(10);
+    }
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, (from + QPointF(pane * 0.6, 0)).toPoint());
+    QTRY_COMPARE(list->property("openRow").toInt(), 0);
+    turnWheel(window_, list, -1);
+    QTRY_COMPARE(list->property("openRow").toInt(), -1);
     QVERIFY(ctl().readRssItems.isEmpty());
   }
 

@@ -1,6 +1,6 @@
 // The window's shell clicked through as a user would: the legal notice at the first start, the
 // bottom navigation, the confirmation sheets, the clear button, the shimmer and the return to the
-// foreground.
+// foreground (the window minimised or hidden and shown again, not a change of focus).
 #include "data/taskctl.h"
 #include "index/index_view_model.h"
 #include "index/sheet_host.h"
@@ -24,6 +24,33 @@ NasModel server(NasType type) {
   nas.type = type;
   return nas;
 }
+/// Workers for `servers` whose inboxes record the full-list reloads asked of them, plus one
+/// starting worker whose inbox is not known yet; taken out of the state object again at the end.
+struct ReloadRecorder {
+  ReloadRecorder(TaskCtlProvider& ctl, const QList<NasModel>& servers) : ctl(ctl) {
+    for (const NasModel& nas : servers) {
+      inboxes << PortHub::instance().open(&receiver, [this, nas](PortMessage m) {
+        const auto* msg = std::get_if<WorkerMsg>(&m);
+        const auto* mission = msg ? std::get_if<MissionDataModel>(&msg->data) : nullptr;
+        if (mission && mission->type == MissionType::reloadTaskList && mission->arguments() &&
+            mission->arguments()->value("fullUpdate", false))
+          this->servers << nas.uuid;
+      });
+      ctl.workers.append(WorkerModel{nas, inboxes.last(), 0, nullptr});
+    }
+    NasModel starting = server(NasType::tr);
+    starting.uuid = QStringLiteral("nas-starting");
+    ctl.workers.append(WorkerModel{starting, std::nullopt, 0, nullptr});
+  }
+  ~ReloadRecorder() {
+    ctl.workers.clear();
+    for (PortId p : std::as_const(inboxes)) PortHub::instance().close(p);
+  }
+  TaskCtlProvider& ctl;
+  QObject receiver;
+  QList<PortId> inboxes;
+  QStringList servers;
+};
 }  // namespace
 
 class TestShell : public QObject {
@@ -274,43 +301,84 @@ class TestShell : public QObject {
     QVERIFY(highlighted);
   }
 
-  void returnToTheForegroundReloadsEveryWorkerInOrder() {
-    QList<QString> reloads;
-    QObject receiver;
-    const QList<NasModel> servers = {server(NasType::tr), server(NasType::qb),
-                                     server(NasType::aria2)};
-    QList<PortId> inboxes;
-    for (const NasModel& nas : servers) {
-      inboxes << PortHub::instance().open(&receiver, [&reloads, nas](PortMessage m) {
-        const auto* msg = std::get_if<WorkerMsg>(&m);
-        const auto* mission = msg ? std::get_if<MissionDataModel>(&msg->data) : nullptr;
-        if (mission && mission->type == MissionType::reloadTaskList && mission->arguments() &&
-            mission->arguments()->value("fullUpdate", false))
-          reloads << nas.uuid;
-      });
-      ctl().workers.append(WorkerModel{nas, inboxes.last(), 0, nullptr});
-    }
-    // A worker whose inbox is not known yet is skipped.
-    NasModel starting = server(NasType::tr);
-    starting.uuid = QStringLiteral("nas-starting");
-    ctl().workers.append(WorkerModel{starting, std::nullopt, 0, nullptr});
-
+  /// Each event of a sequence: "app:" and an application state, or "window:" and a visibility.
+  void returnsToTheForeground_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("returns");
+    QTest::newRow("the start") << QStringList{"window:shown", "app:active"} << 0;
+    QTest::newRow("focus on another window and back")
+        << QStringList{"app:inactive", "app:active", "app:inactive", "app:active"} << 0;
+    QTest::newRow("minimised and restored")
+        << QStringList{"app:inactive", "window:minimized", "window:shown", "app:active"} << 1;
+    QTest::newRow("hidden and shown") << QStringList{"window:hidden", "window:shown"} << 1;
+    QTest::newRow("application hidden") << QStringList{"app:hidden", "app:active"} << 1;
+    QTest::newRow("application suspended") << QStringList{"app:suspended", "app:active"} << 1;
+    // Both at once come back once, when both are back.
+    QTest::newRow("window and application away")
+        << QStringList{"window:minimized", "app:hidden", "window:shown", "app:active"} << 1;
+    QTest::newRow("restored, then refocused")
+        << QStringList{"window:minimized", "window:shown", "app:inactive", "app:active"} << 1;
+    QTest::newRow("twice") << QStringList{"window:minimized", "window:shown", "app:suspended",
+                                          "app:inactive", "app:active"}
+                           << 2;
+  }
+  void returnsToTheForeground() {
+    QFETCH(QStringList, events);
+    QFETCH(int, returns);
+    ReloadRecorder reloads(ctl(), {server(NasType::tr), server(NasType::qb), server(NasType::aria2)});
     // The window's own home view must not answer the test's state changes.
     engine_.reset();
     IndexViewModel fresh(&ctl(), nullptr);
-    fresh.applicationStateChanged(Qt::ApplicationActive);  // the start: not a return
-    QTest::qWait(50);
-    QVERIFY(reloads.isEmpty());
-    fresh.applicationStateChanged(Qt::ApplicationInactive);
     fresh.applicationStateChanged(Qt::ApplicationActive);
-    QTRY_COMPARE(reloads.size(), 3);
-    QCOMPARE(reloads, (QList<QString>{"nas-0", "nas-1", "nas-2"}));
-    fresh.applicationStateChanged(Qt::ApplicationActive);
+    fresh.windowVisibilityChanged(QWindow::Windowed);
+    for (const QString& event : std::as_const(events)) {
+      const QString kind = event.section(':', 0, 0);
+      const QString to = event.section(':', 1);
+      if (kind == QLatin1String("app")) {
+        fresh.applicationStateChanged(to == "active"     ? Qt::ApplicationActive
+                                      : to == "inactive" ? Qt::ApplicationInactive
+                                      : to == "hidden"   ? Qt::ApplicationHidden
+                                                         : Qt::ApplicationSuspended);
+      } else {
+        fresh.windowVisibilityChanged(to == "shown"       ? QWindow::Windowed
+                                      : to == "minimized" ? QWindow::Minimized
+                                                          : QWindow::Hidden);
+      }
+    }
+    // A return asks every worker once, in the order of the workers; the starting worker, whose
+    // inbox is not known yet, is skipped.
+    QStringList expected;
+    for (int i = 0; i < returns; ++i) expected << "nas-0" << "nas-1" << "nas-2";
     QTest::qWait(50);
-    QCOMPARE(reloads.size(), 3);
+    QCOMPARE(reloads.servers, expected);
+  }
 
-    ctl().workers.clear();
-    for (PortId p : inboxes) PortHub::instance().close(p);
+  // In the window: the focus leaving for another window and coming back reloads nothing; the
+  // window minimised and restored reloads every worker once.
+  void theWindowMinimisedAndRestoredReloadsOnce() {
+    openWindow();
+    ReloadRecorder reloads(ctl(), {server(NasType::tr), server(NasType::qb)});
+    QWindow other;
+    other.resize(200, 200);
+    other.show();
+    other.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window_->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    // What the system says when another program's window takes the focus and gives it back.
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QTest::qWait(50);
+    QCOMPARE(reloads.servers, QStringList());
+
+    window_->showMinimized();
+    QTRY_COMPARE(window_->visibility(), QWindow::Minimized);
+    QTest::qWait(50);
+    QCOMPARE(reloads.servers, QStringList());
+    window_->showNormal();
+    QTRY_COMPARE(reloads.servers, (QStringList{"nas-0", "nas-1"}));
+    QTest::qWait(50);
+    QCOMPARE(reloads.servers.size(), 2);
   }
 
   void cleanupTestCase() { engine_.reset(); }

@@ -1,7 +1,8 @@
 // The task detail page in the program's window: opened from a card and from the edit-mode info
 // button, its tabs, the files tab's list updated in place by the replies (rows, delegates and
 // scroll position kept), the settings tab while it reads its values, the copy of a file row of a
-// download without info hash, and what closing it does.
+// download without info hash, what closing it does, and the mouse's and keyboard's forms of its
+// gestures.
 #include "data/taskctl.h"
 #include "detail_replies.h"
 #include "index/sheet_host.h"
@@ -213,6 +214,78 @@ class TestTaskDetailView : public QObject {
     QTest::qWait(2500);
     QCOMPARE(missions("tr", MissionType::taskDetail).size(), sent);
     QCOMPARE(missions("ar", MissionType::reloadTaskList).size(), 0);
+  }
+
+  // A right click does what a long press does on the tiles, the file rows and the tracker rows
+  // (and is no tap: the hash tile's tap would remove the task); F5, Ctrl+R and the wheel at the
+  // top refill the settings tab as its pull does; Escape closes the page, also from a field.
+  void theMouseAndTheKeysActAsTheGesturesDo() {
+    QTest::qWait(600);
+    const qsizetype before = missions("tr", MissionType::taskDetail).size();
+    clickItem(window_, cardOf(tasks_[0]));
+    QTRY_VERIFY(page() && page()->property("opened").toBool());
+    QTRY_COMPARE(missions("tr", MissionType::taskDetail).size(), before + 1);
+    const QByteArray reply = trDetailReply(trTorrent(
+        1, R"(,"downloadLimit":100,"files":[{"name":"d/f0","length":10,"bytesCompleted":5}],)"
+           R"("fileStats":[{"wanted":true,"priority":0}],)"
+           R"("trackerStats":[{"announce":"http://t.example/announce","announceState":1,)"
+           R"("downloadCount":0,"lastAnnounceSucceeded":true,"host":"t.example","id":0,)"
+           R"("lastAnnouncePeerCount":0,"lastAnnounceResult":"","leecherCount":0,)"
+           R"("seederCount":0,"tier":0}])"));
+    answer(missions("tr", MissionType::taskDetail).last(), reply);
+    QTRY_COMPARE(detailModel()->property("title").toString(), QStringLiteral("T1"));
+    QSignalSpy sheets(SheetHost::instance(), &SheetHost::openRequested);
+    const auto shown = [&](const char* name) {
+      return findVisibleItem(window_->contentItem(), QLatin1String(name));
+    };
+    const auto rightClickOn = [&](const char* tab, const char* target) {
+      clickItem(window_, shown(tab));
+      QQuickItem* item = nullptr;
+      QTRY_VERIFY((item = shown(target)));
+      rightClickItem(window_, item);
+    };
+
+    rightClickOn("taskDetailTab_base", "tile_hash");
+    QTRY_COMPARE(services_.clipboard.content.value_or(""), QStringLiteral("hash1"));
+    rightClickOn("taskDetailTab_files", "fileRow0");
+    QTRY_COMPARE(services_.clipboard.content.value_or(""), QStringLiteral("f0"));
+    QCOMPARE(sheets.size(), 0);
+    rightClickOn("taskDetailTab_servers", "trackerRow0");
+    QTRY_COMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.first().at(1).toString(), QStringLiteral("TrackerEditCard"));
+    QObject* editor = nullptr;
+    QTRY_VERIFY((editor = window_->findChild<QObject*>("trackerEditCard")) &&
+                editor->property("opened").toBool());
+    QMetaObject::invokeMethod(editor, "close");
+    QTRY_VERIFY(!window_->findChild<QObject*>("trackerEditCard"));
+
+    // The tab shows its fields once the next reply has filled them.
+    const qsizetype asked = missions("tr", MissionType::taskDetail).size();
+    clickItem(window_, shown("taskDetailTab_config"));
+    QTRY_COMPARE_WITH_TIMEOUT(missions("tr", MissionType::taskDetail).size(), asked + 1, 4000);
+    answer(missions("tr", MissionType::taskDetail).last(), reply);
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = shown("trDlField")));
+    QTRY_VERIFY(shown("taskConfigSave")->isEnabled());
+    QCOMPARE(field->property("text").toString(), QStringLiteral("100"));
+    for (const char* how : {"F5", "Ctrl+R", "wheel"}) {
+      field->forceActiveFocus();
+      QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(window_, Qt::Key_7);
+      QCOMPARE(field->property("text").toString(), QStringLiteral("7"));
+      if (qstrcmp(how, "F5") == 0)
+        QTest::keyClick(window_, Qt::Key_F5);
+      else if (qstrcmp(how, "Ctrl+R") == 0)
+        QTest::keyClick(window_, Qt::Key_R, Qt::ControlModifier);
+      else
+        turnWheel(window_, shown("taskConfigFlickable"), 3);
+      QVERIFY2(field->property("text").toString() == QStringLiteral("100"), how);
+      QTest::qWait(500);  // the turning lets go
+    }
+
+    QVERIFY(field->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QTRY_VERIFY(!page());
   }
 
   void infoButtonOpensFourTabsForADownload() {

@@ -1,6 +1,7 @@
-// The task grid clicked through as a user would: swipe actions, removal with its sheet, the pull
-// to refresh, edit-mode taps, the reload after the detail screen, how many cards exist, where a
-// new search or filter starts, and the mark of a failing server.
+// The task grid clicked through as a user would: swipe actions (only a click on the action's own
+// button runs it), removal with its sheet, the pull to refresh by drag, wheel and keys, edit-mode
+// taps, the reload after the detail screen, how many cards exist, where a new search or filter
+// starts, and the mark of a failing server.
 #include "data/taskctl.h"
 #include "index/sheet_host.h"
 #include "main_window_loader.h"
@@ -113,6 +114,21 @@ class TestTaskGrid : public QObject {
     drag(s, QPointF(s->width() - 20, s->height() / 2), QPointF(s->width() - 240, s->height() / 2));
     QTRY_COMPARE(s->property("swipe").value<QObject*>()->property("position").toDouble(), -1.0);
   }
+  double swipePosition(const TaskPtr& t) {
+    return swipeOf(t)->property("swipe").value<QObject*>()->property("position").toDouble();
+  }
+  /// Pulls the grid by `gesture` ("drag", "wheel", "F5", "Ctrl+R"); `far` past the threshold.
+  void pull(const QString& gesture, bool far) {
+    QQuickItem* f = flickable();
+    if (gesture == QLatin1String("drag"))
+      drag(f, QPointF(f->width() / 2, 40), QPointF(f->width() / 2, far ? 340 : 60));
+    else if (gesture == QLatin1String("wheel"))
+      turnWheel(window_, f, far ? 4 : 1);  // four notches in one turning refresh once
+    else if (gesture == QLatin1String("F5"))
+      QTest::keyClick(window_, Qt::Key_F5);
+    else
+      QTest::keyClick(window_, Qt::Key_R, Qt::ControlModifier);
+  }
   void clickAction(const TaskPtr& t, const QString& name) {
     QQuickItem* action = findItem(swipeOf(t), name);
     QVERIFY2(action, qPrintable(name));
@@ -224,10 +240,76 @@ class TestTaskGrid : public QObject {
   void openingOnePaneClosesTheOther() {
     swipeOpen(tasks_[0]);
     swipeOpen(tasks_[1]);
-    QTRY_COMPARE(
-        swipeOf(tasks_[0])->property("swipe").value<QObject*>()->property("position").toDouble(),
-        0.0);
+    QTRY_COMPARE(swipePosition(tasks_[0]), 0.0);
     QMetaObject::invokeMethod(grid(), "closeOpenSwipe");
+    QTRY_COMPARE(swipePosition(tasks_[1]), 0.0);
+  }
+
+  // A mouse drag opens a pane as a finger does, a little more than half its width is enough;
+  // a turn of the wheel, down or up, closes it.
+  void aShortDragOpensThePaneAndTheWheelClosesIt() {
+    const TaskPtr t = tasks_[0];
+    for (const int notches : {-1, 1}) {
+      QQuickItem* s = swipeOf(t);
+      const double pane = s->property("paneWidth").toDouble();
+      const double y = s->height() / 2;
+      drag(s, QPointF(s->width() - 20, y), QPointF(s->width() - 20 - pane * 0.6, y));
+      QTRY_COMPARE(swipePosition(t), -1.0);
+      turnWheel(window_, flickable(), notches);
+      QTRY_COMPARE(swipePosition(t), 0.0);
+    }
+  }
+
+  // Only a press and a release on an action's own button runs it: a press beside the buttons,
+  // or one that moves on into a scroll or a drag, sends nothing and closes the pane.
+  void onlyAClickOnTheButtonRunsAnAction_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("where");  // beside the button: above, below, right, left; on: on
+    QTest::addColumn<QPoint>("move");    // how far the press moves before its release
+    QTest::newRow("above the start button") << "startOrPauseAction"
+                                            << "above" << QPoint();
+    QTest::newRow("below the remove button") << "removeAction"
+                                             << "below" << QPoint();
+    QTest::newRow("between the buttons") << "startOrPauseAction"
+                                         << "right" << QPoint();
+    QTest::newRow("left of the buttons") << "startOrPauseAction"
+                                         << "left" << QPoint();
+    QTest::newRow("start, then a scroll") << "startOrPauseAction"
+                                          << "on" << QPoint(0, 120);
+    QTest::newRow("remove, then a scroll up") << "removeAction"
+                                              << "on" << QPoint(0, -120);
+    QTest::newRow("remove, then a drag aside") << "removeAction"
+                                               << "on" << QPoint(90, 0);
+  }
+  void onlyAClickOnTheButtonRunsAnAction() {
+    QFETCH(QString, button);
+    QFETCH(QString, where);
+    QFETCH(QPoint, move);
+    const TaskPtr t = tasks_[0];
+    swipeOpen(t);
+    clearProbes();
+    QQuickItem* b = findItem(swipeOf(t), button);
+    QVERIFY(b);
+    // Halfway from the button's edge to the card's edge, or into the gap between the buttons.
+    const double above = b->mapToItem(swipeOf(t), QPointF(0, 0)).y();
+    QVERIFY(above >= 8);
+    QPointF at(b->width() / 2, b->height() / 2);
+    if (where == QLatin1String("above")) at.ry() = -above / 2;
+    if (where == QLatin1String("below")) at.ry() = b->height() + above / 2;
+    if (where == QLatin1String("right")) at.rx() = b->width() + 8;
+    if (where == QLatin1String("left")) at.rx() = -12;
+    const QPoint from = b->mapToScene(at).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 10; ++i) {
+      QTest::mouseMove(window_, from + move * i / 10);
+      QTest::qWait(10);
+    }
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, from + move);
+    QTRY_COMPARE(swipePosition(t), 0.0);
+    QTest::qWait(200);
+    QCOMPARE(missions("tr").size(), 0);
+    QVERIFY(!window_->findChild<QObject*>("confirmRemoveCard"));
+    flickable()->setProperty("contentY", 0);
   }
 
   void removeAsksThenSendsTheMaps_data() {
@@ -277,23 +359,52 @@ class TestTaskGrid : public QObject {
     QCOMPARE(missions("tr").size(), 0);
   }
 
-  void pullPastTheThresholdReloadsEveryWorker() {
+  void pullPastTheThresholdReloadsEveryWorkerOnce_data() {
+    QTest::addColumn<QString>("gesture");
+    for (const char* gesture : {"drag", "wheel", "F5", "Ctrl+R"}) QTest::newRow(gesture) << gesture;
+  }
+  void pullPastTheThresholdReloadsEveryWorkerOnce() {
+    QFETCH(QString, gesture);
+    QTest::qWait(600);  // an earlier turning of the wheel has let go
     clearProbes();
-    QQuickItem* f = flickable();
     const int ticks = services_.haptics.ticks;
-    drag(f, QPointF(f->width() / 2, 40), QPointF(f->width() / 2, 40 + 300));
+    pull(gesture, true);
     for (const QString& nas : {QStringLiteral("tr"), QStringLiteral("ar")}) {
       QTRY_COMPARE(missions(nas).size(), 1);
       QCOMPARE(missions(nas).first().type, MissionType::reloadTaskList);
       QCOMPARE(dumped(missions(nas).first().args), dumped((Json{{"fullUpdate", true}})));
     }
     QCOMPARE(services_.haptics.ticks, ticks + 1);
+    QTest::qWait(100);
+    QCOMPARE(missions("tr").size(), 1);
+    if (gesture.startsWith(QLatin1String("F")) || gesture.startsWith(QLatin1String("Ctrl"))) return;
     // A short pull does nothing.
-    clearProbes();
     QTest::qWait(600);
-    drag(f, QPointF(f->width() / 2, 40), QPointF(f->width() / 2, 60));
+    clearProbes();
+    pull(gesture, false);
     QTest::qWait(200);
     QCOMPARE(missions("tr").size(), 0);
+  }
+
+  // Turning the wheel up from further down scrolls to the top; the turns that scroll do not pull.
+  void wheelingUpToTheTopDoesNotRefresh() {
+    QList<TaskPtr> many;
+    for (int i = 0; i < 60; ++i)
+      many.append(task("tr", QStringLiteral("w%1").arg(i, 2, 10, QChar('0')),
+                       TorrentStatus::downloading, qint64(300 + i)));
+    ctl().tasksByNas.insert("tr", many);
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), 62);
+    flickable()->setProperty("contentY", 150);
+    QTest::qWait(100);
+    clearProbes();
+    turnWheel(window_, flickable(), 6, 15);
+    QTRY_COMPARE(flickable()->property("contentY").toDouble(), 0.0);
+    QTest::qWait(200);
+    QCOMPARE(missions("tr").size(), 0);
+    ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), 4);
   }
 
   void tapOpensTheDetailsThenReloadsItsServer() {
@@ -318,8 +429,14 @@ class TestTaskGrid : public QObject {
   }
 
   // The sheet is asked for the task's own title, not the match title its card shows; closing it
-  // rebuilds the list.
+  // rebuilds the list. A right click is the long press of the mouse.
+  void longPressOpensTheMovieSearchAndRebuilds_data() {
+    QTest::addColumn<bool>("rightClick");
+    QTest::newRow("long press") << false;
+    QTest::newRow("right click") << true;
+  }
   void longPressOpensTheMovieSearchAndRebuilds() {
+    QFETCH(bool, rightClick);
     TMDBTask match;
     match.name = tasks_[1]->title;
     match.title = QStringLiteral("A Matched Film");
@@ -328,9 +445,13 @@ class TestTaskGrid : public QObject {
     QSignalSpy opened(SheetHost::instance(), &SheetHost::openRequested);
     QQuickItem* s = swipeOf(tasks_[1]);
     const QPoint at = s->mapToScene(QPointF(s->width() / 2, s->height() / 2)).toPoint();
-    QTest::mousePress(window_, Qt::LeftButton, {}, at);
-    QTest::qWait(1200);
-    QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+    if (rightClick) {
+      QTest::mouseClick(window_, Qt::RightButton, {}, at);
+    } else {
+      QTest::mousePress(window_, Qt::LeftButton, {}, at);
+      QTest::qWait(1200);
+      QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+    }
     QTRY_COMPARE(opened.size(), 1);
     QCOMPARE(opened.first().at(1).toString(), QStringLiteral("TmdbCardView"));
     QCOMPARE(opened.first().at(2).toMap().value("taskTitle").toString(), tasks_[1]->title);

@@ -1,6 +1,7 @@
 // The task list page, its drawer and the filter sheet clicked through in the program's window:
-// search and edit mode, the counter and the batch menu, a batch pause, and the drawer's tap, long
-// press and swipe.
+// search and edit mode (also by Ctrl+F and Escape), the counter and the batch menu, a batch pause,
+// the drawer's tap, long press (or right click) and swipe, and what the page's keys and edge drag
+// do on the other pages.
 #include "data/taskctl.h"
 #include "data/taskctl_get_ids_by_hashes.h"
 #include "fake_downloader.h"
@@ -154,6 +155,65 @@ class TestTaskListPage : public QObject {
     QCOMPARE(text("searchField"), QString());
   }
 
+  // Ctrl+F is the search button, and focuses the field again in edit mode; Escape goes back one
+  // step at a time: the open menu first, then edit mode, then nothing more.
+  void keysEnterAndLeaveEditMode() {
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(ctl().editMode);
+    QTRY_VERIFY(shown("searchField") && shown("searchField")->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_Q);
+    QCOMPARE(ctl().searchKeyword, QStringLiteral("q"));
+    QVERIFY(click("batchButton"));
+    QTRY_VERIFY(opened("batchMenu"));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QTRY_VERIFY(!popup("batchMenu")->property("visible").toBool());
+    QVERIFY(ctl().editMode);
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(ctl().editMode);
+    QTRY_VERIFY(shown("searchField")->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QVERIFY(!ctl().editMode);
+    QVERIFY(ctl().searchKeyword.isEmpty());
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QVERIFY(!ctl().editMode);
+  }
+
+  // The page's keys and the server drawer's edge drag belong to the task page: on the settings
+  // page they do nothing.
+  void keysAndTheEdgeDragActOnlyOnTheTaskPage_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("acts");
+    QTest::newRow("tasks") << 0 << "tasks" << true;
+    QTest::newRow("more") << 2 << "more" << false;
+  }
+  void keysAndTheEdgeDragActOnlyOnTheTaskPage() {
+    QFETCH(int, page);
+    QFETCH(QString, name);
+    QFETCH(bool, acts);
+    auto* home = findItem(window_->contentItem(), "indexView")->property("model").value<QObject*>();
+    QMetaObject::invokeMethod(home, "tap", Q_ARG(int, page));
+    QCOMPARE(home->property("currentPage").toString(), name);
+    QTest::qWait(50);
+    QTest::keyClick(window_, Qt::Key_F5);
+    QTest::qWait(100);
+    for (const QString& server : probes_.order)
+      QCOMPARE(probes_.inboxes[server]->count(WorkerMsgType::mission), acts ? 1 : 0);
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(ctl().editMode, acts);
+    leaveEditMode();
+    QTest::qWait(50);
+    const QPoint edge(2, window_->height() / 2);
+    QTest::mousePress(window_, Qt::LeftButton, {}, edge);
+    for (int x = 10; x <= 300; x += 10) QTest::mouseMove(window_, edge + QPoint(x, 0), 5);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, edge + QPoint(300, 0));
+    QTest::qWait(400);
+    QCOMPARE(opened("taskListDrawer"), acts);
+    QVERIFY(closePopup("taskListDrawer"));
+    QMetaObject::invokeMethod(home, "tap", Q_ARG(int, 0));
+    QTRY_VERIFY(shown("TaskListView"));
+  }
+
   void selectingUpdatesTheCounterAndTheMenu() {
     ctl().setEditMode();
     QVERIFY(click("batchButton"));
@@ -234,21 +294,32 @@ class TestTaskListPage : public QObject {
   void aLongPressSendsTheKindsCommand_data() {
     QTest::addColumn<QString>("server");
     QTest::addColumn<int>("mission");  // -1: none, a red snack bar instead
-    QTest::newRow("Transmission") << "tr" << int(MissionType::setGlobalSpeedLimit);
-    QTest::newRow("qBittorrent") << "qb" << int(MissionType::toggleSpeedLimitsMode);
-    QTest::newRow("aria2") << "ar" << -1;
+    QTest::addColumn<bool>("rightClick");
+    for (const bool rightClick : {false, true}) {
+      const char* how = rightClick ? ", right click" : ", long press";
+      QTest::addRow("Transmission%s", how)
+          << "tr" << int(MissionType::setGlobalSpeedLimit) << rightClick;
+      QTest::addRow("qBittorrent%s", how)
+          << "qb" << int(MissionType::toggleSpeedLimitsMode) << rightClick;
+      QTest::addRow("aria2%s", how) << "ar" << -1 << rightClick;
+    }
   }
   void aLongPressSendsTheKindsCommand() {
     QFETCH(QString, server);
     QFETCH(int, mission);
+    QFETCH(bool, rightClick);
     for (NasModel& n : ctl().nasList) n.tmp->loggedIn = true;
     QVERIFY(click("drawerButton"));
     QTRY_VERIFY(opened("taskListDrawer"));
     QTRY_VERIFY(shownEverywhere("nasTile_" + server));
     const QPoint at = centerOf(shownEverywhere("nasTile_" + server)).toPoint();
-    QTest::mousePress(window_, Qt::LeftButton, {}, at);
-    QTest::qWait(1100);
-    QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+    if (rightClick) {
+      QTest::mouseClick(window_, Qt::RightButton, {}, at);
+    } else {
+      QTest::mousePress(window_, Qt::LeftButton, {}, at);
+      QTest::qWait(1100);
+      QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+    }
     const QList<SentMission> sent = probes_.sent(mission < 0 ? 0 : 1);
     // A long press is not also a tap.
     QVERIFY(ctl().nasList[0].enabled && ctl().nasList[1].enabled && ctl().nasList[2].enabled);

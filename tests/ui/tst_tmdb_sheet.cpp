@@ -68,20 +68,28 @@ class TestTmdbSheet : public QObject {
     const ScriptedRequest& request = service_.server.requests.first();
     QVERIFY(request.query.contains("query=%20Movie%20Some&"));
 
-    // A long press shows the details over the sheet; its bar returns to the sheet.
-    QQuickItem* first = all(window_->contentItem(), QStringLiteral("tmdbResult")).first();
-    const QPoint at = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
-    QTest::mousePress(window_, Qt::LeftButton, {}, at);
-    QTest::qWait(1000);
-    QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
-    QTRY_VERIFY(opened(QStringLiteral("tmdbDetailsView")));
-    QCOMPARE(shown(QStringLiteral("tmdbDetailsTitle"))->property("text").toString(),
-             QStringLiteral("Some Movie"));
-    clickItem(window_, shown(QStringLiteral("tmdbDetailsCancel")));
-    QTRY_VERIFY(!window_->findChild<QObject*>(QStringLiteral("tmdbDetailsView"))
-                     ->property("visible")
-                     .toBool());
-    QVERIFY(opened(QStringLiteral("tmdbCardView")));
+    // A long press, or a right click, shows the details over the sheet; its bar returns to the
+    // sheet.
+    for (const bool rightClick : {false, true}) {
+      QQuickItem* first = all(window_->contentItem(), QStringLiteral("tmdbResult")).first();
+      const QPoint at =
+          first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
+      if (rightClick) {
+        QTest::mouseClick(window_, Qt::RightButton, {}, at);
+      } else {
+        QTest::mousePress(window_, Qt::LeftButton, {}, at);
+        QTest::qWait(1000);
+        QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+      }
+      QTRY_VERIFY(opened(QStringLiteral("tmdbDetailsView")));
+      QCOMPARE(shown(QStringLiteral("tmdbDetailsTitle"))->property("text").toString(),
+               QStringLiteral("Some Movie"));
+      clickItem(window_, shown(QStringLiteral("tmdbDetailsCancel")));
+      QTRY_VERIFY(!window_->findChild<QObject*>(QStringLiteral("tmdbDetailsView"))
+                       ->property("visible")
+                       .toBool());
+      QVERIFY(opened(QStringLiteral("tmdbCardView")));
+    }
 
     int notified = 0;
     connect(&ctl(), &TaskCtlProvider::changed, this, [&] { ++notified; });

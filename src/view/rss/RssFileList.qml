@@ -4,9 +4,9 @@ import QtQuick.Layouts
 import Morvik
 
 // The loaded feed items, one row each. Dragging a row from its start uncovers its read or unread
-// action (one pane open at a time; a tap closes it); dragging past half the width runs the action
-// and the row slides back. Tapping a row opens its detail page, the download button the add-task
-// sheet; closing either marks the item read.
+// action (one pane open at a time; a tap, a scroll or a turn of the wheel closes it); dragging past
+// half the width runs the action and the row slides back. Tapping a row opens its detail page, the
+// download button the add-task sheet; closing either marks the item read.
 ListView {
     id: list
     objectName: "rssFileList"
@@ -18,6 +18,7 @@ ListView {
 
     clip: true
     model: feed
+    onMovementStarted: openRow = -1
 
     // The answers below may come while this page is torn down (with the detail page or the sheet
     // still open): they reach the model only while the list lives.

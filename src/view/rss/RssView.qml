@@ -61,8 +61,14 @@ Page {
     }
 
     RssFileList {
+        id: fileList
         anchors.fill: parent
         feed: feedModel
+    }
+    // A turn of the wheel closes an open action pane, as a scroll does.
+    WheelWatch {
+        anchors.fill: fileList
+        onTurned: fileList.openRow = -1
     }
 
     Drawer {

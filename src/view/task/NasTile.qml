@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Morvik
 
 // One server of the drawer: status icon, title, address and status line, the edit button. A tap
-// enables or disables it, a long press switches its alternative speed limits, a swipe to the left
-// deletes it after a confirmation.
+// enables or disables it, a long press or a right click switches its alternative speed limits, a
+// swipe to the left deletes it after a confirmation.
 SwipeDelegate {
     id: tile
 
@@ -34,6 +34,10 @@ SwipeDelegate {
 
     onClicked: servers.tap(uuid)
     onPressAndHold: servers.longPress(uuid)
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: tile.servers.longPress(tile.uuid)
+    }
     swipe.onCompleted: servers.askDelete(uuid)
 
     Connections {

@@ -28,6 +28,32 @@ Page {
         }
     }
 
+    // The keyboard's forms of the page's gestures: they act only while the page is shown and
+    // no sheet, menu or drawer is open over it.
+    Shortcut {
+        objectName: "refreshShortcut"
+        sequences: ["F5", "Ctrl+R"]
+        enabled: root.visible && listModel.body === "tasks"
+        onActivated: gridArea.actions.reloadAll()
+    }
+    Shortcut {
+        objectName: "searchShortcut"
+        sequences: [StandardKey.Find]
+        enabled: root.visible
+        onActivated: {
+            if (listModel.editMode)
+                search.forceActiveFocus()
+            else
+                listModel.toggleEditMode()
+        }
+    }
+    Shortcut {
+        objectName: "leaveEditModeShortcut"
+        sequences: ["Esc"]
+        enabled: root.visible && listModel.editMode
+        onActivated: listModel.toggleEditMode()
+    }
+
     background: Rectangle {
         color: Theme.background
     }
@@ -293,6 +319,7 @@ Page {
     TaskListDrawerView {
         id: drawer
         parent: Overlay.overlay
-        interactive: !listModel.editMode
+        // Its edge drag belongs to the task page alone.
+        interactive: root.visible && !listModel.editMode
     }
 }

@@ -4,10 +4,10 @@ import QtQuick.Window
 import Morvik
 
 // The body of the task list page: the task cards in a virtualised masonry grid that scrolls
-// and refreshes on a pull, or a placeholder when no card is shown. Each card swipes open a
-// start-or-pause and a remove action (one open at a time), opens the task's details on a tap
-// and the movie-database search on a long press; in edit mode a tap selects it and an info
-// button opens the details.
+// and refreshes on a pull (by drag, or by the wheel at the top), or a placeholder when no card is
+// shown. Each card swipes open a start-or-pause and a remove action (one open at a time), opens
+// the task's details on a tap and the movie-database search on a long press or a right click;
+// in edit mode a tap selects it and an info button opens the details.
 Item {
     id: grid
     objectName: "tasklistTableView"
@@ -21,14 +21,18 @@ Item {
     /// How far the grid must be pulled down to refresh.
     readonly property real pullThreshold: 72
 
+    /// Asks the rows whose actions are still opening to close once they are open.
+    signal closeOpening
+
     function closeOpenSwipe() {
         if (openSwipe)
-            openSwipe.swipe.close()
+            openSwipe.closePane()
         openSwipe = null
+        closeOpening()
     }
     function swipeOpened(row) {
         if (openSwipe && openSwipe !== row)
-            openSwipe.swipe.close()
+            openSwipe.closePane()
         openSwipe = row
     }
 
@@ -86,11 +90,21 @@ Item {
         }
     }
 
+    WheelPull {
+        id: wheelPull
+        anchors.fill: flick
+        enabled: flick.visible
+        flickable: flick
+        threshold: grid.pullThreshold
+        onTurned: grid.closeOpenSwipe()
+        onPulled: gridActions.reloadAll()
+    }
+
     // The pull indicator: follows the pull and is gone as soon as the grid is let go.
     Rectangle {
         objectName: "pullIndicator"
-        readonly property real pull: Math.max(0, -flick.contentY)
-        visible: flick.visible && pull > 0 && flick.dragging
+        readonly property real pull: Math.max(0, flick.dragging ? -flick.contentY : wheelPull.pull)
+        visible: flick.visible && pull > 0
         anchors.horizontalCenter: parent.horizontalCenter
         y: Math.min(pull, grid.pullThreshold) / 2
         width: 36
@@ -120,7 +134,13 @@ Item {
             implicitHeight: row.implicitHeight
             height: implicitHeight
 
-            onKeyChanged: row.swipe.close()
+            onKeyChanged: row.closePane()
+            // On the cell, not on the swipe row: a handler of the row's own takes part in the
+            // row's handling of its presses, and the row never takes a right button anyway.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: row.longPress()
+            }
 
             SwipeDelegate {
                 id: row
@@ -142,57 +162,78 @@ Item {
                 }
                 swipe.enabled: !Ctl.editMode
                 swipe.right: Ctl.editMode ? null : actionPane
-                swipe.onOpened: grid.swipeOpened(row)
-
-                function pressedAction() {
-                    const x = pressX - (width - paneWidth)
-                    if (x < 0)
-                        return ""
-                    return x < paneWidth - 72 ? "startOrPause" : "remove"
+                // Each pane is closed once: a second close in its closing transition ends it
+                // without its end, and the row, still marked open at rest, takes its next press
+                // for one on the open pane, over and over.
+                property bool closing: false
+                function closePane() {
+                    // A pressed row does not close (the swipe refuses), so it is no close.
+                    if (closing || pressed || swipe.position === 0)
+                        return
+                    closing = true
+                    swipe.close()
+                }
+                // A pane still opening closes once it is open, and not from within `opened`.
+                property bool closeOnceOpen: false
+                swipe.onOpened: {
+                    closing = false
+                    if (closeOnceOpen) {
+                        closeOnceOpen = false
+                        closeLater.restart()
+                        return
+                    }
+                    grid.swipeOpened(row)
+                }
+                swipe.onClosed: {
+                    closing = false
+                    closeOnceOpen = false
+                }
+                Connections {
+                    target: grid
+                    function onCloseOpening() {
+                        if (!row.swipe.complete && row.swipe.position !== 0)
+                            row.closeOnceOpen = true
+                    }
                 }
 
-                // A press while the actions are open closes them (running the action pressed);
-                // the open delegate keeps the release to itself, so the press decides.
-                property bool pressClosed: false
+                // A press on the open row that is no swipe only closes it, once released; its
+                // action buttons report their own clicks.
+                property real positionAtPress: 0
                 onPressed: {
-                    pressClosed = swipe.position !== 0
-                    if (!pressClosed)
-                        return
-                    const action = pressedAction()
-                    swipe.close()
-                    if (action === "startOrPause")
-                        gridActions.startOrPause(cell.key)
-                    else if (action === "remove")
-                        gridActions.remove(cell.key)
+                    positionAtPress = swipe.position
+                    closing = false
+                    closeOnceOpen = false
                 }
                 onPressedChanged: {
-                    if (!pressed && pressClosed)
+                    if (!pressed && positionAtPress !== 0 && swipe.position === positionAtPress)
                         closeLater.restart()
                 }
                 Timer {
                     id: closeLater
                     interval: 0
-                    onTriggered: row.swipe.close()
+                    onTriggered: row.closePane()
                 }
                 onClicked: {
-                    if (pressClosed || swipe.position !== 0) {
-                        pressClosed = false
+                    if (swipe.position !== 0)
                         return
-                    }
                     grid.closeOpenSwipe()
                     gridActions.tap(cell.key)
                 }
-                onPressAndHold: {
+                function longPress() {
                     if (!Ctl.editMode && swipe.position === 0)
                         gridActions.longPress(cell.key)
                 }
+                onPressAndHold: longPress()
 
                 Component {
                     id: actionPane
                     Item {
                         objectName: "actionPane"
                         anchors.right: parent.right
-                        width: row.paneWidth
+                        // No extent at rest: a press there, when the swipe has not yet seen the
+                        // end of its closing, would be taken for one on the open pane, over and
+                        // over.
+                        width: row.swipe.position !== 0 ? row.paneWidth : 0
                         height: parent.height
                         Row {
                             anchors.right: parent.right
@@ -203,11 +244,19 @@ Item {
                                 objectName: "startOrPauseAction"
                                 color: cell.card && cell.card.actionStarts ? "#4CAF50" : "#FF9800"
                                 icon: cell.card && cell.card.actionStarts ? "play_arrow" : "pause"
+                                onTriggered: {
+                                    row.closePane()
+                                    gridActions.startOrPause(cell.key)
+                                }
                             }
                             ActionCircle {
                                 objectName: "removeAction"
                                 color: "#F44336"
                                 icon: "delete_forever"
+                                onTriggered: {
+                                    row.closePane()
+                                    gridActions.remove(cell.key)
+                                }
                             }
                         }
                     }

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Morvik
 
 // One information tile: the label in bold above the value, an optional icon at its right end.
-// A tap runs `tapped`; a long press runs `copyRequested` (the value goes to the clipboard).
+// A tap runs `tapped`; a long press or a right click runs `copyRequested` (the value goes to the
+// clipboard).
 Item {
     id: tile
 
@@ -67,7 +68,8 @@ Item {
     MouseArea {
         id: touch
         anchors.fill: parent
-        onClicked: tile.tapped()
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: mouse => mouse.button === Qt.RightButton ? tile.copyRequested() : tile.tapped()
         onPressAndHold: tile.copyRequested()
     }
 }

@@ -4,9 +4,9 @@ import QtQuick.Layouts
 import Morvik
 
 // The frame of the three task settings tabs: one scrolling list of cards that refills every
-// field from the task on a pull-down, the grey hint under the cards, and Save. Until a detail
-// reply has filled the fields, the tab says that it reads them, the cards take no input and Save
-// stays off.
+// field from the task on a pull-down (a drag, the wheel at the top, F5 or Ctrl+R), the grey hint
+// under the cards, and Save. Until a detail reply has filled the fields, the tab says that it
+// reads them, the cards take no input and Save stays off.
 Item {
     id: frame
 
@@ -92,6 +92,20 @@ Item {
         }
     }
 
+    WheelPull {
+        id: wheelPull
+        anchors.fill: flick
+        flickable: flick
+        threshold: frame.pullThreshold
+        onPulled: frame.form.refill()
+    }
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        // Only the tab shown refills.
+        enabled: frame.visible
+        onActivated: frame.form.refill()
+    }
+
     TapHandler {
         onTapped: {
             if (frame.releasedField && frame.releasedField.activeFocus)
@@ -101,8 +115,8 @@ Item {
 
     // The pull indicator: follows the pull and is gone as soon as the list is let go.
     Rectangle {
-        readonly property real pull: Math.max(0, -flick.contentY)
-        visible: pull > 0 && flick.dragging
+        readonly property real pull: Math.max(0, flick.dragging ? -flick.contentY : wheelPull.pull)
+        visible: pull > 0
         anchors.horizontalCenter: parent.horizontalCenter
         y: Math.min(pull, frame.pullThreshold) / 2
         width: 36

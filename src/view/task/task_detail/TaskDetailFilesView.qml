@@ -4,9 +4,9 @@ import QtQuick.Layouts
 import Morvik
 
 // The files tab: the task's files with their progress, size and priority; rows are selected by
-// a tap and copied by a long press; a bar at the bottom selects all, sets the priority of the
-// selection or verifies the data, switches between short and whole names, and searches by text
-// or by extension. The list keeps its scroll position across refreshes.
+// a tap and copied by a long press or a right click; a bar at the bottom selects all, sets the
+// priority of the selection or verifies the data, switches between short and whole names, and
+// searches by text or by extension. The list keeps its scroll position across refreshes.
 Item {
     id: view
     objectName: "taskDetailFilesView"
@@ -165,7 +165,8 @@ Item {
             // Rows of a download without info hash take no tap (toggle refuses it) but copy.
             MouseArea {
                 anchors.fill: parent
-                onClicked: files.toggle(row.index)
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onClicked: mouse => mouse.button === Qt.RightButton ? files.copyRow(row.index) : files.toggle(row.index)
                 onPressAndHold: files.copyRow(row.index)
             }
         }

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Morvik
 
 // The trackers / download servers tab: one row per entry of the task's tracker list. For
-// Transmission and qBittorrent a long press edits or removes a tracker, and a bar at the bottom
-// reannounces or adds trackers; aria2 servers only show the list.
+// Transmission and qBittorrent a long press or a right click edits or removes a tracker, and a bar
+// at the bottom reannounces or adds trackers; aria2 servers only show the list.
 Item {
     id: view
     objectName: "taskDetailServersView"
@@ -146,9 +146,15 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 enabled: trackers.commands
-                onPressAndHold: {
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                function editRow() {
                     Platform.lightImpact();
                     trackers.edit(row.index);
+                }
+                onPressAndHold: editRow()
+                onClicked: mouse => {
+                    if (mouse.button === Qt.RightButton)
+                        editRow();
                 }
             }
         }
