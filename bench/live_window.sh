@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The real program, with its window, side by side with a baseline build of it: both run at the
+# same time, each under an X server of its own (xvfb-run -a) with a private home, D-Bus session
+# and unlocked keyring, against the same three real daemons (scripts/daemons/) loaded with TASKS
+# paused tasks each (load_tasks.py) and polled every second. Three phases, each sampled by
+# live_sample.py (CPU of the whole process and per thread, resident memory; medians of 10 s
+# windows):
+#   empty    no server stored: the window alone (EMPTY seconds, after 20 s to settle);
+#   idle     the three servers, every task paused, the window idle (MINUTES);
+#   changing the same, while change_tasks.py changes CHANGES tasks per second in each daemon
+#            (CHANGE_MINUTES).
+# NEW_BUILD and BASE_BUILD are Release build folders with src/morvik (bench/build_release.sh
+# makes one of any revision); NEW_BUILD also needs bench/live_window_prefs. Stops everything it
+# started, by PID.
+#
+# Usage: bench/live_window.sh NEW_BUILD BASE_BUILD [MINUTES] [CHANGE_MINUTES] [TASKS] [CHANGES]
+#        (defaults 10, 5, 10000, 100; EMPTY=60 in the environment)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: live_window.sh NEW_BUILD BASE_BUILD [MINUTES] [CHANGE_MINUTES] [TASKS] [CHANGES]"
+new_build=$(cd "${1:?$usage}" && pwd)
+base_build=$(cd "${2:?$usage}" && pwd)
+minutes=${3:-10}
+change_minutes=${4:-5}
+tasks=${5:-10000}
+changes=${6:-100}
+empty=${EMPTY:-60}
+daemons=$root/scripts/daemons
+unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY
+for v in $(env | grep -o '^QBT_[A-Za-z0-9_]*' || true); do unset "$v"; done
+for b in "$new_build" "$base_build"; do
+  [ -x "$b/src/morvik" ] || { echo "no $b/src/morvik" >&2; exit 2; }
+done
+prefs_tool=$new_build/bench/live_window_prefs
+[ -x "$prefs_tool" ] || { echo "no $prefs_tool" >&2; exit 2; }
+
+state=$(mktemp -d "${TMPDIR:-/tmp}/morvik-window.XXXXXX")
+declare -A program_pid=()
+changer_pid=
+stop_programs() {
+  local label pid
+  for label in "${!program_pid[@]}"; do
+    pid=${program_pid[$label]}
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  program_pid=()
+  # The X servers, buses and keyrings end with the programs' wrappers.
+  wait 2>/dev/null || true
+}
+cleanup() {
+  if [ -n "$changer_pid" ]; then kill "$changer_pid" 2>/dev/null || true; fi
+  stop_programs
+  for d in transmission qbittorrent aria2; do bash "$daemons/$d.sh" stop "$state" || true; done
+  rm -rf "$state"
+}
+trap cleanup EXIT
+
+# A private home for LABEL with the preferences written by the prefs tool (servers from the
+# fixtures with "servers", none with "empty").
+make_home() {
+  local home=$state/home-$1-$2
+  rm -rf "$home"
+  mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  if [ "$2" = servers ]; then
+    XDG_CONFIG_HOME=$home/config "$prefs_tool" "$state"
+  else
+    XDG_CONFIG_HOME=$home/config "$prefs_tool"
+  fi
+  echo "$home"
+}
+
+# Starts the program of BUILD as LABEL in HOME; its PID goes to program_pid[LABEL].
+start_program() {
+  local label=$1 build=$2 home=$3 pidfile=$state/$1.pid
+  rm -f "$pidfile"
+  HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+    XDG_RUNTIME_DIR=$home/runtime QT_LOGGING_RULES="morvik.*.debug=false" \
+    xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+      eval "$(printf %s morvik-bench | gnome-keyring-daemon --unlock --components=secrets)"
+      "$1" </dev/null &
+      echo $! >"$2"
+      wait $!
+      kill "$GNOME_KEYRING_PID" 2>/dev/null || true' bash "$build/src/morvik" "$pidfile" \
+    >>"$state/$label.log" 2>&1 &
+  for _ in $(seq 300); do [ -s "$pidfile" ] && break; sleep 0.1; done
+  [ -s "$pidfile" ] || { echo "$label did not start; its output:" >&2; cat "$state/$label.log" >&2; exit 1; }
+  program_pid[$label]=$(cat "$pidfile")
+}
+
+both() { echo "new=${program_pid[new]} base=${program_pid[base]}"; }
+
+echo "new:  $new_build ($(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?'))"
+echo "base: $base_build"
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+bash "$daemons/transmission.sh" start "$state"
+bash "$daemons/qbittorrent.sh" start "$state" default
+bash "$daemons/aria2.sh" start "$state"
+echo "loading $tasks tasks into each daemon..."
+python3 "$root/bench/load_tasks.py" "$state" "$tasks"
+
+# The empty window.
+start_program new "$new_build" "$(make_home new empty)"
+start_program base "$base_build" "$(make_home base empty)"
+sleep 20
+# shellcheck disable=SC2046
+python3 "$root/bench/live_sample.py" empty "$empty" $(both)
+stop_programs
+
+# The three servers, idle and then changing.
+start_program new "$new_build" "$(make_home new servers)"
+start_program base "$base_build" "$(make_home base servers)"
+echo "waiting 60 s for the first full lists..."
+sleep 60
+# shellcheck disable=SC2046
+python3 "$root/bench/live_sample.py" idle $((minutes * 60)) $(both)
+if [ "$change_minutes" -gt 0 ]; then
+  python3 "$root/bench/change_tasks.py" "$state" "$changes" $((change_minutes * 60 + 30)) &
+  changer_pid=$!
+  sleep 15
+  # shellcheck disable=SC2046
+  python3 "$root/bench/live_sample.py" changing $((change_minutes * 60)) $(both)
+  wait "$changer_pid" || true
+  changer_pid=
+fi
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
+for label in new base; do
+  if grep -qi "error\|fatal" "$state/$label.log"; then
+    echo "--- $label output (errors):"
+    grep -i "error\|fatal" "$state/$label.log" | sort | uniq -c | sort -rn | head -5
+  fi
+done
