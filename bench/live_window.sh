@@ -4,7 +4,8 @@
 # and unlocked keyring, against the same three real daemons (scripts/daemons/) loaded with TASKS
 # paused tasks each (load_tasks.py) and polled every second. Three phases, each sampled by
 # live_sample.py (CPU of the whole process and per thread, resident memory; medians of 10 s
-# windows):
+# windows), the empty and idle phases followed by where the resident memory goes
+# (memory_map.py):
 #   empty    no server stored: the window alone (EMPTY seconds, after 20 s to settle);
 #   idle     the three servers, every task paused, the window idle (MINUTES);
 #   changing the same, while change_tasks.py changes CHANGES tasks per second in each daemon
@@ -108,6 +109,8 @@ start_program base "$base_build" "$(make_home base empty)"
 sleep 20
 # shellcheck disable=SC2046
 python3 "$root/bench/live_sample.py" empty "$empty" $(both)
+# shellcheck disable=SC2046
+python3 "$root/bench/memory_map.py" $(both)
 stop_programs
 
 # The three servers, idle and then changing.
@@ -117,6 +120,8 @@ echo "waiting 60 s for the first full lists..."
 sleep 60
 # shellcheck disable=SC2046
 python3 "$root/bench/live_sample.py" idle $((minutes * 60)) $(both)
+# shellcheck disable=SC2046
+python3 "$root/bench/memory_map.py" --top 12 $(both)
 if [ "$change_minutes" -gt 0 ]; then
   python3 "$root/bench/change_tasks.py" "$state" "$changes" $((change_minutes * 60 + 30)) &
   changer_pid=$!
