@@ -14,8 +14,13 @@ constexpr int kWorkerText = -1;
 /// The interval the file-count rule starts from; it grows only from exactly this value.
 constexpr qint64 kGrowableDelay = 2;
 
-const QString kTaskError = QStringLiteral("任务执行错误");
-const QString kServerError = QStringLiteral("服务器返回了一个错误");
+// The notice titles, read from the catalog in the language of the moment.
+QString taskErrorTitle() {
+  return S::current().detailTaskError();
+}
+QString serverErrorTitle() {
+  return S::current().detailServerError();
+}
 
 }  // namespace
 
@@ -112,7 +117,7 @@ void TaskDetailPoll::finishRequest() {
 void TaskDetailPoll::onAnswer(quint64 serial, const PortMessage& message) {
   if (!alive_ || !request_ || request_->serial != serial) return;
   if (const auto* text = std::get_if<QString>(&message)) {
-    failed(kWorkerText, *text, kTaskError);
+    failed(kWorkerText, *text, taskErrorTitle());
   } else if (const auto* answer = std::get_if<MissionDataModel>(&message)) {
     apply(*answer);
   }
@@ -127,15 +132,15 @@ void TaskDetailPoll::apply(const MissionDataModel& answer) {
   if (!msg) {
     const Json* data = answer.arguments();
     if (data && data->is_string()) {
-      failed(source, QString::fromStdString(data->get<std::string>()), kTaskError);
+      failed(source, QString::fromStdString(data->get<std::string>()), taskErrorTitle());
     }
     return;
   }
-  if (msg->err) return failed(source, *msg->err, kTaskError);
+  if (msg->err) return failed(source, *msg->err, taskErrorTitle());
   switch (answer.type) {
     case MissionType::taskDetail: {
       const Funcs::DetailOutcome outcome = Funcs::flushDetail(state_, *msg, clock_.now());
-      if (outcome.error) return failed(source, *outcome.error, kServerError);
+      if (outcome.error) return failed(source, *outcome.error, serverErrorTitle());
       succeeded(source);
       if (outcome.applied) emit taskChanged();
       return;
@@ -176,11 +181,8 @@ void TaskDetailPoll::applyFileRule() {
   // the screen's quiet.
   if (grown == delay_) return;
   delay_ = grown;
-  ShowSnack::showSnackBar(*ctl_, QStringLiteral("当前文件数量 ") + QString::number(files) +
-                                     QStringLiteral(" 超过阈值 ") +
-                                     QString::number(refresh.fileThreshold) +
-                                     QStringLiteral("，已降低刷新间隔为 ") +
-                                     QString::number(delay_) + QStringLiteral(" 秒"));
+  ShowSnack::showSnackBar(
+      *ctl_, S::current().fileCountRefreshNotice(files, refresh.fileThreshold, delay_));
 }
 
 void TaskDetailPoll::failed(int source, const QString& text, const QString& title) {

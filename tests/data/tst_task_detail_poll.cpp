@@ -3,6 +3,7 @@
 #include "data/task_detail_poll.h"
 #include "data/taskctl.h"
 #include "detail_replies.h"
+#include "generated/l10n.h"
 #include "manual_clock.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
@@ -139,12 +140,14 @@ class TestTaskDetailPoll : public QObject {
     QTest::newRow("500 files") << qint64(2) << 500 << qint64(1000) << qint64(2) << QStringList();
     QTest::newRow("2500 files") << qint64(2) << 2500 << qint64(1000) << qint64(4)
                                 << QStringList{QStringLiteral(
-                                       "当前文件数量 2500 超过阈值 200，已降低刷新间隔为 4 秒")};
+                                       "The task has 2500 files, more than the threshold of "
+                                       "200: the page now refreshes every 4 seconds.")};
     QTest::newRow("5000 files at 5 s")
         << qint64(5) << 5000 << qint64(1000) << qint64(5) << QStringList();
     QTest::newRow("ratio 0") << qint64(2) << 300 << qint64(0) << qint64(302)
                              << QStringList{QStringLiteral(
-                                    "当前文件数量 300 超过阈值 200，已降低刷新间隔为 302 秒")};
+                                    "The task has 300 files, more than the threshold of 200: "
+                                    "the page now refreshes every 302 seconds.")};
   }
   void fileCountRule() {
     QFETCH(qint64, interval);
@@ -179,7 +182,7 @@ class TestTaskDetailPoll : public QObject {
     fail("refused");
     fail("refused");
     QCOMPARE(s.redCount(), 1);
-    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("任务执行错误"));
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("Task execution error"));
     QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("refused"));
     QCOMPARE(s.snacks.shown.last().message, QStringLiteral("SHOW MORE"));
     fail("timed out");
@@ -197,9 +200,24 @@ class TestTaskDetailPoll : public QObject {
     // A Transmission answer that is not a success has a title of its own.
     s.answer(MissionType::taskDetail, DownloaderMsg());
     QCOMPARE(s.redCount(), 5);
-    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("服务器返回了一个错误"));
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("The server returned an error"));
     QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("没有错误详情"));
     QCOMPARE(s.poll->state().task.uuid, TaskId(qint64(7)));
+  }
+
+  // The notices speak the interface's language.
+  void noticesInChinese() {
+    S::setCurrent(S::load(QStringLiteral("zh_CN")));
+    Setup s(NasType::tr, 2500);
+    s.open();
+    s.answer(MissionType::taskDetail, DownloaderMsg::error(QStringLiteral("refused")));
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("任务执行错误"));
+    s.advance(2000);
+    QCOMPARE(s.snacks.messages().last(),
+             QStringLiteral("当前文件数量 2500 超过阈值 200，已降低刷新间隔为 4 秒"));
+    s.answer(MissionType::taskDetail, DownloaderMsg());
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("服务器返回了一个错误"));
+    S::setCurrent(S());
   }
 
   void qbittorrentFourAnswers() {

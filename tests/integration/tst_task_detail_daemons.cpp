@@ -6,6 +6,7 @@
 #include "data/task_detail_poll.h"
 #include "data/taskctl.h"
 #include "data/taskctl_worker.h"
+#include "generated/l10n.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "recording_snacks.h"
@@ -98,7 +99,8 @@ class TestTaskDetailDaemons : public QObject {
   }
   int taskErrors() const {
     int n = 0;
-    for (const auto& s : snacks.shown) n += s.options.red && s.options.title == "任务执行错误";
+    for (const auto& s : snacks.shown)
+      n += s.options.red && s.options.title == S::current().detailTaskError();
     return n;
   }
 

@@ -27,6 +27,8 @@ struct Card {
   QString err;
   bool reseed = false;
   QString hash = {};
+  /// The share ratio as the server gives it; none for one made up from the card's place.
+  std::optional<double> ratio = {};
 };
 
 TaskPtr makeTask(const QString& nas, int i, const Card& c) {
@@ -46,7 +48,7 @@ TaskPtr makeTask(const QString& nas, int i, const Card& c) {
   t->sizeModel.progress = c.progress;
   t->sizeModel.amountLeft = qint64(double(t->sizeModel.selected) * (1 - c.progress));
   t->sizeModel.uploaded = total / 3 * (i % 4);
-  t->ratioModel.current = 0.37 * (i % 4);
+  t->ratioModel.current = c.ratio.value_or(0.37 * (i % 4));
   t->speedModel = {c.up, c.dl};
   t->msgModel.err = c.err.isEmpty() ? c.err : outside(c.err);
   t->isFuZhong = c.reseed;
@@ -70,12 +72,14 @@ const QList<Card>& cards() {
       {"ubuntu-24.04-desktop-amd64.iso", TorrentStatus::downloading, 0.42, 3 << 20, 0},
       {"debian-12.5.0-amd64-netinst.iso", TorrentStatus::stalledUP, 1.0, 0, 180 << 10},
       {"Big.Buck.Bunny.2008.1080p.BluRay.x264", TorrentStatus::pausedDL, 0.13},
-      {"archlinux-2024.05.01-x86_64.iso", TorrentStatus::queuedDL, 0.0},
+      // Transmission's ratio of a task that has downloaded nothing: -1, "not available".
+      {"archlinux-2024.05.01-x86_64.iso", TorrentStatus::queuedDL, 0.0, 0, 0, {}, false, {}, -1.0},
       {"Sintel.2010.2160p.UHD.BluRay.x265-GRP", TorrentStatus::checkingDL, 0.77},
       {"<img src=http://127.0.0.1:9/x> Tears.of.Steel.2012", TorrentStatus::error, 0.5, 0, 0,
        "Tracker gave HTTP response code 404 (Not Found); the torrent was removed from the "
        "tracker, check its announce list"},
-      {"fedora-workstation-40.iso", TorrentStatus::stalledUP, 1.0, 0, 0, {}, true},
+      // Uploaded without downloading anything: Transmission's infinite ratio, -2.
+      {"fedora-workstation-40.iso", TorrentStatus::stalledUP, 1.0, 0, 0, {}, true, {}, -2.0},
       {"http download: openSUSE-Tumbleweed-DVD-x86_64.iso",
        TorrentStatus::downloading,
        0.61,
@@ -163,7 +167,8 @@ void waiting(ScreenContext& c) {
   c.showPage("tasks");
 }
 
-// The timeline as the detail screen shows it, for a downloading and a finished task.
+// The timeline as the detail screen shows it, for a downloading task, a finished one, and a
+// finished one without a recorded done date (aria2).
 std::unique_ptr<QObject> ganttHolder;
 void showGantt(ScreenContext& c) {
   QQmlComponent component(c.engine);
@@ -177,11 +182,13 @@ void showGantt(ScreenContext& c) {
       z: 5
       property alias first: first
       property alias second: second
+      property alias third: third
       Column {
         x: 24; y: 24; spacing: 24
         width: Math.min(parent.width - 48, 560)
         TaskGanttCard { id: first; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "#E91E63" }
         TaskGanttCard { id: second; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "#E91E63" }
+        TaskGanttCard { id: third; width: parent.width; createdColor: "grey"; addedColor: "#58BFEC"; doneColor: "#E91E63" }
       }
     })",
                     QUrl(QStringLiteral("qrc:/screens/gantt.qml")));
@@ -197,7 +204,13 @@ void showGantt(ScreenContext& c) {
   finished->dateModel = {1714552200, 0, 1714559400, 0};
   finished->sizeModel.progress = 1.0;
   finished->status = TorrentStatus::stalledUP;
-  for (const auto& [name, task] : {std::pair{"first", downloading}, {"second", finished}}) {
+  // Finished without a recorded done date, as aria2 reports its downloads.
+  auto finishedUndated = std::make_shared<TaskModel>();
+  finishedUndated->dateModel = {1714552200, 0, 0, 0};
+  finishedUndated->sizeModel.progress = 1.0;
+  finishedUndated->status = TorrentStatus::stalledUP;
+  for (const auto& [name, task] :
+       {std::pair{"first", downloading}, {"second", finished}, {"third", finishedUndated}}) {
     auto* card = ganttHolder->property(name).value<QObject*>();
     card->setProperty("fixedNow", now);
     card->setProperty("task", QVariant::fromValue(TaskPtr(task)));

@@ -75,6 +75,11 @@ class TestTaskCardTexts : public QObject {
     QTest::newRow("0.004") << 0.004 << "<0.01";
     QTest::newRow("0.005") << 0.0051 << "0.01";
     QTest::newRow("1.234") << 1.234 << "1.23";
+    // Transmission's -1 (nothing downloaded, "not available") and -2 (infinite): no negative
+    // ratio is shown as a number.
+    QTest::newRow("-1") << -1.0 << "<0.01";
+    QTest::newRow("-2") << -2.0 << QString::fromUtf8("\u221E");
+    QTest::newRow("other negative") << -0.5 << "<0.01";
   }
   void ratio() {
     QFETCH(double, ratio);
@@ -323,7 +328,8 @@ class TestTaskCardTexts : public QObject {
     }
 
     // No done date recorded (0, -1): none is shown, neither for a running task without an
-    // estimate nor for a finished one (aria2 records none).
+    // estimate nor for a finished one (aria2 records none). The finished one is done all the
+    // same: its adding phase is closed, of unknown length, not "not started".
     for (const qint64 recorded : {qint64(0), qint64(-1)}) {
       TaskModel running = downloading;
       running.dateModel.eta = -1;
@@ -331,9 +337,13 @@ class TestTaskCardTexts : public QObject {
       TaskModel complete = finished;
       complete.dateModel.done = recorded;
       for (const TaskModel& t : {running, complete}) {
+        const bool isDone = t.sizeModel.progress == 1.0;
         g = TaskGantt::of(t, now);
         QVERIFY(!g.done);
-        QVERIFY(g.addingOpen);
+        QCOMPARE(g.addingOpen, !isDone);
+        QCOMPARE(g.addingBar, isDone ? QStringLiteral("UNKNOW") : QStringLiteral("NOT STARTED"));
+        QCOMPARE(g.doneCaption,
+                 isDone ? QStringLiteral("Date done") : QStringLiteral("Date done (Estimated)"));
         QCOMPARE(g.doneDate, QStringLiteral("Unknow"));
         QCOMPARE(g.completionBar, QStringLiteral("Unknow"));
       }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUrl>
 #include <cmath>
+#include <limits>
 
 namespace TaskCard {
 
@@ -24,7 +25,14 @@ QString sizeText(const SizeModel& size) {
   return text;
 }
 
+double shownRatio(double ratio) {
+  if (ratio == transmissionInfiniteRatio) return std::numeric_limits<double>::infinity();
+  return ratio < 0 ? 0.0 : ratio;
+}
+
 QString ratioText(double ratio) {
+  ratio = shownRatio(ratio);
+  if (std::isinf(ratio)) return infinityText;
   const QString text = QString::number(ratio, 'f', 2);
   return text == QLatin1String("0.00") ? QStringLiteral("<0.01") : text;
 }

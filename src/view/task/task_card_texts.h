@@ -20,7 +20,13 @@ inline const QString deepOrange = QStringLiteral("#FF5722");
 /// Done, selected and total sizes: "1.00 G" when finished and nothing is deselected, else
 /// "512.00 M/1.00 G(50.00%)" and the total after a further "/" when it differs from the selected.
 QString sizeText(const SizeModel& size);
-/// The share ratio with two decimals, "<0.01" when that reads 0.00.
+/// Transmission's ratio of a task that has uploaded without downloading anything.
+inline constexpr double transmissionInfiniteRatio = -2.0;
+inline const QString infinityText = QStringLiteral("\u221E");
+/// The ratio as it is shown: Transmission's -2 is infinite, and any other negative ratio (its -1,
+/// "not available" while nothing was downloaded) is 0.
+double shownRatio(double ratio);
+/// The shown ratio with two decimals, "<0.01" when that reads 0.00, "∞" when infinite.
 QString ratioText(double ratio);
 /// The uploaded amount and the ratio: "1.50 K (Ratio: 1.23)".
 QString uploadText(const TaskModel& task);

@@ -55,11 +55,14 @@ TaskGantt TaskGantt::of(const TaskModel& task, const QDateTime& now) {
   g.addedDate = dateText(g.added, longDate);
   g.nowDate = dateText(now, QStringLiteral("MM-dd HH:mm:ss"));
 
-  g.addingOpen = !g.done;
+  // A task at progress 1 is done even when the server recorded no done date (aria2 records
+  // none): its adding phase is closed, of unknown length.
+  const bool finished = task.sizeModel.progress == 1.0;
+  g.addingOpen = !g.done && !finished;
   if (task.isFuZhong)
     g.addingBar = s.reseed();
   else if (!g.done)
-    g.addingBar = s.notStarted().toUpper();
+    g.addingBar = finished ? s.unknow().toUpper() : s.notStarted().toUpper();
   else
     g.addingBar = GlobalFuncs::getYearDayHourTextFromSeconds(g.added.secsTo(*g.done));
 

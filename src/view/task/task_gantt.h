@@ -19,7 +19,7 @@ struct TaskGantt {
   // Texts of the bars, left to right and top to bottom.
   QString creationBar;
   QString addingBar;
-  /// The adding bar turns orange while the task has no done date.
+  /// The adding bar turns orange while the task has no done date and is not finished.
   bool addingOpen = false;
   QString completionBar;
 

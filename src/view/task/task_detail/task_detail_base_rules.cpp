@@ -2,6 +2,7 @@
 
 #include "func/readable.h"
 #include "generated/l10n.h"
+#include "view/task/task_card_texts.h"
 #include "view/task/task_grid_rules.h"
 
 #include <QLocale>
@@ -30,6 +31,11 @@ double share(double value) {
 
 bool hasHash(const TaskModel& task) {
   return task.hash != noHash;
+}
+
+/// The ratio the sections show and measure: Transmission's -2 is infinite, its -1 is 0.
+double ratioOf(const TaskModel& task) {
+  return TaskCard::shownRatio(task.ratioModel.current);
 }
 
 QString inBrackets(const QString& label, qint64 count) {
@@ -82,11 +88,15 @@ QString percentText(double progress) {
 }
 
 QString ratioShort(double ratio) {
+  ratio = TaskCard::shownRatio(ratio);
+  if (std::isinf(ratio)) return TaskCard::infinityText;
   if (!(ratio > 0)) return QStringLiteral("0");
   return QString::number(ratio, 'f', 2);
 }
 
 QString ratioFull(double ratio) {
+  ratio = TaskCard::shownRatio(ratio);
+  if (std::isinf(ratio)) return TaskCard::infinityText;
   QString text = QString::number(ratio, 'g', QLocale::FloatingPointShortest);
   if (std::isfinite(ratio) && !text.contains(u'.') && !text.contains(u'e')) text += ".0";
   return text;
@@ -98,7 +108,7 @@ bool showsSizeSection(const TaskModel& task) {
 }
 
 bool showsUploadSection(const TaskModel& task) {
-  return task.ratioModel.current > 1 || task.sizeModel.downloaded == 0;
+  return ratioOf(task) > 1 || task.sizeModel.downloaded == 0;
 }
 
 bool showsTimeSection(const TaskModel& task) {
@@ -107,12 +117,12 @@ bool showsTimeSection(const TaskModel& task) {
 
 bool showsRatioLabel(const TaskModel& task) {
   const double p = task.sizeModel.progress;
-  return task.ratioModel.current <= 1 && (p <= 1 || std::isnan(p)) &&
-         task.sizeModel.downloaded > 0 && hasHash(task);
+  return ratioOf(task) <= 1 && (p <= 1 || std::isnan(p)) && task.sizeModel.downloaded > 0 &&
+         hasHash(task);
 }
 
 bool showsSizeUploadBar(const TaskModel& task) {
-  return task.ratioModel.current < 1 && task.sizeModel.downloaded > 0 && hasHash(task);
+  return ratioOf(task) < 1 && task.sizeModel.downloaded > 0 && hasHash(task);
 }
 
 QString sizeLine(const SizeModel& size) {
@@ -137,13 +147,13 @@ ProgressBar progressBar(const SizeModel& size) {
 }
 
 Bar sizeUploadBar(const TaskModel& task) {
-  return Bar{share(task.ratioModel.current), pausedStatus(task.status) ? orange : pinkAccent,
+  return Bar{share(ratioOf(task)), pausedStatus(task.status) ? orange : pinkAccent,
              inBrackets(S::current().uploaded(), task.sizeModel.uploaded)};
 }
 
 Bar downloadedBar(const TaskModel& task) {
   const SizeModel& size = task.sizeModel;
-  const double ratio = task.ratioModel.current;
+  const double ratio = ratioOf(task);
   Bar bar;
   bar.color = blue;
   if (size.total != 0) {
@@ -158,7 +168,7 @@ Bar downloadedBar(const TaskModel& task) {
 }
 
 Bar uploadedBar(const TaskModel& task) {
-  const double ratio = task.ratioModel.current;
+  const double ratio = ratioOf(task);
   return Bar{ratio >= 1 ? 1.0 : share(ratio), pausedStatus(task.status) ? orange : pinkAccent,
              inBrackets(S::current().uploaded(), task.sizeModel.uploaded)};
 }

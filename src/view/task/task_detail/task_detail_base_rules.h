@@ -41,9 +41,11 @@ QList<Tile> tiles(const TaskModel& task, NasType type);
 
 /// "12.3456%", "0%" for 0 or not a number, "" above 1.
 QString percentText(double progress);
-/// The ratio with two decimals, "0" at 0 or below.
+/// The ratio with two decimals, "0" at 0 or below, "∞" for Transmission's infinite ratio (-2);
+/// no negative ratio is shown as a number.
 QString ratioShort(double ratio);
 /// The shortest decimal that reads back as the ratio; a whole number keeps one zero ("1.0").
+/// Transmission's -2 shows "∞", any other negative ratio "0.0".
 QString ratioFull(double ratio);
 
 bool showsSizeSection(const TaskModel& task);
