@@ -108,6 +108,9 @@ class TaskCtlProvider : public QObject {
   void editModeSelect(const QList<SelectedTask>& tasks, bool all = false);
   /// Stores a new filter, notifies and saves the settings; the list is not rebuilt.
   void changeFilterConf(const Filter& filter);
+  /// The filter sheet's tracker tab was opened or left: the workers are told, and while it is
+  /// open the Transmission lists carry their trackers (a whole list is asked for at once).
+  void setTrackersInView(bool inView);
 
   /// Routes the data of a worker's `dioData` by its kind, then notifies. `prepared` is a task
   /// list the worker has already converted, if any.

@@ -3,6 +3,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_filterext.h"
 #include "data/taskctl_saveconf.h"
+#include "data/taskctl_worker.h"
 #include "data_model/selection_key.h"
 #include "generated/l10n.h"
 
@@ -353,4 +354,17 @@ void TaskCtlProvider::changeFilterConf(const Filter& filter) {
   globalConfig.filter = filter;
   notifyListeners();
   SaveConf::configSave(*this);
+}
+
+void TaskCtlProvider::setTrackersInView(bool inView) {
+  if (globalConfig.trackersInView == inView) return;
+  globalConfig.trackersInView = inView;
+  // Not a stored setting: the workers are told, nothing is written.
+  Worker::sendGlobalConf(*this);
+  if (!inView || !reloadTaskListHook) return;
+  // Transmission lists carry trackers only when asked: its servers are asked for a whole list
+  // with them now, so that the tab fills at once.
+  for (const NasModel& nas : std::as_const(nasList)) {
+    if (nas.enabled && nas.type == NasType::tr) reloadTaskListHook(nas.uuid, true);
+  }
 }

@@ -140,6 +140,9 @@ struct GlobalConfig {
   Show show;
   qint64 themeColor = 0;
   std::optional<UserLang> userLang;
+  /// Not stored: the filter sheet's tracker tab is open. The workers get it with the settings,
+  /// so that the task lists carry the trackers the tab offers.
+  bool trackersInView = false;
 
   Json toJson() const;
   QString toRawJson() const;

@@ -35,18 +35,12 @@ LimitModel qbLimits(Element torrent) {
   return limit;
 }
 
+/// qBittorrent's levels: 0 not downloaded, 1 normal, 6 high, 7 maximal; the levels in between
+/// (set by libtorrent's own scale) count as normal. qBittorrent has no level below normal.
 Priority qbFilePriority(qint64 p) {
-  switch (p) {
-    case 1:
-    case 4:
-      return Priority::low;
-    case 6:
-      return Priority::normal;
-    case 7:
-      return Priority::high;
-    default:
-      return Priority::unSelected;
-  }
+  if (p >= 1 && p <= 5) return Priority::normal;
+  if (p == 6 || p == 7) return Priority::high;
+  return Priority::unSelected;
 }
 
 int defaultPort(const QString& scheme) {

@@ -235,7 +235,7 @@ void IsoLateWorker::setGlobalConf(GlobalConfig config) {
   config_ = std::move(config);
   // The client reads some settings at each request (time-out, tracker field, login limit).
   // The client reads its texts' language from them too.
-  if (client_) client_->config = *config_;
+  if (client_) client_->setConfig(*config_);
 }
 
 void IsoLateWorker::setNasConf(std::optional<NasModel> nas) {

@@ -46,12 +46,23 @@ BottomSheet {
             rightPadding: 16
             topPadding: 14
             bottomPadding: 14
-            // Edit mode holds one line: a line break would make a second address.
+            // Edit mode holds one line: a line break would make a second address. Return is
+            // refused, and so is a line break that comes with pasted text.
             Keys.onReturnPressed: event => {
                 event.accepted = sheet.editing
             }
             Keys.onEnterPressed: event => {
                 event.accepted = sheet.editing
+            }
+            onTextChanged: {
+                if (!sheet.editing)
+                    return
+                const line = EditCards.oneLine(text)
+                if (line === text)
+                    return
+                const cursor = cursorPosition - (text.length - line.length)
+                text = line
+                cursorPosition = Math.max(0, Math.min(cursor, line.length))
             }
             background: Rectangle {
                 radius: 16

@@ -29,6 +29,15 @@ QVariantMap editedTracker(const QString& text) {
   return {{QStringLiteral("editedTracker"), text}};
 }
 
+QString oneLine(const QString& text) {
+  QString out = text;
+  out.remove(u'\r');
+  out.remove(u'\n');
+  out.remove(QChar::LineSeparator);
+  out.remove(QChar::ParagraphSeparator);
+  return out;
+}
+
 QVariantMap removeTracker() {
   return {{QStringLiteral("remove"), true}};
 }

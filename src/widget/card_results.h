@@ -16,6 +16,9 @@ QVariantMap speedLimit(const QString& downloadText, const QString& uploadText);
 QVariantMap addTrackers(const QString& text);
 /// TrackerEditCard in edit mode, saved: {"editedTracker": the text}.
 QVariantMap editedTracker(const QString& text);
+/// The edit mode's field holds one line: its text without line breaks (CR and LF), so that a
+/// pasted line break is refused as Return is.
+QString oneLine(const QString& text);
 /// TrackerEditCard in edit mode, the armed remove button pressed again: {"remove": true}.
 QVariantMap removeTracker();
 

@@ -41,6 +41,10 @@ QVariantMap EditCards::editedTracker(const QString& text) const {
   return CardResults::editedTracker(text);
 }
 
+QString EditCards::oneLine(const QString& text) const {
+  return CardResults::oneLine(text);
+}
+
 QVariantMap EditCards::removeTracker() const {
   return CardResults::removeTracker();
 }

@@ -28,6 +28,8 @@ class EditCards : public QObject {
   Q_INVOKABLE QVariantMap location(const QString& path, bool move, bool recheck) const;
   Q_INVOKABLE QVariantMap addTrackers(const QString& text) const;
   Q_INVOKABLE QVariantMap editedTracker(const QString& text) const;
+  /// The tracker field's one line in edit mode: the text without its line breaks.
+  Q_INVOKABLE QString oneLine(const QString& text) const;
   Q_INVOKABLE QVariantMap removeTracker() const;
   /// Closes the speed-limit sheet `sheetId` with its fields read as whole numbers. Done here, not
   /// through a script value, so that numbers beyond 2^53 arrive exactly.

@@ -6,7 +6,9 @@
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
 #include "data/taskctl_worker.h"
+#include "data_model/task_detail.h"
 #include "fake_dialogs.h"
+#include "isolate/reply_document.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "recording_snacks.h"
@@ -229,6 +231,19 @@ class TestDetailTabsDaemons : public QObject {
              !stats[1].toObject().value("wanted").toBool();
     }));
 
+    // qBittorrent's own levels: a fresh file is at 1, which reads as normal; high is sent as
+    // 6, normal as 1, and each reads back as chosen.
+    const auto qbPriorities = [&] {
+      const ReplyDocumentPtr doc = ReplyDocument::parse(
+          d.qbPost("/api/v2/torrents/files", "hash=" + qbTorrent.infoHash.toUtf8()).body);
+      QList<Priority> out;
+      if (doc) {
+        for (const FileStatModel& f : TaskDetail::qbFiles(doc->root())) out << f.priority;
+      }
+      return out;
+    };
+    QCOMPARE(qbPriorities(),
+             (QList<Priority>{Priority::normal, Priority::normal, Priority::normal}));
     TaskModel q = task("qb", qbTorrent.infoHash);
     q.files = t.files;
     TaskFilesModel qbFiles(ctl.get(), nullptr);
@@ -239,10 +254,23 @@ class TestDetailTabsDaemons : public QObject {
     qbFiles.choosePriority(int(Priority::unSelected));
     QVERIFY(waitFor([&] {
       const QJsonArray files = qbList("/api/v2/torrents/files");
-      return files.size() == 3 && files[1].toObject().value("priority").toInt() == 7 &&
+      return files.size() == 3 && files[1].toObject().value("priority").toInt() == 6 &&
              files[2].toObject().value("priority").toInt() == 0 &&
              files[0].toObject().value("priority").toInt() == 1;
     }));
+    QCOMPARE(qbPriorities(),
+             (QList<Priority>{Priority::normal, Priority::high, Priority::unSelected}));
+    qbFiles.toggle(1);
+    qbFiles.toggle(2);
+    qbFiles.choosePriority(int(Priority::normal));
+    QVERIFY(waitFor([&] {
+      return qbPriorities() ==
+             QList<Priority>{Priority::normal, Priority::normal, Priority::normal};
+    }));
+    // The daemon's maximal level reads as high.
+    d.qbPost("/api/v2/torrents/filePrio",
+             "hash=" + qbTorrent.infoHash.toUtf8() + "&id=0&priority=7");
+    QVERIFY(waitFor([&] { return qbPriorities().value(0) == Priority::high; }));
   }
 
   void trackersAddedEditedRemoved() {

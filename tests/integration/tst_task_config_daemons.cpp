@@ -162,6 +162,21 @@ class TestTaskConfigDaemons : public QObject {
              t.value("seeding_time_limit").toInt() == -2 && t.value("dl_limit").toInt() == 0;
     }));
     QCOMPARE((QStringList{again.ratio(), again.time()}), (QStringList{"0", "0"}));
+
+    // The global ratio beside a seeding time of its own: an unchanged Save sends both back.
+    d.qbPost("/api/v2/torrents/setShareLimits",
+             "hashes=" + qbTorrent.infoHash.toUtf8() +
+                 "&ratioLimit=-2&seedingTimeLimit=45&inactiveSeedingTimeLimit=-2");
+    QVERIFY(waitFor(
+        [&] { return d.qbTorrent(qbTorrent.infoHash).value("seeding_time_limit").toInt() == 45; }));
+    TaskQbConfigModel mixed(ctl.get(), nullptr);
+    mixed.setTask(detailOf("qb", qbTorrent.infoHash));
+    QCOMPARE(mixed.shareLimitMode(), 0);
+    mixed.save();
+    QTest::qWait(1500);
+    const QJsonObject kept = d.qbTorrent(qbTorrent.infoHash);
+    QCOMPARE(kept.value("ratio_limit").toDouble(), -2.0);
+    QCOMPARE(kept.value("seeding_time_limit").toInt(), 45);
   }
 
   void transmissionKeepsAFractionalRatio() {
@@ -186,6 +201,15 @@ class TestTaskConfigDaemons : public QObject {
     QCOMPARE(t.value("seedRatioMode").toInt(), 1);
     QCOMPARE(t.value("seedRatioLimit").toDouble(), 1.5);
     QCOMPARE(QString::number(t.value("peer-limit").toInt()), peers);
+
+    // An emptied connections field leaves the peer limit as it is (0 would take no peers).
+    tab.setConnections("");
+    tab.setDl("600");
+    snacks.shown.clear();
+    tab.save();
+    QVERIFY(waitFor([&] { return snacks.messages().contains("TR: SUCCESS"); }));
+    QVERIFY(waitFor([&] { return trLimits().value("downloadLimit").toInt() == 600; }));
+    QCOMPARE(QString::number(trLimits().value("peer-limit").toInt()), peers);
   }
 
   void aria2LimitsReadBackInBytes() {

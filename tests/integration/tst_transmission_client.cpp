@@ -190,6 +190,14 @@ class TestTransmissionClient : public QObject {
     QVERIFY(id > 0);
     QCOMPARE(QString::fromStdString(torrent(id, {"hashString"})["hashString"]), link.infoHash);
     QCOMPARE(torrent(id, {"status"})["status"], 0);
+    // The same link again: the daemon answers "success" with "torrent-duplicate", and nothing
+    // was added.
+    const DownloaderMsg again =
+        run(MissionType::addTorrent, Json{{"filename", link.uri.toStdString()}, {"paused", true}},
+            Json::array());
+    QVERIFY(again.failed());
+    QVERIFY2(again.err->startsWith("torrent-duplicate: the server already has this torrent"),
+             qPrintable(*again.err));
 
     QVERIFY(!run(MissionType::pauseAndStart, Json{{"pause", false}}, Json::array({id})).failed());
     QTRY_VERIFY(torrent(id, {"status"})["status"] != 0);

@@ -30,8 +30,9 @@ QList<NasModel> servers() {
   qb.tmp->defaultSavePath = outside("/data/torrents");
   qb.tmp->size.free = 987'654'321;
   qb.tmp->categories = {{outside("movies"), outside("/data/movies")}, {outside("tv"), ""}};
+  // aria2 tells no free space (-1): its menu entry shows the kind alone.
   NasModel ar = server("scr-ar", "aria2", NasType::aria2, "http://10.0.0.9:6800");
-  ar.tmp->size.free = 52'428'800;
+  ar.tmp->size.free = -1;
   NasModel off = server("scr-off", "Old box (disabled)", NasType::tr, "http://10.0.0.3:9091");
   off.enabled = false;
   return {tr, qb, ar, off};

@@ -36,8 +36,8 @@ TaskPtr task(const QString& nas, const QString& title, const QString& path, cons
   return t;
 }
 
-// Four servers: online with the alternative limits on, failing, fetching, and disabled. None
-// has a worker: the harness reaches no network.
+// Five servers: online with the alternative limits on, failing, fetching, online without a free
+// space, and disabled. None has a worker: the harness reaches no network.
 void fillServers(ScreenContext& c) {
   NasModel online = server("scr-tr", "Home NAS", NasType::tr, "http://192.168.1.2:9091");
   online.tmp->loggedIn = true;
@@ -49,9 +49,16 @@ void fillServers(ScreenContext& c) {
   failing.tmp->message.err = outside("401: Unauthorized");
   NasModel fetching =
       server("scr-ar", "aria2 on the router", NasType::aria2, "http://192.168.1.1:6800/jsonrpc");
+  // aria2 tells no free space (-1): its line has the speeds and no folder entry.
+  NasModel noFree =
+      server("scr-ar2", "aria2 on the NAS", NasType::aria2, "http://192.168.1.2:6800");
+  noFree.tmp->loggedIn = true;
+  noFree.tmp->size.free = -1;
+  noFree.tmp->speed.dl = 2 * 1024 * 1024;
+  noFree.tmp->speed.up = 0;
   NasModel disabled = server("scr-off", "Old server", NasType::tr, "http://10.0.0.5:9091");
   disabled.enabled = false;
-  c.ctl->nasList = {online, failing, fetching, disabled};
+  c.ctl->nasList = {online, failing, fetching, noFree, disabled};
 
   const QString a = QStringLiteral("https://tracker.example.org/announce");
   const QString b = QStringLiteral("udp://open.tracker.example:1337/announce");

@@ -8,6 +8,7 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
@@ -388,11 +389,17 @@ class TestEditCards : public QObject {
     QTest::newRow("edit, typed at the end, one line") << tracker << "?k=1\n"
                                                       << "editedTracker"
                                                       << "http://t.example/announce?k=1";
+    // A pasted line break is refused as Return is; the rest of the paste goes in.
+    QTest::newRow("edit, pasted with line breaks") << tracker << "\v?k=1\r\n&x=2\n"
+                                                   << "editedTracker"
+                                                   << "http://t.example/announce?k=1&x=2";
   }
   void trackerCardAddsAndEdits() {
     QFETCH(QVariant, tracker);
     QFETCH(QString, typed);
     QFETCH(QString, key);
+    // "\v" starts a text that is pasted rather than typed.
+    const bool pasted = typed.startsWith(u'\v');
     QVariantMap props;
     if (tracker.isValid()) props.insert(QStringLiteral("tracker"), tracker);
     auto closed = open(QStringLiteral("TrackerEditCard"), QStringLiteral("trackerEditCard"), props);
@@ -400,7 +407,12 @@ class TestEditCards : public QObject {
     QCOMPARE(bool(shown(QStringLiteral("removeTrackerButton"))), editing);
     QCOMPARE(textOf("trackerReminder"),
              editing ? S::current().removeServerReminder() : S::current().newServerReminder());
-    if (!typed.isEmpty()) {
+    if (pasted) {
+      click(QStringLiteral("trackerField"));
+      QTest::keyClick(window_, Qt::Key_End, Qt::ControlModifier);
+      QGuiApplication::clipboard()->setText(typed.mid(1));
+      QTest::keyClick(window_, Qt::Key_V, Qt::ControlModifier);
+    } else if (!typed.isEmpty()) {
       click(QStringLiteral("trackerField"));
       QTest::keyClick(window_, Qt::Key_End, Qt::ControlModifier);
       const QStringList lines = typed.split(u'\n');

@@ -113,7 +113,11 @@ class TestTaskAddSheet : public QObject {
     QTest::newRow("empty") << "" << QStringList();
     QTest::newRow("repeats and empty line") << "a\n\na\nb" << QStringList{"a", "b"};
     QTest::newRow("blanks are kept") << " a\na" << QStringList{" a", "a"};
-    QTest::newRow("carriage returns are kept") << "a\r\nb\n" << QStringList{"a\r", "b"};
+    // Pasted CR LF line ends: the CR goes with the line feed; one inside a line stays.
+    QTest::newRow("CR LF line ends") << "a\r\nb\r\n" << QStringList{"a", "b"};
+    QTest::newRow("CR LF repeats") << "a\r\na\n\r\n" << QStringList{"a"};
+    QTest::newRow("CR at the end of the text") << "a\r" << QStringList{"a"};
+    QTest::newRow("CR inside a line") << "a\rb" << QStringList{"a\rb"};
   }
   void linksDropEmptyAndRepeatedLines() {
     QFETCH(QString, text);
@@ -159,6 +163,16 @@ class TestTaskAddSheet : public QObject {
                "]}\naddTorrent {} {} {\"method\":\"aria2.addUri\",\"params\":[[\"x\"]," + opts +
                "]}"
         << 2;
+    QTest::newRow("qBittorrent: CR LF line ends become line feeds")
+        << input(NasType::qb, "a\r\nb\r\n") << QList<PickedTorrent>()
+        << R"(addTorrent {} {"savepath":"/dl","skip_checking":false,"paused":false,"category":"","sequentialDownload":false,"firstLastPiecePrio":false,"urls":"a\nb\n"} {})"
+        << 2;
+    TaskAddInput manyConnections = input(NasType::aria2, "x");
+    manyConnections.maxConnectionsPerServer = 40.0;
+    QTest::newRow("aria2: at most 16 connections per server")
+        << manyConnections << QList<PickedTorrent>()
+        << R"(addTorrent {} {} {"method":"aria2.addUri","params":[["x"],{"dir":"/dl","split":"5","max-connection-per-server":"16","pause":"false"}]})"
+        << 1;
     QTest::newRow("Transmission: nothing to send")
         << input(NasType::tr) << QList<PickedTorrent>() << "" << 0;
     QTest::newRow("aria2: nothing to send")
@@ -293,6 +307,10 @@ class TestTaskAddSheet : public QObject {
     QCOMPARE(servers[0].toMap()["kind"].toString(), QString("QB"));
     QCOMPARE(servers[1].toMap()["kind"].toString(), QString("TR"));
     QCOMPARE(servers[1].toMap()["free"].toString(), QString("1.50 K"));
+    QCOMPARE(servers[1].toMap()["note"].toString(), QString("TR · 1.50 K"));
+    // A server that tells no free space (aria2: -1) shows its kind alone.
+    rig.ctl.nasList[0].tmp->size.free = -1;
+    QCOMPARE(sheet.servers()[0].toMap()["note"].toString(), QString("QB"));
     // A disabled server cannot be chosen.
     sheet.chooseServer(0);
     QCOMPARE(sheet.selectedIndex(), 1);
@@ -375,7 +393,7 @@ class TestTaskAddSheet : public QObject {
     QCOMPARE(sheet.links(), QString("a\nb"));
   }
 
-  void dragsAccumulateAndStopAtOne() {
+  void dragsAccumulateAndStayInRange() {
     Rig rig;
     TaskAddViewModel sheet(&rig.ctl, nullptr);
     QCOMPARE(sheet.splitShown(), QString("5"));
@@ -386,7 +404,15 @@ class TestTaskAddSheet : public QObject {
     QCOMPARE(sheet.splitShown(), QString("6"));
     sheet.dragConnections(-500);
     QCOMPARE(sheet.maxConnectionsPerServer(), 1.0);
-    QCOMPARE(rig.haptics.ticks, 3);
+    // aria2 takes at most 16 connections per server: the drag stops there, the pieces do not.
+    sheet.dragConnections(500);
+    QCOMPARE(sheet.maxConnectionsPerServer(), 16.0);
+    QCOMPARE(sheet.connectionsShown(), QString("16"));
+    sheet.dragConnections(-0.6);
+    QCOMPARE(sheet.connectionsShown(), QString("15"));
+    sheet.dragSplit(500);
+    QCOMPARE(sheet.splitShown(), QString("506"));
+    QCOMPARE(rig.haptics.ticks, 6);
   }
 
   void notificationsRedrawOnlyWhatChanged() {

@@ -210,7 +210,7 @@ class TestTaskConfigRules : public QObject {
     QFETCH(int, mode);
     QFETCH(QStringList, maps);
     QFETCH(QStringList, after);
-    QbForm f{texts[0], texts[1], texts[2], texts[3], mode};
+    QbForm f{texts[0], texts[1], texts[2], texts[3], mode, {}, {}};
     const QList<Mission> missions = f.submit();
     QCOMPARE(missions.size(), 3);
     QCOMPARE(missions[0].type, MissionType::setUploadLimit);
@@ -220,6 +220,49 @@ class TestTaskConfigRules : public QObject {
                           dump(missions[2].arguments)}),
              maps);
     QCOMPARE((QStringList{f.ratio, f.time}), after);
+  }
+
+  // Filled from the task and saved unchanged, the share limits go back as the task has them,
+  // also where a field cannot show the value (the global -2, qBittorrent's own 0).
+  void qbUnchangedSaveSendsWhatTheTaskHas_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<QString>("sent");
+    const auto row = [](const char* name, double ratio, qint64 time, const char* sent) {
+      QTest::newRow(name) << ratio << time << QString::fromLatin1(sent);
+    };
+    row("global ratio, own time", -2, 120, R"({"ratioLimit":-2.0,"seedingTimeLimit":120})");
+    row("own ratio, global time", 1.5, -2, R"({"ratioLimit":1.5,"seedingTimeLimit":-2})");
+    row("unlimited ratio, own time", -1, 45, R"({"ratioLimit":-1.0,"seedingTimeLimit":45})");
+    row("own ratio, unlimited time", 2, -1, R"({"ratioLimit":2.0,"seedingTimeLimit":-1})");
+    row("both own", 3, 120, R"({"ratioLimit":3.0,"seedingTimeLimit":120})");
+    row("stop at ratio 0", 0, -2, R"({"ratioLimit":0.0,"seedingTimeLimit":-2})");
+    row("both global", -2, -2, R"({"ratioLimit":-2.0,"seedingTimeLimit":-2})");
+    row("both unlimited", -1, -1, R"({"ratioLimit":-1.0,"seedingTimeLimit":-1})");
+  }
+  void qbUnchangedSaveSendsWhatTheTaskHas() {
+    QFETCH(double, ratio);
+    QFETCH(qint64, time);
+    LimitModel l;
+    l.ratio = ratio;
+    l.time = time;
+    QbForm f = QbForm::fill(l);
+    QTEST(dump(f.submit()[2].arguments), "sent");
+  }
+
+  // A changed side is read from its text again; the unchanged side keeps the task's value.
+  void qbChangedSideIsRead() {
+    LimitModel l;
+    l.ratio = -2;
+    l.time = 120;
+    QbForm f = QbForm::fill(l);
+    f.ratio = "1.5";
+    QCOMPARE(dump(f.submit()[2].arguments),
+             QStringLiteral(R"({"ratioLimit":1.5,"seedingTimeLimit":120})"));
+    f = QbForm::fill(l);
+    f.time = "0";
+    QCOMPARE(dump(f.submit()[2].arguments),
+             QStringLiteral(R"({"ratioLimit":-2.0,"seedingTimeLimit":-1})"));
   }
 
   void trFill() {
@@ -239,13 +282,21 @@ class TestTaskConfigRules : public QObject {
 
   void trSubmit() {
     // The nine keys in Transmission's order; an unchanged fractional ratio goes back as it came.
-    TrForm f{"500", "abc", "", "1.5", "30", true, false, 1, 7};
+    TrForm f{"500", "abc", "12", "1.5", "30", true, false, 1, 7};
     const Mission m = f.submit();
     QCOMPARE(m.type, MissionType::torrentSet);
     QCOMPARE(dump(m.arguments),
              QStringLiteral(R"({"downloadLimit":500,"downloadLimited":true,"seedRatioLimit":1.5,)"
                             R"("seedRatioMode":1,"uploadLimited":false,"uploadLimit":0,)"
-                            R"("seedIdleMode":7,"seedIdleLimit":30,"peer-limit":0})"));
+                            R"("seedIdleMode":7,"seedIdleLimit":30,"peer-limit":12})"));
+    // Transmission takes a peer limit of 0 and then no peers: a field without a number leaves
+    // the key out; a typed 0 is sent.
+    for (const char* none : {"", "  ", "abc", "1.5"}) {
+      f.connections = none;
+      QVERIFY2(!f.submit().arguments.contains("peer-limit"), none);
+    }
+    f.connections = "0";
+    QCOMPARE(f.submit().arguments["peer-limit"].get<qint64>(), 0);
     f.ratio = "2";
     f.downloadLimited = false;
     QCOMPARE(dump(f.submit().arguments["seedRatioLimit"]), QStringLiteral("2.0"));

@@ -142,8 +142,11 @@ class TestTaskDetailTabs : public QObject {
     QTest::addColumn<QString>("fullText");
     QTest::newRow("zero") << 0.0 << "0"
                           << "0.0";
-    QTest::newRow("negative") << -1.0 << "0"
-                              << "-1.0";
+    // Transmission's -1 ("not available") reads as 0 and its -2 as infinite: no negative
+    // ratio is shown as a number.
+    QTest::newRow("not available") << -1.0 << "0"
+                                   << "0.0";
+    QTest::newRow("infinite") << -2.0 << QString::fromUtf8("\u221E") << QString::fromUtf8("\u221E");
     QTest::newRow("whole") << 1.0 << "1.00"
                            << "1.0";
     QTest::newRow("rounded up") << 0.456 << "0.46"
@@ -210,6 +213,11 @@ class TestTaskDetailTabs : public QObject {
         << sizes(100, 100, 0, 0) << 0.0 << "noHash" << true << false << false << true;
     QTest::newRow("progress not a number")
         << sizes(0, 0, kNaN, 0) << 0.0 << "abc" << false << false << false << true;
+    // Transmission's infinite ratio is above 1, its "not available" ratio is 0.
+    QTest::newRow("infinite ratio")
+        << sizes(100, 100, 1, 100, 300) << -2.0 << "abc" << true << false << false << true;
+    QTest::newRow("ratio not available")
+        << sizes(100, 100, 0.5, 50) << -1.0 << "abc" << true << true << true << false;
   }
   void sections() {
     QFETCH(SizeModel, size);
@@ -236,6 +244,9 @@ class TestTaskDetailTabs : public QObject {
     QCOMPARE(DetailBase::uploadedBar(seeding).color, DetailBase::pinkAccent);
     seeding.status = TorrentStatus::pausedUP;
     QCOMPARE(DetailBase::uploadedBar(seeding).color, DetailBase::orange);
+    TaskModel infinite = taskWith(sizes(100, 100, 1, 100, 400), -2.0);
+    QCOMPARE(DetailBase::uploadedBar(infinite).fill, 1.0);
+    QCOMPARE(DetailBase::downloadedBar(infinite).fill, 0.25);
 
     // A ratio above 1 reported with nothing uploaded does not divide by zero.
     TaskModel odd = taskWith(sizes(100, 100, 1, 100, 0), 2.0);
@@ -369,15 +380,16 @@ class TestTaskDetailTabs : public QObject {
     QTest::addColumn<int>("priority");
     QTest::addColumn<QString>("tr");
     QTest::addColumn<QString>("qb");
+    // qBittorrent: 6 is high, 1 normal; it has no low level.
     QTest::newRow("high") << int(Priority::high)
                           << R"({"priority-high":[0,3,5],"files-wanted":[0,3,5]})"
-                          << R"({"priority":7,"id":"0|3|5"})";
+                          << R"({"priority":6,"id":"0|3|5"})";
     QTest::newRow("normal") << int(Priority::normal)
                             << R"({"priority-normal":[0,3,5],"files-wanted":[0,3,5]})"
-                            << R"({"priority":6,"id":"0|3|5"})";
+                            << R"({"priority":1,"id":"0|3|5"})";
     QTest::newRow("low") << int(Priority::low)
                          << R"({"priority-low":[0,3,5],"files-wanted":[0,3,5]})"
-                         << R"({"priority":1,"id":"0|3|5"})";
+                         << "{}";
     QTest::newRow("not wanted") << int(Priority::unSelected) << R"({"files-unwanted":[0,3,5]})"
                                 << R"({"priority":0,"id":"0|3|5"})";
   }
@@ -661,7 +673,12 @@ class TestTaskDetailTabs : public QObject {
     model.setTaskModel(t);
     QVERIFY(model.commands());
     for (int row : {5, 0, 3}) model.toggle(row);
+    // qBittorrent offers no low level: it is not in the menu and sends nothing.
+    QCOMPARE(model.priorityLevels(),
+             (QVariantList{int(Priority::high), int(Priority::normal), int(Priority::unSelected)}));
     model.choosePriority(int(Priority::low));
+    QCOMPARE(model.selectedCount(), 3);
+    model.choosePriority(int(Priority::normal));
     QCOMPARE(model.selectedCount(), 0);
     model.reverify();
     const QList<Sent> sent = rig.sent("qb", 2);
@@ -669,9 +686,14 @@ class TestTaskDetailTabs : public QObject {
     QCOMPARE(sent[0].qb.dump(), R"({"priority":1,"id":"5|0|3"})");
     QCOMPARE(sent[1].type, MissionType::torrentReverify);
 
+    TaskFilesModel tr(&rig.ctl, nullptr);
+    tr.setTaskModel(taskOn("tr", qint64(1)));
+    QCOMPARE(tr.priorityLevels().size(), 4);
+
     TaskFilesModel aria(&rig.ctl, nullptr);
     aria.setTaskModel(taskOn("ar", QString("g")));
     QVERIFY(!aria.commands());
+    QVERIFY(aria.priorityLevels().isEmpty());
   }
 
   void speedLegend() {

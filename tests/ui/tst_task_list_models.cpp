@@ -291,6 +291,12 @@ class TestTaskListModels : public QObject {
     QCOMPARE(tile.upText, QStringLiteral("10B/s"));
     QCOMPARE(tile.freeText, QStringLiteral(" 3.00 MB"));
     QVERIFY(tile.altSpeed);
+    // aria2 tells no free space (-1): the speeds show, without a folder entry.
+    nas.tmp->size.free = -1;
+    const DrawerTile unknownFree = TaskListDrawerModel::tileOf(nas);
+    QCOMPARE(unknownFree.line, QStringLiteral("speeds"));
+    QCOMPARE(unknownFree.dlText, QStringLiteral("1.50 KB/s"));
+    QCOMPARE(unknownFree.freeText, QString());
   }
 
   void tilesFollowTheListInPlace() {
@@ -463,6 +469,44 @@ class TestTaskListModels : public QObject {
     QCOMPARE(rig.ctl.shownTasks, shown);
     sheet.refreshTaskList();
     QCOMPARE(rig.ctl.shownTasks.size(), 4);
+  }
+
+  // While the tracker tab is open the task lists carry their trackers: every worker is told
+  // with the settings, and the Transmission server is asked for a whole list at once. Leaving
+  // the tab, or closing the sheet on it, tells them again. Nothing of it is stored.
+  void theTrackerTabAsksForTrackers() {
+    Rig rig;
+    const int writes = rig.prefs.writes;
+    const auto told = [&](const QString& uuid) {
+      QTest::qWait(20);
+      const QList<WorkerMsg> sent =
+          rig.probes.inboxes.value(uuid)->envelopes(WorkerMsgType::setGlobalConf);
+      return sent.isEmpty() ? std::optional<bool>()
+                            : std::get<GlobalConfig>(sent.last().data).trackersInView;
+    };
+    const auto reloads = [&](const QString& uuid) {
+      QStringList out;
+      for (const WorkerMsg& m : rig.probes.inboxes.value(uuid)->envelopes(WorkerMsgType::mission))
+        out << jsonio::dump(*std::get<MissionDataModel>(m.data).arguments());
+      return out;
+    };
+    auto sheet = std::make_unique<FilterSelectionModel>(&rig.ctl, nullptr);
+    sheet->showTab(0);
+    QCOMPARE(told("tr"), std::optional<bool>());
+    sheet->showTab(4);
+    QVERIFY(rig.ctl.globalConfig.trackersInView);
+    for (const char* uuid : {"tr", "qb", "ar"}) QCOMPARE(told(uuid), std::optional(true));
+    QCOMPARE(reloads("tr"), QStringList{R"({"fullUpdate":true})"});
+    QVERIFY(reloads("qb").isEmpty() && reloads("ar").isEmpty());
+    sheet->showTab(5);
+    QCOMPARE(told("tr"), std::optional(false));
+    sheet->showTab(4);
+    QCOMPARE(told("tr"), std::optional(true));
+    sheet.reset();
+    QCOMPARE(told("tr"), std::optional(false));
+    QVERIFY(!rig.ctl.globalConfig.trackersInView);
+    QCOMPARE(rig.prefs.writes, writes);
+    QVERIFY(!rig.prefs.values.value(PrefKey::globalConf).toString().contains("trackersInView"));
   }
 
   void resetLeavesTheDisplayFlags() {

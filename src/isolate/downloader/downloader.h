@@ -66,6 +66,9 @@ class Downloader : public QObject {
   /// Default: ignored.
   virtual void setTaskCount(QStringView name, qint64 value);
 
+  /// Replaces the settings in use; the worker calls it at every setGlobalConf.
+  virtual void setConfig(const GlobalConfig& next) { config = next; }
+
   /// The settings in use: set by relogin, and replaced by the worker at every setGlobalConf.
   GlobalConfig config;
   NasModel nas;

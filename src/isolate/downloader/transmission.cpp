@@ -54,6 +54,13 @@ void Transmission::torrentSimpleActionWithType(MissionType type, const Json& arg
   SimpleAction::torrentSimpleActionWithTypeTr(*this, type, arguments, ids, std::move(done));
 }
 
+void Transmission::setConfig(const GlobalConfig& next) {
+  if (!TransmissionFields::listAsksTrackerStats(config) &&
+      TransmissionFields::listAsksTrackerStats(next))
+    rid = 0;
+  Downloader::setConfig(next);
+}
+
 QStringList Transmission::getTorrentListFileds(bool trackerStats, bool withDetail) const {
   QStringList fields = listFields;
   if (trackerStats) fields.append(QString::fromLatin1(TransmissionFields::trackerStats));

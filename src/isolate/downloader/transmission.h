@@ -22,6 +22,9 @@ class Transmission : public Downloader {
   void getTorrentDetail(const Json& id, Done done) override;
   void torrentSimpleActionWithType(MissionType type, const Json& arguments, const Json& ids,
                                    Done done) override;
+  /// When the lists start asking for trackers, the next list is a whole one: the recently
+  /// active tasks alone would leave the others without theirs.
+  void setConfig(const GlobalConfig& next) override;
 
   /// The list fields, then "trackerStats" when asked, then the detail fields when asked.
   QStringList getTorrentListFileds(bool trackerStats, bool withDetail = false) const;

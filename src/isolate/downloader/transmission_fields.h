@@ -2,6 +2,8 @@
 // The torrent fields MORVIK asks Transmission for, in the order it asks for them. The client
 // sends them and the list conversion reads replies by them, so both take them from here.
 
+#include "data_model/global_config.h"
+
 #include <array>
 #include <string_view>
 
@@ -35,6 +37,13 @@ inline constexpr std::array<std::string_view, 25> list{"hashString",
                                                        "errorString"};
 
 inline constexpr std::string_view trackerStats = "trackerStats";
+
+/// Whether the task list asks for "trackerStats": while the cards show trackers, a tracker
+/// filter is set, or the filter sheet's tracker tab is open (without them the filter would drop
+/// every task and the tab would offer nothing).
+inline bool listAsksTrackerStats(const GlobalConfig& config) {
+  return config.show.task.tracker || !config.filter.trackers.isEmpty() || config.trackersInView;
+}
 
 /// The fields added for one task in full.
 inline constexpr std::array<std::string_view, 12> detail{

@@ -98,6 +98,8 @@ BottomSheet {
         TabBar {
             id: tabs
             objectName: "filterTabs"
+            // The tracker page needs the task lists to carry their trackers.
+            onCurrentIndexChanged: filterModel.showTab(currentIndex)
             Layout.fillWidth: true
             Layout.leftMargin: -16
             Layout.rightMargin: -16

@@ -113,7 +113,7 @@ SwipeDelegate {
                 visible: tile.line === "speeds"
                 spacing: 5
                 Repeater {
-                    model: [{ icon: "file_download", text: tile.dlText }, { icon: "file_upload", text: tile.upText }, { icon: "folder", text: tile.freeText }]
+                    model: [{ icon: "file_download", text: tile.dlText }, { icon: "file_upload", text: tile.upText }, { icon: "folder", text: tile.freeText }].filter(entry => entry.text !== "")
                     delegate: Row {
                         required property var modelData
                         spacing: 2

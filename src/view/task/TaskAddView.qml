@@ -178,7 +178,7 @@ BottomSheet {
                     }
                     Label {
                         Layout.alignment: Qt.AlignBaseline
-                        text: modelData.kind + " · " + modelData.free
+                        text: modelData.note
                         textFormat: Text.PlainText
                         color: "grey"
                         font.pixelSize: 10

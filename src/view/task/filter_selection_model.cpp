@@ -125,7 +125,10 @@ FilterSelectionModel::FilterSelectionModel(TaskCtlProvider* ctl, QObject* parent
   refresh();
 }
 
-FilterSelectionModel::~FilterSelectionModel() = default;
+FilterSelectionModel::~FilterSelectionModel() {
+  // The sheet is gone, and its tracker tab with it.
+  if (trackerTab_ && ctl_) ctl_->setTrackersInView(false);
+}
 
 QStringList FilterSelectionModel::marks() const {
   return restrictedCriterionIcons(ctl_->globalConfig.filter);
@@ -227,4 +230,9 @@ void FilterSelectionModel::resetFilters() {
 
 void FilterSelectionModel::refreshTaskList() {
   ctl_->buildTaskList();
+}
+
+void FilterSelectionModel::showTab(int tab) {
+  trackerTab_ = tab == int(Tab::tracker);
+  ctl_->setTrackersInView(trackerTab_);
 }

@@ -8,6 +8,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
@@ -59,6 +60,8 @@ class FilterSelectionModel : public QObject {
   Q_INVOKABLE void resetFilters();
   /// Rebuilds the shown list with the stored filter.
   Q_INVOKABLE void refreshTaskList();
+  /// The page shown (0 to 5): while it is the tracker page, the task lists carry trackers.
+  Q_INVOKABLE void showTab(int tab);
 
  signals:
   void changed();
@@ -71,7 +74,8 @@ class FilterSelectionModel : public QObject {
   void refresh();
   QStringList offered(int tab) const;
 
-  TaskCtlProvider* ctl_;
+  QPointer<TaskCtlProvider> ctl_;
+  bool trackerTab_ = false;
   QList<std::shared_ptr<TaskModel>> tasks_;
   Page pages_[6];
 };

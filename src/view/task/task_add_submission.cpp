@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 
 using namespace jsonio;
@@ -49,10 +50,12 @@ PickedTorrent readWhole(const QString& path) {
 }
 
 Json ariaOptions(const TaskAddInput& input) {
-  return Json{{"dir", text(input.folder)},
-              {"split", text(roundedText(input.splitNum))},
-              {"max-connection-per-server", text(roundedText(input.maxConnectionsPerServer))},
-              {"pause", input.paused ? "true" : "false"}};
+  return Json{
+      {"dir", text(input.folder)},
+      {"split", text(roundedText(input.splitNum))},
+      {"max-connection-per-server", text(roundedText(std::clamp(input.maxConnectionsPerServer, 1.0,
+                                                                maxAria2ConnectionsPerServer)))},
+      {"pause", input.paused ? "true" : "false"}};
 }
 
 void buildQb(const TaskAddInput& input, const QList<PickedTorrent>& picked, Submission& out) {
@@ -63,7 +66,7 @@ void buildQb(const TaskAddInput& input, const QList<PickedTorrent>& picked, Subm
               {"category", text(input.category.value_or(QString()))},
               {"sequentialDownload", input.sequentialDownload},
               {"firstLastPiecePrio", input.firstLastPiecePrio}};
-  if (!input.linksText.isEmpty()) m.qb["urls"] = text(input.linksText);
+  if (!input.linksText.isEmpty()) m.qb["urls"] = text(withLineFeeds(input.linksText));
   Json files = Json::array();
   for (const PickedTorrent& p : picked) {
     if (p.usable()) files.push_back(QbForm::file(p.path, QFileInfo(p.path).fileName()));
@@ -131,10 +134,18 @@ AddMission rememberedFolder(const QString& folder) {
 
 }  // namespace
 
+QString withLineFeeds(const QString& text) {
+  QString out = text;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return out;
+}
+
 QStringList links(const QString& text) {
   QStringList out;
   QSet<QString> seen;
-  for (const QString& piece : text.split(u'\n')) {
+  for (QString piece : text.split(u'\n')) {
+    // A line end pasted from elsewhere may be CR LF: the CR belongs to the line end.
+    if (piece.endsWith(u'\r')) piece.chop(1);
     if (piece.isEmpty() || seen.contains(piece)) continue;
     seen.insert(piece);
     out.append(piece);

@@ -60,10 +60,15 @@ namespace TaskAddSubmission {
 
 /// No torrent file comes near this size; a bigger file is not read.
 inline constexpr qint64 maxTorrentFileBytes = 64 * 1024 * 1024;
+/// aria2 takes 1 to 16 connections per server and refuses any other number.
+inline constexpr double maxAria2ConnectionsPerServer = 16.0;
 
-/// The links to send: the text cut at every line feed, pieces kept as they are (blanks and
-/// carriage returns included), empty and repeated pieces dropped, first occurrences in order.
+/// The links to send: the text cut at every line feed, a carriage return at a piece's end
+/// dropped with it (CR LF line ends), pieces otherwise kept as they are (blanks included), empty
+/// and repeated pieces dropped, first occurrences in order.
 QStringList links(const QString& text);
+/// The text with every CR LF line end made a plain line feed: qBittorrent's "urls" as typed.
+QString withLineFeeds(const QString& text);
 
 /// A real rounded to the nearest whole number, halves away from zero, as decimal text.
 QString roundedText(double value);

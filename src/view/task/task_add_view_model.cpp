@@ -13,11 +13,19 @@
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 QString kindLabel(NasType type) {
   return QString::fromLatin1(nasTypeNames.name(type)).toUpper();
+}
+
+/// The grey text after a server's title: its kind and, when the server tells it, its free space.
+QString serverNote(const NasModel& nas) {
+  const qint64 free = nas.tmp->size.free;
+  if (free < 0) return kindLabel(nas.type);
+  return kindLabel(nas.type) + QStringLiteral(" · ") + Readable::byteFormat(free);
 }
 
 QString localPath(const QVariant& picked) {
@@ -79,6 +87,7 @@ QVariantList TaskAddViewModel::servers() const {
                            {QStringLiteral("title"), nas.title},
                            {QStringLiteral("kind"), kindLabel(nas.type)},
                            {QStringLiteral("free"), Readable::byteFormat(nas.tmp->size.free)},
+                           {QStringLiteral("note"), serverNote(nas)},
                            {QStringLiteral("enabled"), nas.enabled}});
   }
   return out;
@@ -215,7 +224,11 @@ void TaskAddViewModel::setFlag(bool TaskAddInput::*flag, bool on) {
 
 void TaskAddViewModel::drag(double TaskAddInput::*value, double dx) {
   tick();
-  input_.*value = std::max(1.0, input_.*value + dx);
+  // aria2 refuses more than 16 connections per server (HTTP 400): that value stops there.
+  const double most = value == &TaskAddInput::maxConnectionsPerServer
+                          ? TaskAddSubmission::maxAria2ConnectionsPerServer
+                          : std::numeric_limits<double>::max();
+  input_.*value = std::clamp(input_.*value + dx, 1.0, most);
   userEdit();
 }
 

@@ -21,7 +21,8 @@ class TaskAddViewModel : public QObject, public QQmlParserStatus {
   /// The links the sheet opens with; read once, when the model is complete.
   Q_PROPERTY(QString text MEMBER initialText_ NOTIFY changed)
   /// Every server, in the list's order: {"uuid", "title", "kind" ("TR", "QB", "ARIA2"),
-  /// "free" (the free space, as a byte count text), "enabled"}.
+  /// "free" (the free space, as a byte count text), "note" (the kind, " · " and the free space;
+  /// the kind alone when the server tells no free space), "enabled"}.
   Q_PROPERTY(QVariantList servers READ servers NOTIFY serversChanged)
   /// The chosen server's position in `servers`; -1 while none is chosen.
   Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY changed)

@@ -51,7 +51,9 @@ DrawerTile TaskListDrawerModel::tileOf(const NasModel& nas) {
     t.line = QStringLiteral("speeds");
     t.dlText = Readable::byteFormat(tmp.speed.dl) + QStringLiteral("B/s");
     t.upText = Readable::byteFormat(tmp.speed.up) + QStringLiteral("B/s");
-    t.freeText = QStringLiteral(" ") + Readable::byteFormat(tmp.size.free) + QStringLiteral("B");
+    // aria2 tells no free space (-1): then the line shows none.
+    if (tmp.size.free > 0)
+      t.freeText = QStringLiteral(" ") + Readable::byteFormat(tmp.size.free) + QStringLiteral("B");
     t.altSpeed = tmp.limit.altSpeedEnabled;
   } else {
     t.line = QStringLiteral("fetching");

@@ -27,6 +27,7 @@ struct DrawerTile {
   QString errorText;
   QString dlText;
   QString upText;
+  /// Empty when the server tells no free space: the line then has no folder entry.
   QString freeText;
   bool altSpeed = false;
 

@@ -179,6 +179,31 @@ class TestTransmission : public QObject {
     QCOMPARE(args["fields"].back(), "trackerStats");
     QCOMPARE(args["ids"], "recently-active");
 
+    // Also while a tracker filter is set or the filter sheet's tracker tab is open; the first
+    // list that asks for them is a whole one, so that every task gets its trackers.
+    const auto asksTrackers = [&] {
+      const Json fields = listArguments()["fields"];
+      return fields.size() == 26u && fields.back() == "trackerStats";
+    };
+    GlobalConfig config = client->config;
+    config.show.task.tracker = false;
+    client->setConfig(config);
+    QVERIFY(!asksTrackers());
+    config.filter.trackers = {"tracker.example"};
+    client->rid = 1;
+    client->setConfig(config);
+    QCOMPARE(client->rid, 0);
+    QVERIFY(asksTrackers());
+    config.filter.trackers.clear();
+    config.trackersInView = true;
+    client->rid = 1;
+    client->setConfig(config);
+    QCOMPARE(client->rid, 1);  // asked for already: the incremental lists go on
+    QVERIFY(asksTrackers());
+    config.trackersInView = false;
+    client->setConfig(config);
+    QVERIFY(!asksTrackers());
+
     awaitMsg([&](auto done) { client->getTorrentDetail(5, done); });
     const Json detail = bodyOf(http->requests.last());
     QCOMPARE(detail["method"], "torrent-get");
@@ -227,6 +252,38 @@ class TestTransmission : public QObject {
     });
     QVERIFY2(!msg.failed(), describe(msg));
     QCOMPARE(http->requests.last().body, sent);
+  }
+
+  // A torrent the server already has is answered "success" with "torrent-duplicate": not added.
+  void addTorrentAnswers_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("added")
+        << QByteArray(
+               R"({"arguments":{"torrent-added":{"id":3,"name":"a.iso"}},"result":"success"})")
+        << "";
+    QTest::newRow("duplicate")
+        << QByteArray(
+               R"({"arguments":{"torrent-duplicate":{"id":3,"name":"a.iso"}},"result":"success"})")
+        << "torrent-duplicate: the server already has this torrent (a.iso); nothing was added.";
+    QTest::newRow("duplicate without a name")
+        << QByteArray(R"({"arguments":{"torrent-duplicate":{"id":3}},"result":"success"})")
+        << "torrent-duplicate: the server already has this torrent; nothing was added.";
+    QTest::newRow("refused")
+        << QByteArray(R"({"arguments":{},"result":"invalid or corrupt torrent file"})")
+        << "invalid or corrupt torrent file";
+  }
+  void addTorrentAnswers() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, err);
+    http->enqueue(ScriptedResponse::json(200, kSuccess));
+    QVERIFY(!login().failed());
+    http->enqueue(ScriptedResponse::json(200, body));
+    const DownloaderMsg msg = awaitMsg([&](auto done) {
+      client->torrentSimpleActionWithType(MissionType::addTorrent, Json{{"filename", "magnet:?x"}},
+                                          Json::array(), done);
+    });
+    QCOMPARE(msg.err.value_or(QString()), err);
   }
 
   void refusedActionsSendNothing_data() {

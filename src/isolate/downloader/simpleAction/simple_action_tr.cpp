@@ -1,5 +1,6 @@
 #include "isolate/downloader/simpleAction/simple_action_tr.h"
 
+#include "data_model/reply_read.h"
 #include "isolate/downloader/simpleAction/refusal.h"
 #include "isolate/downloader/toDio/dio_tr.h"
 #include "isolate/downloader/transmission.h"
@@ -12,6 +13,23 @@ bool flag(const Json& arguments, const char* key) {
   if (!arguments.is_object()) return false;
   const auto it = arguments.find(key);
   return it != arguments.end() && it->is_boolean() && it->get<bool>();
+}
+
+/// torrent-add answers "success" with "torrent-duplicate" in place of "torrent-added" when the
+/// server already has the torrent: nothing was added.
+void markDuplicate(DownloaderMsg& msg) {
+  const ReplyDocument* doc = msg.document();
+  if (msg.failed() || !doc) return;
+  const auto arguments = replyread::lastMember(doc->root(), "arguments");
+  const auto duplicate =
+      arguments ? replyread::lastMember(*arguments, "torrent-duplicate") : std::nullopt;
+  if (!duplicate || replyread::lastMember(*arguments, "torrent-added")) return;
+  QString text = QStringLiteral("torrent-duplicate: the server already has this torrent");
+  const auto name = replyread::lastMember(*duplicate, "name");
+  std::string_view nameText;
+  if (name && !name->get(nameText) && !nameText.empty())
+    text += QStringLiteral(" (") + replyread::qtext(nameText) + u')';
+  msg.err = text + QStringLiteral("; nothing was added.");
 }
 
 }  // namespace
@@ -72,7 +90,12 @@ void torrentSimpleActionWithTypeTr(Transmission& client, MissionType type, const
   if (type != MissionType::pauseAndStart && arguments.is_object()) {
     for (const auto& [key, value] : arguments.items()) rpcArguments[key] = value;
   }
-  DioTr::dioTr(client, rpcArguments, *method, std::move(done));
+  if (type != MissionType::addTorrent)
+    return DioTr::dioTr(client, rpcArguments, *method, std::move(done));
+  DioTr::dioTr(client, rpcArguments, *method, [done = std::move(done)](DownloaderMsg msg) {
+    markDuplicate(msg);
+    done(std::move(msg));
+  });
 }
 
 }  // namespace SimpleAction

@@ -297,7 +297,7 @@ Item {
                                 "text": Texts.s.notwanted,
                                 "color": "#9E9E9E",
                                 "icon": "remove_circle_outline"
-                            }]
+                            }].filter(entry => files.priorityLevels.includes(entry.p))
                         MenuItem {
                             required property var modelData
                             objectName: "priority_" + modelData.p

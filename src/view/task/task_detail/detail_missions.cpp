@@ -129,22 +129,35 @@ Mission filePriority(Priority priority, const QList<qint64>& ids) {
   const Json list = idList(ids);
   const Json joined = jsonio::text(joinedIds(ids));
   switch (priority) {
+    // qBittorrent's levels: 1 normal, 6 high (7, maximal, reads as high too); it has no low.
     case Priority::high:
       return Mission{MissionType::setFilePrio,
                      Json{{"priority-high", list}, {"files-wanted", list}},
-                     Json{{"priority", 7}, {"id", joined}}};
+                     Json{{"priority", 6}, {"id", joined}}};
     case Priority::normal:
       return Mission{MissionType::setFilePrio,
                      Json{{"priority-normal", list}, {"files-wanted", list}},
-                     Json{{"priority", 6}, {"id", joined}}};
+                     Json{{"priority", 1}, {"id", joined}}};
     case Priority::low:
       return Mission{MissionType::setFilePrio, Json{{"priority-low", list}, {"files-wanted", list}},
-                     Json{{"priority", 1}, {"id", joined}}};
+                     Json::object()};
     case Priority::unSelected:
       break;
   }
   return Mission{MissionType::setFilePrio, Json{{"files-unwanted", list}},
                  Json{{"priority", 0}, {"id", joined}}};
+}
+
+QList<Priority> priorityLevels(NasType type) {
+  switch (type) {
+    case NasType::tr:
+      return {Priority::high, Priority::normal, Priority::low, Priority::unSelected};
+    case NasType::qb:
+      return {Priority::high, Priority::normal, Priority::unSelected};
+    case NasType::aria2:
+      break;
+  }
+  return {};
 }
 
 Mission reannounce() {

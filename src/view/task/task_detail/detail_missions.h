@@ -55,8 +55,11 @@ QList<Mission> move(const LocationChoice& choice);
 
 // Files.
 Mission reverify();
-/// The priority of the files `ids`, in the given order.
+/// The priority of the files `ids`, in the given order. qBittorrent has no low level: its map
+/// for low is empty (its files tab does not offer it).
 Mission filePriority(Priority priority, const QList<qint64>& ids);
+/// The priorities a server of the kind offers, highest first; none for aria2.
+QList<Priority> priorityLevels(NasType type);
 
 // Trackers.
 Mission reannounce();

@@ -65,6 +65,8 @@ QbForm QbForm::fill(const std::optional<LimitModel>& limit) {
   // A task's own limit on either side selects "limit to", where the other side's 0 means none.
   const bool ownLimit = ratio >= 0.0 || (l.time && *l.time >= 0);
   f.shareLimitMode = ownLimit ? 0 : ratio == -2.0 ? -2 : ratio == -1.0 ? -1 : 0;
+  f.taskRatio = l.ratio ? std::optional(Kept<double>{f.ratio, *l.ratio}) : std::nullopt;
+  f.taskTime = l.time ? std::optional(Kept<qint64>{f.time, *l.time}) : std::nullopt;
   return f;
 }
 
@@ -78,6 +80,10 @@ QList<Mission> QbForm::submit() {
     if (ratioLimit == 0.0) ratioLimit = -1.0;
     seedingTimeLimit = WholeNumber::parse(time).value_or(-2);
     if (seedingTimeLimit == 0) seedingTimeLimit = -1;
+    // A side left as it was filled goes back as the task has it: its field cannot show the
+    // global setting (-2) or qBittorrent's own 0, which both read "0" there.
+    if (taskRatio && ratio == taskRatio->text) ratioLimit = taskRatio->value;
+    if (taskTime && time == taskTime->text) seedingTimeLimit = taskTime->value;
   } else {
     ratioLimit = shareLimitMode == -1 ? -1.0 : -2.0;
     seedingTimeLimit = shareLimitMode == -1 ? -1 : -2;
@@ -117,7 +123,10 @@ Mission TrForm::submit() const {
   args["uploadLimit"] = wholeOrZero(up);
   args["seedIdleMode"] = seedIdleMode;
   args["seedIdleLimit"] = wholeOrZero(idle);
-  args["peer-limit"] = wholeOrZero(connections);
+  // Transmission takes a peer limit of 0 and then takes no peers: a field that holds no number
+  // leaves the limit as it is.
+  if (const std::optional<qint64> peers = WholeNumber::parse(connections))
+    args["peer-limit"] = *peers;
   return {MissionType::torrentSet, args};
 }
 

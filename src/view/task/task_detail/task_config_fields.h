@@ -33,6 +33,14 @@ struct Mission {
   bool operator==(const Mission&) const = default;
 };
 
+/// A value the task had, with the text its field was filled with.
+template <typename T>
+struct Kept {
+  QString text;
+  T value{};
+  bool operator==(const Kept&) const = default;
+};
+
 /// qBittorrent: the speeds in KB/s, the share limits, and the share mode (-2 by global,
 /// -1 unlimited, 0 limit to).
 struct QbForm {
@@ -41,14 +49,19 @@ struct QbForm {
   QString ratio;
   QString time;
   int shareLimitMode = -2;
+  /// The task's share limits as filled: in "limit to", a side whose text is unchanged is sent
+  /// back as the task has it (a global -2 beside a time of its own stays -2).
+  std::optional<Kept<double>> taskRatio;
+  std::optional<Kept<qint64>> taskTime;
 
   /// From the task's limits (speeds in bytes per second); absent limits count as zeros. A
   /// share limit of its own on either side (0 or more) selects "limit to", the other side
   /// showing "0" for none.
   static QbForm fill(const std::optional<LimitModel>& limit);
   /// The three missions of Save, in sending order: setUploadLimit, setDownloadLimit,
-  /// setShareLimits. In "limit to" a share text of 0 is sent as -1 (no limit); in the modes
-  /// "by global" and "unlimited" both share texts become "0".
+  /// setShareLimits. In "limit to" a share text of 0 is sent as -1 (no limit), unless it is the
+  /// unchanged text of the task's own value; in the modes "by global" and "unlimited" both share
+  /// texts become "0".
   QList<Mission> submit();
   bool operator==(const QbForm&) const = default;
 };
@@ -71,7 +84,8 @@ struct TrForm {
   qint64 seedIdleMode = 0;
 
   static TrForm fill(const std::optional<LimitModel>& limit);
-  /// The one torrentSet mission of Save: "torrent-set" arguments in Transmission's key order.
+  /// The one torrentSet mission of Save: "torrent-set" arguments in Transmission's key order;
+  /// "peer-limit" only when the connections field holds a whole number.
   Mission submit() const;
   bool operator==(const TrForm&) const = default;
 };

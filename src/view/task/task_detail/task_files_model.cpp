@@ -197,8 +197,15 @@ QString TaskFilesModel::fullName(int row) const {
   return data(index(row), FullNameRole).toString();
 }
 
+QVariantList TaskFilesModel::priorityLevels() const {
+  QVariantList out;
+  for (Priority p : DetailMissions::priorityLevels(type_)) out.append(int(p));
+  return out;
+}
+
 void TaskFilesModel::choosePriority(int priority) {
-  if (!ctl_ || selected_.isEmpty() || priority < 0 || priority > int(Priority::high)) return;
+  if (!ctl_ || selected_.isEmpty()) return;
+  if (!DetailMissions::priorityLevels(type_).contains(Priority(priority))) return;
   DetailMissions::send(*ctl_, task_, {DetailMissions::filePriority(Priority(priority), selected_)});
   setSelection({});
 }

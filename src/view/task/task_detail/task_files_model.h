@@ -30,6 +30,8 @@ class TaskFilesModel : public KeyedListModel {
   Q_PROPERTY(QString selectAllIcon READ selectAllIcon NOTIFY selectionChanged)
   /// aria2 servers take neither priorities nor verification.
   Q_PROPERTY(bool commands READ commands NOTIFY taskChanged)
+  /// The priorities the server offers (Priority values, highest first): qBittorrent has no low.
+  Q_PROPERTY(QVariantList priorityLevels READ priorityLevels NOTIFY taskChanged)
   /// Downloads without an info hash take no taps on their rows.
   Q_PROPERTY(bool tappable READ tappable NOTIFY taskChanged)
 
@@ -71,6 +73,7 @@ class TaskFilesModel : public KeyedListModel {
   QString selectAllLabel() const;
   QString selectAllIcon() const;
   bool commands() const { return type_ != NasType::aria2; }
+  QVariantList priorityLevels() const;
   bool tappable() const;
   const QList<qint64>& selectedIds() const { return selected_; }
   /// The files the list shows, in order.
@@ -88,7 +91,8 @@ class TaskFilesModel : public KeyedListModel {
   /// The shown name of the row, for the clipboard.
   Q_INVOKABLE QString shownName(int row) const;
   Q_INVOKABLE QString fullName(int row) const;
-  /// Sends the priority (the Priority value) of the selected files, then empties the selection.
+  /// Sends the priority (the Priority value) of the selected files, then empties the selection;
+  /// a level the server does not offer sends nothing.
   Q_INVOKABLE void choosePriority(int priority);
   Q_INVOKABLE void reverify();
   /// The copy notice of a long press: the shown name to the clipboard.
