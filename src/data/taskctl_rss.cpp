@@ -18,6 +18,8 @@ namespace {
 
 /// The longest reply text shown as an error detail.
 constexpr qsizetype maxDetailChars = 64 * 1024;
+/// Feeds move (often to https): a few redirects are followed, never from https to http.
+constexpr int maxFeedRedirects = 5;
 
 void showFailure(TaskCtlProvider& ctl, const Rss& rss, const QString& message,
                  const QString& detail) {
@@ -58,13 +60,16 @@ void parseLater(TaskCtlProvider& ctl, const Rss& rss, QByteArray body, quint64 g
 }
 
 void fetch(TaskCtlProvider& ctl, const Rss& rss, quint64 generation) {
-  if (!isWebUrl(rss.url)) {
+  // The address is kept as typed; blanks around it are no part of it.
+  const QString url = rss.url.trimmed();
+  if (!isWebUrl(url)) {
     return showFailure(ctl, rss, S::current().networkError(),
                        QStringLiteral("Only http and https feed addresses are fetched."));
   }
   HttpRequest request;
-  request.path = rss.url;
+  request.path = url;
   request.maxBodyBytes = maxBodyBytes;
+  request.maxRedirects = maxFeedRedirects;
   ctl.rssClient->send(std::move(request), [&ctl, rss, generation](HttpResult result) {
     if (generation != ctl.rssLoadGeneration) return;
     if (result.failed()) {

@@ -26,7 +26,8 @@ void ShellPlatform::lightImpact() {
 }
 
 bool ShellPlatform::openUrl(const QString& text) {
-  const QUrl url(text, QUrl::StrictMode);
+  // A feed's link may come with blanks around it: they are no part of the address.
+  const QUrl url(text.trimmed(), QUrl::StrictMode);
   if (!isWebUrl(url) || !services_.urlLauncher) {
     qCWarning(logState) << "not opened: not a web address";
     return false;

@@ -222,6 +222,39 @@ class TestRss : public QObject {
     QCOMPARE(server.requests.size(), 8);
   }
 
+  // Feeds that moved: up to five redirects are followed, to http or https addresses only. An
+  // address typed with blanks around it is fetched without them and kept as typed.
+  void redirectsAndBlanks() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest& r) {
+      const auto moved = [](const QByteArray& to) {
+        return ScriptedResponse::text(301, "moved").withHeader("Location", to);
+      };
+      if (r.path == "/feed") return ScriptedResponse::text(200, fixture("media.xml"));
+      if (r.path.startsWith("/hop")) {
+        const int n = r.path.mid(4).toInt();
+        return moved(n > 1 ? "/hop" + QByteArray::number(n - 1) : QByteArray("/feed"));
+      }
+      if (r.path == "/file") return moved("file:///etc/passwd");
+      return ScriptedResponse::text(404, "gone");
+    });
+    Fixture f;
+    const QString typed = "  " + server.url("/hop5") + " \t";
+    f.ctl.rssList = {source("five", typed), source("six", server.url("/hop6")),
+                     source("file", server.url("/file"))};
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE_WITH_TIMEOUT(f.snacks.shown.size(), 2, 5000);
+    QTRY_COMPARE(f.titlesOf("five"), (QStringList{"First", "-"}));
+    QHash<QString, QString> details;
+    for (const auto& s : f.snacks.shown) details.insert(s.options.title, s.options.detail);
+    QCOMPARE(details.value("RSS REQUEST ERROR (T six): "),
+             QStringLiteral("The server redirected more than 5 times."));
+    QVERIFY2(details.value("RSS REQUEST ERROR (T file): ")
+                 .endsWith("redirected to file:///etc/passwd, which is not followed."),
+             qPrintable(details.value("RSS REQUEST ERROR (T file): ")));
+    QCOMPARE(f.ctl.rssList[0].url, typed);
+  }
+
   // Feeds other programs ship, of four formats, served over loopback: only RSS 2.0 and 0.91 keep
   // their items inside the channel; RSS 0.9 and 1.0 give empty batches, Atom the red notice.
   void realWorldSamplesOverLoopback() {

@@ -144,6 +144,9 @@ class TestProfileModels : public QObject {
     QVERIFY(!ShellPlatform::instance()->openUrl(QStringLiteral("file:///etc/passwd")));
     QVERIFY(!ShellPlatform::instance()->openUrl(QStringLiteral("javascript:alert(1)")));
     QCOMPARE(browser.opened.size(), 1);
+    // A feed item's link may come with blanks around it: they are no part of the address.
+    QVERIFY(ShellPlatform::instance()->openUrl(QStringLiteral("  https://example.org/a \n")));
+    QCOMPARE(browser.opened.value(1), QUrl(QStringLiteral("https://example.org/a")));
     ShellPlatform::configure({});
   }
 

@@ -150,6 +150,35 @@ class TestHttpClient : public QObject {
     QCOMPARE(server.requests.size(), 1);
   }
 
+  // A request that allows redirects follows that many and no more; the others refuse them.
+  void allowedRedirectsAreFollowed() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest& r) {
+      if (!r.path.startsWith("/hop")) return ScriptedResponse::text(200, "arrived");
+      const int n = r.path.mid(4).toInt();
+      return ScriptedResponse::text(302, "moved")
+          .withHeader("Location", n > 1 ? "/hop" + QByteArray::number(n - 1) : QByteArray("/end"));
+    });
+    HttpClient client;
+    client.setOptions(optionsFor(server.url()));
+    HttpRequest request;
+    request.path = "/hop5";
+    request.maxRedirects = 5;
+    HttpResult r = run(client, request);
+    QVERIFY2(!r.failed(), qPrintable(failureMsg(r).err.value_or(QString())));
+    QCOMPARE(r.response.statusCode, 200);
+    QCOMPARE(r.response.body, QByteArray("arrived"));
+    request.path = "/hop6";
+    r = run(client, request);
+    QVERIFY(r.failed());
+    QCOMPARE(r.error->message, QStringLiteral("The server redirected more than 5 times."));
+    request.path = "/hop1";
+    request.maxRedirects = 0;
+    r = run(client, request);
+    QCOMPARE(r.response.statusCode, 302);
+    QVERIFY(r.error->message.contains("which is not followed"));
+  }
+
   // Every kind of failure, reached through an address that carries an account, a query with a
   // key and a body with a secret: the texts name what failed and nothing else.
   void errorTextsCarryNoSecret_data() {

@@ -183,7 +183,15 @@ void HttpClient::send(HttpRequest request, Done done) {
     urlText += u'?' + QString::fromLatin1(query);
   }
   QNetworkRequest req{QUrl(urlText)};
-  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  if (request.maxRedirects > 0) {
+    // Qt follows http and https addresses only, and never from https to http.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setMaximumRedirectsAllowed(request.maxRedirects);
+  } else {
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::ManualRedirectPolicy);
+  }
   req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   req.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
@@ -234,6 +242,7 @@ void HttpClient::send(HttpRequest request, Done done) {
   pending.timeoutMs = options_.timeout.count();
   pending.hasBody = hasBody;
   pending.maxBodyBytes = request.maxBodyBytes;
+  pending.maxRedirects = request.maxRedirects;
   pending_.insert(reply, std::move(pending));
   if (request.maxBodyBytes > 0) watchSize(reply);
 
@@ -312,6 +321,13 @@ void HttpClient::finish(QNetworkReply* reply) {
     fail(HttpErrorKind::tooLarge,
          QStringLiteral("The reply is larger than %1.").arg(sizeText(pending.maxBodyBytes)),
          QStringLiteral("too large"));
+  } else if (code == QNetworkReply::InsecureRedirectError) {
+    fail(HttpErrorKind::badResponse,
+         QStringLiteral("The server redirected from https to %1, which is not followed.")
+             .arg(redirectTarget(reply)));
+  } else if (code == QNetworkReply::TooManyRedirectsError) {
+    fail(HttpErrorKind::badResponse,
+         QStringLiteral("The server redirected more than %1 times.").arg(pending.maxRedirects));
   } else if (code == QNetworkReply::OperationCanceledError) {
     // Replies dropped by abortAll never get here, so a cancel is the transfer time-out.
     const QString after = seconds(pending.timeoutMs);

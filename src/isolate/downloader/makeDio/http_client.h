@@ -3,8 +3,9 @@
 // is appended as text, default headers, one time-out for connecting, sending and receiving, a
 // status check per request and JSON-or-text replies.
 //
-// Safety rules kept here for every client: redirects are never followed (a 3xx is a refused
-// status), there is no cookie jar, TLS errors are never ignored, and error texts name the status
+// Safety rules kept here for every client: redirects are not followed (a 3xx is a refused
+// status) unless a request allows a few, and then never from https to http nor to another
+// scheme; there is no cookie jar, TLS errors are never ignored, and error texts name the status
 // and reason or the kind of network failure but never the URL's user info, a query string or a
 // request body.
 //
@@ -140,6 +141,9 @@ struct HttpRequest {
   /// A reply whose body grows past this many bytes, or whose Content-Length announces more, is
   /// aborted while it streams and fails as too large; 0 for no limit.
   qint64 maxBodyBytes = 0;
+  /// How many redirects are followed, to http and https addresses only and never from https to
+  /// http; 0, for every daemon request: none, a 3xx is a refused status.
+  int maxRedirects = 0;
 };
 
 class HttpClient {
@@ -188,6 +192,7 @@ class HttpClient {
     qint64 bytesTotal = -1;
     qint64 maxBodyBytes = 0;
     bool tooLarge = false;
+    int maxRedirects = 0;
   };
   void finish(QNetworkReply* reply);
   /// Aborts the reply once its body passes the request's limit.
