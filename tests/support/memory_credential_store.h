@@ -1,6 +1,7 @@
 #pragma once
 // A credential store in memory, answering on the next turn of the event loop like the real one.
 // Its unlock can be refused, cancelled or left unanswered (a prompt nobody answers).
+// An answer still due when the store goes is dropped.
 
 #include "platform/credential_store.h"
 
@@ -15,12 +16,12 @@ class MemoryCredentialStore : public CredentialStore {
     pendingUnlocks.append(std::move(done));
     if (pendingUnlocks.size() > 1) return;  // joins the unlock under way
     if (!locked) {
-      QTimer::singleShot(0, [this] { answerUnlock(Failure::none); });
+      QTimer::singleShot(0, &alive_, [this] { answerUnlock(Failure::none); });
       return;
     }
     ++prompts;
     if (unlockHangs) return;
-    QTimer::singleShot(0, [this] { answerUnlock(unlockFailure); });
+    QTimer::singleShot(0, &alive_, [this] { answerUnlock(unlockFailure); });
   }
   void cancelUnlock() override {
     ++cancels;
@@ -28,14 +29,14 @@ class MemoryCredentialStore : public CredentialStore {
   }
   void read(const QString& key, ReadCallback done) override {
     ++reads;
-    QTimer::singleShot(0, [this, key, done] {
+    QTimer::singleShot(0, &alive_, [this, key, done] {
       if (!readError.isEmpty()) return done({std::nullopt, readError, readFailure});
       if (!secrets.contains(key)) return done({std::nullopt, {}});
       done({secrets.value(key), {}});
     });
   }
   void write(const QString& key, const QString& secret, DoneCallback done) override {
-    QTimer::singleShot(0, [this, key, secret, done] {
+    QTimer::singleShot(0, &alive_, [this, key, secret, done] {
       if (!writeError.isEmpty()) return done(writeError);
       secrets.insert(key, secret);
       ++writes;
@@ -43,7 +44,7 @@ class MemoryCredentialStore : public CredentialStore {
     });
   }
   void remove(const QString& key, DoneCallback done) override {
-    QTimer::singleShot(0, [this, key, done] {
+    QTimer::singleShot(0, &alive_, [this, key, done] {
       secrets.remove(key);
       done({});
     });
@@ -81,4 +82,7 @@ class MemoryCredentialStore : public CredentialStore {
   int cancels = 0;
   int reads = 0;
   int writes = 0;
+
+ private:
+  QObject alive_;
 };
