@@ -1,7 +1,12 @@
 #include "fuzz_support.h"
 
+#include "data_model/reply_read.h"
+#include "func/html_clean.h"
+
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -145,7 +150,10 @@ void checkTask(const TaskModel& t, NasType kind) {
     check(inUnit(f.progress), "file progress outside [0, 1]");
     check(f.size >= 0, "a negative file size");
   }
-  for (const PeerModel& p : t.peers) check(inUnit(p.progress), "peer progress outside [0, 1]");
+  for (const PeerModel& p : t.peers) {
+    check(inUnit(p.progress), "peer progress outside [0, 1]");
+    check(p.rateToClient >= 0 && p.rateToPeer >= 0, "a negative peer rate");
+  }
   if (kind == NasType::aria2) check(t.dateModel.eta >= 0, "a negative aria2 estimate");
 }
 
@@ -189,6 +197,60 @@ void checkListReply(const std::uint8_t* data, std::size_t size, NasType kind,
     check(converted && sameUpdate(*prepared, *converted),
           "the list converted ahead differs from the list converted onto the previous one");
   }
+}
+
+std::string taskText(const TaskModel& task) {
+  return task.toJson().dump();
+}
+
+void checkReply(const std::uint8_t* data, std::size_t size, const Reading& read) {
+  const ReplyDocumentPtr doc = parse(data, size);
+  if (!doc) return;
+  const auto reading = [&read](simdjson::dom::element e) -> std::optional<std::string> {
+    try {
+      return read(e);
+    } catch (const ReplyReadError&) {
+      return std::nullopt;
+    }
+  };
+  const std::optional<std::string> first = reading(doc->root());
+  const ReplyDocumentPtr reduced = parse(lastMembersOnly(doc->root()));
+  check(reduced != nullptr, "the reply without repeated keys does not parse");
+  const std::optional<std::string> again = reading(reduced->root());
+  check(first.has_value() == again.has_value(), "a repeated key decides whether the reply reads");
+  check(first == again, "a repeated key changes the reading");
+}
+
+void checkCleanHtml(const QString& cleaned) {
+  static const QRegularExpression tag(QStringLiteral(R"re(<(/?)([a-z0-9]+)([^<>]*)>)re"));
+  static const QSet<QString> kept = {
+      "a",     "b",          "strong", "i",     "em",  "u",       "s",    "strike", "del",
+      "ins",   "sub",        "sup",    "small", "big", "p",       "br",   "hr",     "div",
+      "span",  "blockquote", "pre",    "code",  "ul",  "ol",      "li",   "dl",     "dt",
+      "dd",    "h1",         "h2",     "h3",    "h4",  "h5",      "h6",   "table",  "thead",
+      "tbody", "tfoot",      "tr",     "td",    "th",  "caption", "font", "center", "tt"};
+  static const QRegularExpression link(QStringLiteral(R"re(^ href="([^"]*)"$)re"));
+  QString rest;
+  qsizetype pos = 0;
+  auto it = tag.globalMatch(cleaned);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    rest += cleaned.mid(pos, m.capturedStart() - pos);
+    pos = m.capturedEnd();
+    check(kept.contains(m.captured(2)), "cleaned HTML keeps a tag it should drop");
+    const QString attributes = m.captured(3);
+    if (attributes.isEmpty()) continue;
+    const QRegularExpressionMatch href = link.match(attributes);
+    check(m.captured(2) == u"a" && m.captured(1).isEmpty() && href.hasMatch(),
+          "cleaned HTML keeps an attribute");
+    QString target = href.captured(1);
+    target.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    const QString scheme = QUrl(target).scheme();
+    check(scheme == u"http" || scheme == u"https", "cleaned HTML links to another scheme");
+  }
+  rest += cleaned.mid(pos);
+  check(!rest.contains(u'<'), "cleaned HTML holds a \"<\" outside its tags");
+  check(HtmlClean::clean(cleaned) == cleaned, "cleaning cleaned HTML changes it");
 }
 
 ServerState stateAfter(const char* fixtureName, NasType kind) {

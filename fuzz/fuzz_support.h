@@ -8,8 +8,10 @@
 #include "isolate/reply_document.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace fuzz {
@@ -31,7 +33,8 @@ std::string lastMembersOnly(simdjson::dom::element e);
 /// A recorded reply of tests/fixtures/.
 QByteArray fixture(const char* name);
 
-/// Progress in [0, 1], no negative size, speed or file size, no negative aria2 estimate.
+/// Progress in [0, 1], no negative size, speed, peer rate or file size, no negative aria2
+/// estimate.
 void checkTask(const TaskModel& task, NasType kind);
 /// Every task checked, and one task per server and id.
 void checkList(const QList<TaskPtr>& tasks, NasType kind);
@@ -44,6 +47,19 @@ bool sameUpdate(const TorrentList::ListUpdate& a, const TorrentList::ListUpdate&
 /// whatever the previous list.
 void checkListReply(const std::uint8_t* data, std::size_t size, NasType kind,
                     const QList<TaskPtr>& previous, const TmpModel& tmp);
+
+/// The reading of one reply as a text, for comparing two readings; it checks what it read, and
+/// throws ReplyReadError when the reply does not have the reader's form.
+using Reading = std::function<std::string(simdjson::dom::element)>;
+/// The checks of a reader of single replies: the input, when it is JSON, is read (or refused)
+/// alike with its repeated keys reduced to their last members.
+void checkReply(const std::uint8_t* data, std::size_t size, const Reading& read);
+/// A task's text form, for comparing readings.
+std::string taskText(const TaskModel& task);
+
+/// Cleaned feed HTML holds only the kept tags, without attributes but an http or https "href"
+/// on links, and no "<" outside them; cleaning it again changes nothing.
+void checkCleanHtml(const QString& cleaned);
 
 /// A server's state after a recorded reply: its list and runtime record.
 struct ServerState {

@@ -29,6 +29,12 @@ seeds_of() {
     list_qb) ls "$root"/tests/fixtures/qbittorrent-*maindata*.json ;;
     list_aria2) ls "$root"/tests/fixtures/aria2-*multicall*.json ;;
     totals) ls "$root"/tests/fixtures/*.json ;;
+    detail_tr) ls "$root"/tests/fixtures/transmission-*torrent-get*.json ;;
+    detail_qb) ls "$root"/tests/fixtures/qbittorrent-*torrents-*.json \
+      "$root"/tests/fixtures/qbittorrent-*torrentPeers*.json ;;
+    detail_aria2) ls "$root"/tests/fixtures/aria2-*detail*.json ;;
+    feeds | html_clean) ls "$root"/tests/fixtures/rss/* ;;
+    clipboard) ls "$root"/fuzz/corpus/stored/* ;;
     *) true ;;
   esac
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The server list as clipboard text: the export of every configuration, credentials included,
-// and the import that appends the servers of such a text.
+// The server list on the clipboard: the export of every configuration, credentials included,
+// and the import that appends the servers of such a text (its text form: nas_list_text.h).
 
-#include "model/nas_model.h"
+#include "data/nas_list_text.h"
 
 #include <QList>
 #include <QString>
@@ -11,15 +11,6 @@ class Clipboard;
 class TaskCtlProvider;
 
 namespace NasListClipboard {
-
-/// "[", each server's full JSON text (credentials included), compact, joined by ", ", and "]".
-QString exportText(const QList<NasModel>& servers);
-/// The export text with every password, token and client certificate replaced by a mask, for
-/// showing what was copied.
-QString maskedText(const QList<NasModel>& servers);
-/// Reads every element of an export text; throws JsonReadError with the reason on the first
-/// element that cannot be read, so that nothing is taken from a text that is partly wrong.
-QList<NasModel> readText(const QString& text);
 
 /// After a confirmation, puts the export text on the clipboard with a light tick and shows a
 /// snack bar whose detail is the masked text.

@@ -1,5 +1,6 @@
 #include "data/tmdb_search.h"
 
+#include "data_model/reply_read.h"
 #include "isolate/downloader/makeDio/http_client.h"
 #include "isolate/reply_document.h"
 #include "platform/log.h"
@@ -35,42 +36,45 @@ std::optional<qint64> idOf(simdjson::dom::element value) {
 }
 
 TMDBTask readResult(simdjson::dom::object object, const QString& taskTitle) {
+  enum { id, title, name, poster, backdrop, releaseDate, firstAirDate, mediaType, overview };
+  static const replyread::FieldTable table{
+      "id",           "title",          "name",       "poster_path", "backdrop_path",
+      "release_date", "first_air_date", "media_type", "overview"};
+  // A member given twice counts by its last occurrence, whatever the earlier one held.
+  const replyread::Members m(object, table);
+  const auto text = [&m](int field) -> std::optional<QString> {
+    const std::optional<simdjson::dom::element> v = m.get(field);
+    return v ? textOf(*v, table.name(field)) : std::nullopt;
+  };
   TMDBTask t;
   t.name = taskTitle;
-  std::optional<QString> title, name, releaseDate, firstAirDate;
-  // Read in document order; a member given twice keeps its last value.
-  for (auto [key, value] : object) {
-    if (key == "id")
-      t.id = idOf(value);
-    else if (key == "title")
-      title = textOf(value, key);
-    else if (key == "name")
-      name = textOf(value, key);
-    else if (key == "poster_path")
-      t.poster = textOf(value, key).value_or(QString());
-    else if (key == "backdrop_path")
-      t.backdrop = textOf(value, key).value_or(QString());
-    else if (key == "release_date")
-      releaseDate = textOf(value, key);
-    else if (key == "first_air_date")
-      firstAirDate = textOf(value, key);
-    else if (key == "media_type")
-      t.mediaType = textOf(value, key).value_or(QString());
-    else if (key == "overview")
-      t.overview = textOf(value, key).value_or(QString());
-  }
-  t.title = title ? *title : name.value_or(QString());
-  t.releaseData = releaseDate ? releaseDate : firstAirDate;
+  if (const auto v = m.get(id)) t.id = idOf(*v);
+  const std::optional<QString> titleText = text(title);
+  const std::optional<QString> nameText = text(name);
+  t.poster = text(poster).value_or(QString());
+  t.backdrop = text(backdrop).value_or(QString());
+  const std::optional<QString> release = text(releaseDate);
+  const std::optional<QString> firstAir = text(firstAirDate);
+  t.mediaType = text(mediaType).value_or(QString());
+  t.overview = text(overview).value_or(QString());
+  t.title = titleText ? *titleText : nameText.value_or(QString());
+  t.releaseData = release ? release : firstAir;
   return t;
 }
 
-std::optional<QString> statusMessageOf(simdjson::dom::object object) {
-  std::optional<QString> message;
-  for (auto [key, value] : object) {
-    std::string_view text;
-    if (key == "status_message" && !value.get_string().get(text)) message = toQString(text);
-  }
-  return message;
+/// The members of a reply's top object, each by its last occurrence.
+enum { successMember, resultsMember, statusMessageMember };
+const replyread::FieldTable& replyTable() {
+  static const replyread::FieldTable table{"success", "results", "status_message"};
+  return table;
+}
+
+/// The last "status_message", when it is a text that says something.
+std::optional<QString> statusMessageOf(const replyread::Members& reply) {
+  std::string_view text;
+  const std::optional<simdjson::dom::element> v = reply.get(statusMessageMember);
+  if (!v || v->get_string().get(text) || text.empty()) return std::nullopt;
+  return toQString(text);
 }
 
 bool isLoopback(const QString& host) {
@@ -144,16 +148,15 @@ QList<TMDBTask> readResults(const QByteArray& body, const QString& taskTitle) {
   simdjson::dom::object root;
   if (!doc || doc->root().get_object().get(root)) return {failure(taskTitle, unknownError)};
 
-  bool failed = false;
+  const replyread::Members reply(root, replyTable());
+  // Only a last "success" that is false marks a failure.
+  bool success = true;
+  const std::optional<simdjson::dom::element> flag = reply.get(successMember);
+  const bool failed = flag && !flag->get_bool().get(success) && !success;
+  if (failed) return {failure(taskTitle, statusMessageOf(reply).value_or(unknownError))};
   simdjson::dom::array results;
-  bool hasResults = false;
-  for (auto [key, value] : root) {
-    bool flag = true;
-    if (key == "success" && !value.get_bool().get(flag)) failed = !flag;
-    if (key == "results") hasResults = !value.get_array().get(results);
-  }
-  if (failed) return {failure(taskTitle, statusMessageOf(root).value_or(unknownError))};
-  if (!hasResults) return {};
+  const std::optional<simdjson::dom::element> list = reply.get(resultsMember);
+  if (!list || list->get_array().get(results)) return {};
 
   QList<TMDBTask> out;
   for (simdjson::dom::element element : results) {
@@ -176,7 +179,8 @@ QString failureMessage(const HttpResult& result) {
     const ReplyDocumentPtr doc = ReplyDocument::parse(result.response.body);
     simdjson::dom::object root;
     if (doc && !doc->root().get_object().get(root)) {
-      if (const std::optional<QString> message = statusMessageOf(root))
+      if (const std::optional<QString> message =
+              statusMessageOf(replyread::Members(root, replyTable())))
         return QStringLiteral("TMDB ERROR:\n") + *message;
     }
   }

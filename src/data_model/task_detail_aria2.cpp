@@ -104,6 +104,12 @@ void applyStatus(Element status, TaskModel& t) {
   t.limitModel = LimitModel();
 }
 
+/// aria2 numbers a download's files from 1; an index that is no file number (missing, 0,
+/// negative) gives -1, and none is taken one below the smallest number.
+qint64 fileId(qint64 index) {
+  return index >= 1 ? index - 1 : -1;
+}
+
 QList<FileStatModel> filesOf(const Array& list) {
   enum { index, path, length, completedLength };
   static const FieldTable table{"index", "path", "length", "completedLength"};
@@ -112,7 +118,7 @@ QList<FileStatModel> filesOf(const Array& list) {
   for (Element e : list) {
     const Members m(object(e, "file"), table);
     FileStatModel f;
-    f.id = number(m.get(index), -1) - 1;
+    f.id = fileId(number(m.get(index), 0));
     if (auto p = m.get(path); p && p->is_string()) f.name = text(*p, "file path");
     const qint64 size = std::max<qint64>(0, number(m.get(length), 0));
     const qint64 lengthOrOne = std::max<qint64>(0, number(m.get(length), 1));

@@ -368,10 +368,10 @@ PeerModel trPeer(Element e) {
         m.progress = unitProgress(real(v, "progress"));
         break;
       case rateToClient:
-        m.rateToClient = integer(v, "rateToClient");
+        m.rateToClient = nonNegative(integer(v, "rateToClient"));
         break;
       case rateToPeer:
-        m.rateToPeer = integer(v, "rateToPeer");
+        m.rateToPeer = nonNegative(integer(v, "rateToPeer"));
         break;
     }
   });

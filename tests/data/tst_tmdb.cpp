@@ -137,6 +137,42 @@ class TestTmdb : public QObject {
     QVERIFY(!r[2].statusMessage);
   }
 
+  // A member given twice counts by its last occurrence, as in every reader of a reply: what an
+  // earlier one held, of whatever type, decides nothing.
+  void repeatedMembersCountByTheLast_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("read");  // title or "!" and the status message per result
+    QTest::newRow("earlier id of another type")
+        << QByteArray(R"({"results":[{"id":"x","id":5,"title":"A"}]})") << QStringList{"A"};
+    QTest::newRow("earlier title of another type")
+        << QByteArray(R"({"results":[{"id":5,"title":7,"title":"B"}]})") << QStringList{"B"};
+    QTest::newRow("later id of another type")
+        << QByteArray(R"({"results":[{"id":5,"id":"x","title":"C"},{"id":6,"title":"D"}]})")
+        << QStringList{"D"};
+    QTest::newRow("later success not a bool")
+        << QByteArray(R"({"success":false,"results":[{"id":1,"title":"E"}],"success":"yes"})")
+        << QStringList{"E"};
+    QTest::newRow("later success false")
+        << QByteArray(R"({"success":true,"status_message":"No.","success":false})")
+        << QStringList{"!No."};
+    QTest::newRow("later status message not a text")
+        << QByteArray(R"({"success":false,"status_message":"No.","status_message":7})")
+        << QStringList{"!Unknow error."};
+    // A failure always says something.
+    QTest::newRow("empty status message")
+        << QByteArray(R"({"success":false,"status_message":""})") << QStringList{"!Unknow error."};
+    QTest::newRow("later results not a list")
+        << QByteArray(R"({"results":[{"id":1,"title":"F"}],"results":{}})") << QStringList{};
+  }
+  void repeatedMembersCountByTheLast() {
+    QFETCH(QByteArray, body);
+    QStringList read;
+    for (const TMDBTask& t : TmdbSearch::readResults(body, QStringLiteral("task"))) {
+      read << (t.statusMessage ? u'!' + *t.statusMessage : t.title);
+    }
+    QTEST(read, "read");
+  }
+
   void failuresGiveOnePlaceholder_data() {
     QTest::addColumn<int>("mode");  // 0 reply, 1 hang, 2 refused port
     QTest::addColumn<int>("status");

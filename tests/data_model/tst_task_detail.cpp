@@ -168,6 +168,26 @@ class TestTaskDetail : public QObject {
     QCOMPARE(s.upSpeeds, before);
   }
 
+  // Negative peer rates become 0, as for qBittorrent and aria2.
+  void transmissionPeerRates() {
+    const auto peer = [](const char* toClient, const char* toPeer) {
+      return QByteArray(R"({"address":"a","clientName":"c","flagStr":"D",)"
+                        R"("isDownloadingFrom":true,"isUTP":false,"isUploadingTo":false,)"
+                        R"("port":1,"progress":0.5,"rateToClient":)") +
+             toClient + R"(,"rateToPeer":)" + toPeer + "}";
+    };
+    const QByteArray extra =
+        R"(,"peers":[)" + peer("-5", "7") + "," + peer("3", "-9223372036854775808") + "]";
+    const auto doc = replyOf(trDetailReply(trTorrent(7, extra.constData())));
+    const TaskDetail::TrDetail d = TaskDetail::trDetail(doc->root(), TaskModel());
+    QVERIFY(d.task);
+    QCOMPARE(d.task->peers.size(), 2);
+    QCOMPARE(d.task->peers[0].rateToClient, 0);
+    QCOMPARE(d.task->peers[0].rateToPeer, 7);
+    QCOMPARE(d.task->peers[1].rateToClient, 3);
+    QCOMPARE(d.task->peers[1].rateToPeer, 0);
+  }
+
   void qbittorrentRecorded() {
     TaskModel current;
     current.uuid = QStringLiteral("1a488221f63b024bbdab32845feb42a94b80a6de");
@@ -212,7 +232,7 @@ class TestTaskDetail : public QObject {
     QCOMPARE(files->at(1).name, QStringLiteral("three files/c.txt"));
     QCOMPARE(files->at(1).id, 1);
     QCOMPARE(files->at(1).size, 100);
-    QCOMPARE(files->at(1).priority, Priority::low);
+    QCOMPARE(files->at(1).priority, Priority::normal);
 
     const auto peers = Funcs::flushPeers(s, answer(fixture("qbittorrent-4.5.2-torrentPeers.json")));
     QVERIFY(peers);
@@ -247,14 +267,18 @@ class TestTaskDetail : public QObject {
     QCOMPARE(s.upSpeeds.last().time, QDateTime::fromSecsSinceEpoch(999));
   }
 
+  // qBittorrent's levels: 0 not downloaded, 1 normal, 6 high, 7 maximal (shown as high); it
+  // has none below normal, and libtorrent's levels in between count as normal.
   void qbittorrentFilePriorities() {
     const auto doc = replyOf(R"([{"name":"a","priority":0},{"name":"b","priority":1},)"
                              R"({"name":"c","priority":4},{"name":"d","priority":6},)"
-                             R"({"name":"e","priority":7}])");
+                             R"({"name":"e","priority":7},{"name":"f","priority":5},)"
+                             R"({"name":"g","priority":8},{"name":"h","priority":-1}])");
     QList<Priority> got;
     for (const FileStatModel& f : TaskDetail::qbFiles(doc->root())) got << f.priority;
-    QCOMPARE(got, (QList<Priority>{Priority::unSelected, Priority::low, Priority::low,
-                                   Priority::normal, Priority::high}));
+    QCOMPARE(got, (QList<Priority>{Priority::unSelected, Priority::normal, Priority::normal,
+                                   Priority::high, Priority::high, Priority::normal,
+                                   Priority::unSelected, Priority::unSelected}));
   }
 
   void qbittorrentTrackersAndPeers() {
@@ -367,6 +391,28 @@ class TestTaskDetail : public QObject {
     QCOMPARE(magnet.files.size(), 1);
     QVERIFY(std::isfinite(magnet.files[0].progress));
     QCOMPARE(magnet.files[0].id, 0);
+  }
+
+  // aria2 numbers files from 1; an index that is no file number gives -1, the smallest 64-bit
+  // number included (it has none below it).
+  void aria2FileIndexes_data() {
+    QTest::addColumn<QByteArray>("index");
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("first") << QByteArray(R"("index":"1",)") << qint64(0);
+    QTest::newRow("largest") << QByteArray(R"("index":"9223372036854775807",)")
+                             << qint64(9223372036854775806);
+    QTest::newRow("zero") << QByteArray(R"("index":"0",)") << qint64(-1);
+    QTest::newRow("smallest") << QByteArray(R"("index":"-9223372036854775808",)") << qint64(-1);
+    QTest::newRow("not a number") << QByteArray(R"("index":"x",)") << qint64(-1);
+    QTest::newRow("missing") << QByteArray() << qint64(-1);
+  }
+  void aria2FileIndexes() {
+    QFETCH(QByteArray, index);
+    TaskModel t = aria2Task(QStringLiteral("h"), TorrentStatus::paused);
+    TaskDetail::aria2Detail(
+        replyOf(aria2Detail("[]", "[[{" + index + R"("path":"/p/x","length":"10"}]])"))->root(), t);
+    QCOMPARE(t.files.size(), 1);
+    QTEST(t.files[0].id, "id");
   }
 
   void aria2PeersAndServers() {
