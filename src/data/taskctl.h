@@ -33,6 +33,7 @@
 
 using TaskPtr = std::shared_ptr<TaskModel>;
 class HttpClient;
+class TaskPlaces;
 
 namespace TorrentList {
 struct ListUpdate;
@@ -99,6 +100,13 @@ class TaskCtlProvider : public QObject {
   /// Merges the enabled servers' lists, fills the status buckets, filters, sets the title, sorts,
   /// attaches movie matches and notifies.
   void buildTaskList();
+  /// New records of tasks already listed, each beside the record it replaces: when none of them
+  /// differs from its old record in what the rebuild reads (status bucket, activity, error,
+  /// cross-seeding, title, folder, category, tags, trackers while they filter, the sort key),
+  /// each takes the old record's places in the merged list, the buckets and the shown list, and
+  /// its movie match; shownTasksReplaced and a notification follow. Returns false, changing
+  /// nothing, when a rebuild is needed instead.
+  bool replaceTasksInPlace(const QList<std::pair<TaskPtr, TaskPtr>>& replaced);
   /// Stores the lower-cased search text, computes its results and notifies.
   void searchTasks(const QString& text);
   /// Toggles edit mode with an empty selection and no search, and notifies. Ending edit mode asks
@@ -159,6 +167,12 @@ class TaskCtlProvider : public QObject {
   QList<TaskPtr> activeTasks;
   QList<TaskPtr> errorTasks;
   QList<TaskPtr> crossSeedTasks;
+  /// Bumped whenever the merged, shown or searched list is made anew, so that a view can tell a
+  /// notification that left them as they were.
+  quint64 shownRevision = 0;
+  /// Where each task stands in the lists above, made when a first record is replaced in place
+  /// after a rebuild; dropped by the next rebuild.
+  std::shared_ptr<TaskPlaces> taskPlaces;
   QList<Rss> rssList;
   QList<RssItemN> rssItems;
   QStringList readRssItems;
@@ -214,4 +228,7 @@ class TaskCtlProvider : public QObject {
 
  signals:
   void changed();
+  /// Shown tasks got new records in their places (replaceTasksInPlace), before the
+  /// notification; `tasks` are the new records.
+  void shownTasksReplaced(const QList<TaskPtr>& tasks);
 };

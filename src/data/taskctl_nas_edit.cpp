@@ -25,6 +25,8 @@ void reportRefusedCredentials(TaskCtlProvider& ctl, const QStringList& titles) {
 
 void forgetTasksOf(TaskCtlProvider& ctl, const QString& uuid) {
   ctl.allTasks.removeIf([&](const TaskPtr& t) { return t->nasUUID == uuid; });
+  ctl.taskPlaces.reset();
+  ++ctl.shownRevision;
 }
 
 }  // namespace

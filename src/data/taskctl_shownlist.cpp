@@ -1,5 +1,6 @@
 // The shown task list: merge, status buckets, filters, title, sort and movie matches; the search
 // and the edit-mode selection.
+#include "data/task_places.h"
 #include "data/taskctl.h"
 #include "data/taskctl_filterext.h"
 #include "data/taskctl_saveconf.h"
@@ -189,9 +190,71 @@ void sortShown(QList<TaskPtr>& list, std::optional<SortStatus> by) {
   }
 }
 
+/// Whether two records of a task sort alike under `by`.
+bool sortsAlike(const TaskModel& a, const TaskModel& b, std::optional<SortStatus> by) {
+  if (!by) return a.dateModel.add == b.dateModel.add;
+  switch (*by) {
+    case SortStatus::title:
+      return a.title == b.title;
+    case SortStatus::size:
+      return a.sizeModel.total == b.sizeModel.total;
+    case SortStatus::uploaded:
+      return a.sizeModel.uploaded == b.sizeModel.uploaded;
+    case SortStatus::ratio:
+      return finiteKey(a.ratioModel.current) == finiteKey(b.ratioModel.current);
+    case SortStatus::upspeed:
+      return a.speedModel.up == b.speedModel.up;
+    case SortStatus::dlSpeed:
+      return a.speedModel.dl == b.speedModel.dl;
+    case SortStatus::percentage:
+      return finiteKey(a.sizeModel.progress) == finiteKey(b.sizeModel.progress);
+  }
+  return false;
+}
+
+/// Whether the rebuild would place and count two records of a task alike: the same buckets,
+/// the same verdict of every filter, the same sort key and the same movie match.
+bool rebuildsAlike(const TaskModel& a, const TaskModel& b, const Filter& filter) {
+  const auto& bucketOf = bucketOfStatus();
+  const auto active = [](const TaskModel& t) {
+    return t.speedModel.dl != 0 || t.speedModel.up != 0;
+  };
+  return bucketOf[std::size_t(a.status)] == bucketOf[std::size_t(b.status)] &&
+         active(a) == active(b) && a.msgModel.err.isEmpty() == b.msgModel.err.isEmpty() &&
+         a.isFuZhong == b.isFuZhong && a.title == b.title &&
+         a.fileModel.savePath == b.fileModel.savePath && a.category == b.category &&
+         a.tags == b.tags && (filter.trackers.isEmpty() || a.trackers == b.trackers) &&
+         sortsAlike(a, b, filter.sortStatus);
+}
+
 }  // namespace
 
+bool TaskCtlProvider::replaceTasksInPlace(const QList<std::pair<TaskPtr, TaskPtr>>& replaced) {
+  const Filter& filter = globalConfig.filter;
+  for (const auto& [before, now] : replaced) {
+    if (!rebuildsAlike(*before, *now, filter)) return false;
+  }
+  if (!taskPlaces) {
+    taskPlaces = std::make_shared<TaskPlaces>(std::vector<QList<TaskPtr>*>{
+        &allTasks, &shownTasks, &pausedTasks, &queuedTasks, &checkingTasks, &downloadingTasks,
+        &seedingTasks, &activeTasks, &errorTasks, &crossSeedTasks});
+  }
+  QList<TaskPtr> shown;
+  shown.reserve(replaced.size());
+  for (const auto& [before, now] : replaced) {
+    now->tmdb = before->tmdb;
+    // A task of a server that is not merged (disabled) stands nowhere.
+    if (taskPlaces->replace(before, now)) shown.append(now);
+  }
+  if (shown.isEmpty()) return true;
+  emit shownTasksReplaced(shown);
+  notifyListeners();
+  return true;
+}
+
 void TaskCtlProvider::buildTaskList() {
+  taskPlaces.reset();
+  ++shownRevision;
   // Merge.
   allTasks.clear();
   for (const NasModel& nas : std::as_const(nasList)) {
@@ -282,6 +345,7 @@ void TaskCtlProvider::buildTaskList() {
 
 void TaskCtlProvider::searchTasks(const QString& text) {
   searchKeyword = text.toLower();
+  ++shownRevision;
   searchResults.clear();
   for (const TaskPtr& t : std::as_const(allTasks)) {
     if (t->title.toLower().contains(searchKeyword) ||
@@ -298,6 +362,7 @@ void TaskCtlProvider::setEditMode() {
   selection.clear();
   searchResults.clear();
   searchKeyword.clear();
+  ++shownRevision;
   if (!editMode) {
     // The lists dropped meanwhile are lost, qBittorrent increments included: reload them whole.
     const QSet<QString> dropped = std::exchange(listsDroppedInEditMode, {});

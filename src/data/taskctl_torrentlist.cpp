@@ -21,8 +21,51 @@ void applyListUpdate(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate updat
   }
 }
 
+namespace {
+
+/// Whether `update` leaves the parts of the server's runtime record as they are.
+bool keepsRecord(const TmpModel& tmp, const ListUpdate& update) {
+  return (!update.trackerMap || *update.trackerMap == tmp.trackerMap) &&
+         (!update.categories || *update.categories == tmp.categories) &&
+         (!update.tags || *update.tags == tmp.tags);
+}
+
+/// The tasks of `now` that are new records of the task at the same place of `before`, beside
+/// those records; none when the two lists do not hold the same tasks in the same order.
+std::optional<QList<std::pair<TaskPtr, TaskPtr>>> replacedInOrder(const QList<TaskPtr>& before,
+                                                                  const QList<TaskPtr>& now) {
+  if (before.size() != now.size()) return std::nullopt;
+  QList<std::pair<TaskPtr, TaskPtr>> replaced;
+  for (qsizetype i = 0; i < now.size(); ++i) {
+    if (before[i] == now[i]) continue;
+    if (before[i]->uuid != now[i]->uuid) return std::nullopt;
+    replaced.append({before[i], now[i]});
+  }
+  return replaced;
+}
+
+/// Puts the server's new list in place: the new records alone, when the tasks stay in their
+/// order and the rebuild would place them as the old ones; otherwise the shown list is rebuilt.
+void applyAndShow(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate update) {
+  const QList<TaskPtr> before = ctl.tasksByNas.value(nas.uuid);
+  if (keepsRecord(*nas.tmp, update) && ctl.tasksByNas.contains(nas.uuid)) {
+    const auto replaced = replacedInOrder(before, update.tasks);
+    if (replaced) {
+      ctl.tasksByNas.insert(nas.uuid, update.tasks);
+      if (replaced->isEmpty() || ctl.replaceTasksInPlace(*replaced)) return;
+    }
+  }
+  applyListUpdate(ctl, nas, std::move(update));
+  ctl.buildTaskList();
+}
+
+}  // namespace
+
 bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasModel& nas,
                        const PreparedList& prepared) {
+  // The worker's mark of a list that reads as the one it sent before: no change is lost by
+  // dropping it, in edit mode too.
+  if (prepared && prepared->unchanged) return false;
   if (std::holds_alternative<std::monostate>(data)) return false;
   if (ctl.editMode) {
     ctl.listsDroppedInEditMode.insert(nas.uuid);
@@ -37,11 +80,10 @@ bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasMod
     // The list it replaces is freed elsewhere once the shown list no longer holds its tasks.
     auto replaced = std::make_shared<QList<TaskPtr>>(ctl.tasksByNas.value(nas.uuid));
     if (prepared->removed) {
-      applyListUpdate(ctl, nas, mergeRecentlyActive(*prepared, *replaced));
+      applyAndShow(ctl, nas, mergeRecentlyActive(*prepared, *replaced));
     } else {
-      applyListUpdate(ctl, nas, *prepared);
+      applyAndShow(ctl, nas, *prepared);
     }
-    ctl.buildTaskList();
     releaseElsewhere(std::move(replaced));
     return true;
   }
@@ -53,8 +95,7 @@ bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasMod
     qCDebug(logState) << "Task list of" << nas.title << "dropped:" << error;
     return false;
   }
-  applyListUpdate(ctl, nas, std::move(*update));
-  ctl.buildTaskList();
+  applyAndShow(ctl, nas, std::move(*update));
   return true;
 }
 

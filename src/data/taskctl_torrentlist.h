@@ -22,7 +22,8 @@ void applyListUpdate(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate updat
 /// Returns true when the list was converted and the shown list rebuilt.
 /// With `prepared` (from prepareTorrentList of the same data), only the swap and the rebuild run
 /// here; the same rules apply. A list prepared as another kind than the server's (its kind was
-/// edited while the list was on its way) is converted again as the server's kind.
+/// edited while the list was on its way) is converted again as the server's kind. A `prepared`
+/// marked unchanged changes nothing and returns false.
 bool updateTorrentList(TaskCtlProvider& ctl, const ReplyData& data, const NasModel& nas,
                        const PreparedList& prepared = {});
 

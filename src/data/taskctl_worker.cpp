@@ -72,22 +72,25 @@ void pollFailed(TaskCtlProvider& ctl, const NasModel& nas, const QString& text) 
   ctl.updateNasTmpInfo(nas);
 }
 
-// A task list arrived: a failure shown by the polls is over.
-void listDelivered(TaskCtlProvider& ctl, const NasModel& nas) {
+// A task list arrived: a failure shown by the polls is over. Returns whether the server's record
+// changed.
+bool listDelivered(TaskCtlProvider& ctl, const NasModel& nas) {
   PollHealth& h = ctl.pollHealth[nas.uuid];
   if (!h.listArrived) {
     h.listArrived = true;
     qCInfo(logWorker).noquote() << nas.title << "- first task list";
   }
-  if (h.failure.isEmpty()) return;
+  if (h.failure.isEmpty()) return false;
   if (h.repeats > 0) {
     qCDebug(logWorker).noquote() << nas.title << "- the failure before came" << h.repeats
                                  << "more times";
   }
   qCInfo(logWorker).noquote() << nas.title << "- polling recovered after" << h.failedSteps
                               << "failed steps";
-  if (nas.tmp->message.err == h.failure) nas.tmp->message.err.clear();
+  const bool cleared = nas.tmp->message.err == h.failure;
+  if (cleared) nas.tmp->message.err.clear();
   h = PollHealth{QString(), 0, 0, true};
+  return cleared;
 }
 
 void startWorker(TaskCtlProvider& ctl, const NasModel& nas) {
@@ -215,7 +218,14 @@ void receivedMessage(TaskCtlProvider& ctl, const NasModel& nas, const WorkerMsg&
         break;
       }
       case WorkerMsgType::dioData: {
-        if (msg.action == DownloaderAction::torrentList) listDelivered(ctl, ctl.workers[i].nas);
+        if (msg.action == DownloaderAction::torrentList) {
+          const bool recovered = listDelivered(ctl, ctl.workers[i].nas);
+          // An unchanged list is not followed by a rebuild that would show the recovery.
+          if (msg.preparedList && msg.preparedList->unchanged) {
+            if (recovered) ctl.notifyListeners();
+            break;
+          }
+        }
         const ReplyData* data = std::get_if<ReplyData>(&msg.data);
         ctl.dioDataReceived(msg.action.value_or(DownloaderAction::nasData),
                             data ? *data : ReplyData(), ctl.workers[i].nas, msg.preparedList);

@@ -33,6 +33,8 @@ struct ListUpdate {
   /// the ids the reply removes. Such an update is merged into the server's list
   /// (mergeRecentlyActive), not put in its place.
   std::optional<QList<qint64>> removed;
+  /// Set by the worker on a list that reads as the one it sent before: nothing to swap in.
+  bool unchanged = false;
 };
 
 /// The server a list belongs to, as far as the conversion needs it.

@@ -6,6 +6,7 @@
 #include "isolate/port_hub.h"
 #include "isolate/prepared_list.h"
 #include "isolate/reply_parser.h"
+#include "isolate/sent_list.h"
 #include "platform/log.h"
 
 #include <QThread>
@@ -41,9 +42,63 @@ TorrentList::PreparedList prepareList(DownloaderMsg& result, NasType kind, const
   return std::move(prepared.list);
 }
 
-void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString& uuid) {
-  TorrentList::PreparedList prepared = prepareList(result, kind, uuid);
-  sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
+// A Transmission or aria2 list is compared with the list sent before: a list that reads the same
+// goes as an unchanged mark, and a changed one shares the objects sent before for the tasks that
+// did not change. Transmission's recently active torrents are merged into the list sent before.
+void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString& uuid,
+                  const std::shared_ptr<TorrentList::SentList>& sent) {
+  if (!sent || result.err || kind == NasType::qb) {
+    TorrentList::PreparedList prepared = prepareList(result, kind, uuid);
+    return sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
+  }
+  const auto* doc = std::get_if<ReplyDocumentPtr>(&result.data);
+  std::optional<TorrentList::ListUpdate> update;
+  if (doc && *doc) {
+    const QList<TaskPtr> none;
+    update = TorrentList::convertTorrentList(
+        (*doc)->root(), {kind, uuid}, sent->known() ? sent->tasks() : none, TmpModel(), nullptr);
+  }
+  // A list merged into nothing would lose the tasks it does not name; one that does not convert
+  // goes as it came, for the interface to report.
+  if (!update || (!sent->known() && TorrentList::mergesIntoList(**doc, kind))) {
+    TorrentList::PreparedList prepared = prepareList(result, kind, uuid);
+    return sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
+  }
+  const bool changed = sent->take(*update);
+  auto list = std::make_shared<TorrentList::ListUpdate>(std::move(*update));
+  list->unchanged = !changed;
+  result.data = TorrentList::withoutList(**doc, kind);
+  sendResult(port, result, DownloaderAction::torrentList, std::move(list));
+}
+
+// qBittorrent sends what changed since the revision asked for: an increment that names nothing
+// changes no list.
+bool emptyIncrement(const DownloaderMsg& result) {
+  using replyread::FieldTable;
+  using replyread::Members;
+  static const FieldTable table{"full_update", "torrents", "torrents_removed", "trackers",
+                                "trackers_removed"};
+  const ReplyDocument* doc = result.document();
+  simdjson::dom::object root;
+  if (result.err || !doc || doc->root().get(root)) return false;
+  bool empty = true;
+  Members(root, table).each([&](int id, simdjson::dom::element value) {
+    if (id == 0) {
+      bool full = false;
+      if (value.get(full) || full) empty = false;
+      return;
+    }
+    simdjson::dom::object members;
+    simdjson::dom::array items;
+    if (!value.get(members)) {
+      if (members.size() != 0) empty = false;
+    } else if (!value.get(items)) {
+      if (items.size() != 0) empty = false;
+    } else {
+      empty = false;
+    }
+  });
+  return empty;
 }
 
 // aria2 gives its counts as decimal texts; a member that is absent or not an integer leaves its
@@ -80,19 +135,22 @@ void takeAria2Counts(Downloader& client, const DownloaderMsg& stat) {
 class Poll : public std::enable_shared_from_this<Poll> {
  public:
   Poll(const GlobalConfig& config, Downloader& client, const NasModel& nas, PortId port,
-       bool fullUpdate, std::function<void(WorkerState)> done)
+       bool fullUpdate, std::shared_ptr<TorrentList::SentList> sent,
+       std::function<void(WorkerState)> done)
       : config_(config),
         client_(client),
         title_(nas.title),
         uuid_(nas.uuid),
         port_(port),
         fullUpdate_(fullUpdate),
+        sent_(std::move(sent)),
         done_(std::move(done)) {}
 
   void run() {
     if (fullUpdate_) {
       qCDebug(logWorker).noquote() << "Requesting a full update: " + title_ + ".";
       client_.rid = 0;
+      if (sent_) sent_->forget();
     }
     auto self = shared_from_this();
     client_.getNasData([self](DownloaderMsg result) { self->serverDataIn(std::move(result)); });
@@ -127,13 +185,22 @@ class Poll : public std::enable_shared_from_this<Poll> {
   void taskList() {
     if (client_.kind() == NasType::qb) {
       // The sync reply of the first step is the task list too.
+      if (sent_ && emptyIncrement(serverData_)) {
+        auto unchanged = std::make_shared<TorrentList::ListUpdate>();
+        unchanged->kind = NasType::qb;
+        unchanged->unchanged = true;
+        serverData_.data = std::monostate();
+        preparedList_ = std::move(unchanged);
+      }
       sendResult(port_, serverData_, DownloaderAction::torrentList, std::move(preparedList_));
       return finish();
     }
     auto self = shared_from_this();
     client_.getTorrentList([self](DownloaderMsg result) {
       if (!result.err) self->client_.rid = 1;
-      sendTaskList(self->port_, std::move(result), self->client_.kind(), self->uuid_);
+      sendTaskList(self->port_, std::move(result), self->client_.kind(), self->uuid_, self->sent_);
+      // Without a list sent before, the next one is asked for whole.
+      if (self->sent_ && !self->sent_->known()) self->client_.rid = 0;
       self->finish();
     });
   }
@@ -149,6 +216,7 @@ class Poll : public std::enable_shared_from_this<Poll> {
   QString uuid_;
   PortId port_;
   bool fullUpdate_;
+  std::shared_ptr<TorrentList::SentList> sent_;
   std::function<void(WorkerState)> done_;
   DownloaderMsg serverData_;
   TorrentList::PreparedList preparedList_;
@@ -283,6 +351,8 @@ void IsoLateWorker::replaceClient(std::unique_ptr<Downloader> client) {
   }
   client_ = std::move(client);
   if (client_ && config_) client_->config = *config_;
+  // A new client starts with a whole list (its revision counter is 0).
+  sent_ = std::make_shared<TorrentList::SentList>();
   ++generation_;
   // A poll of the replaced client never completes: the loop goes on with the new one.
   if (pollRunning_) {
@@ -352,10 +422,12 @@ void IsoLateWorker::runPoll(bool fullUpdate, bool fromLoop) {
   pollRunning_ = true;
   loopPollRunning_ = fromLoop;
   const quint64 generation = generation_;
-  workerLoopMission(*config_, *client_, *nas_, port_, fullUpdate,
-                    [this, generation, fromLoop](WorkerState state) {
-                      pollFinished(generation, fromLoop, state);
-                    });
+  workerLoopMission(
+      *config_, *client_, *nas_, port_, fullUpdate,
+      [this, generation, fromLoop](WorkerState state) {
+        pollFinished(generation, fromLoop, state);
+      },
+      sent_);
 }
 
 void IsoLateWorker::pollFinished(quint64 generation, bool fromLoop, WorkerState state) {
@@ -388,6 +460,8 @@ void IsoLateWorker::waitEnded() {
 
 void IsoLateWorker::workerLoopMission(const GlobalConfig& config, Downloader& client,
                                       const NasModel& nas, PortId port, bool fullUpdate,
-                                      std::function<void(WorkerState)> done) {
-  std::make_shared<Poll>(config, client, nas, port, fullUpdate, std::move(done))->run();
+                                      std::function<void(WorkerState)> done,
+                                      std::shared_ptr<TorrentList::SentList> sent) {
+  std::make_shared<Poll>(config, client, nas, port, fullUpdate, std::move(sent), std::move(done))
+      ->run();
 }

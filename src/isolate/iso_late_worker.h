@@ -16,6 +16,9 @@
 #include <optional>
 
 class QTimer;
+namespace TorrentList {
+class SentList;
+}
 
 class IsoLateWorker : public QObject {
   Q_OBJECT
@@ -32,10 +35,12 @@ class IsoLateWorker : public QObject {
   void shutdown();
 
   /// One poll: the server's settings and totals, its speeds and its task list, each sent to
-  /// `port` as soon as it is in. `done` gets the state the loop goes on with.
+  /// `port` as soon as it is in. `done` gets the state the loop goes on with. With `sent`, the
+  /// list is compared with the one sent before and goes as an unchanged mark when it reads the
+  /// same (a qBittorrent increment that names nothing, too).
   static void workerLoopMission(const GlobalConfig& config, Downloader& client, const NasModel& nas,
-                                PortId port, bool fullUpdate,
-                                std::function<void(WorkerState)> done);
+                                PortId port, bool fullUpdate, std::function<void(WorkerState)> done,
+                                std::shared_ptr<TorrentList::SentList> sent = nullptr);
 
  private:
   void receive(PortMessage message);
@@ -66,6 +71,8 @@ class IsoLateWorker : public QObject {
   std::optional<GlobalConfig> config_;
   WorkerState state_ = WorkerState::init;
   std::unique_ptr<Downloader> client_;
+  /// The task list last sent by the polls of client_.
+  std::shared_ptr<TorrentList::SentList> sent_;
   /// Changes with every new client: answers of a replaced client's requests are ignored.
   quint64 generation_ = 0;
   bool stopped_ = false;

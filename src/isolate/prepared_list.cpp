@@ -71,20 +71,24 @@ PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source)
 PreparedReply prepareReply(const ReplyData& data, const ListSource& source) {
   PreparedReply reply{data, prepareTorrentList(data, source)};
   if (!reply.list) return reply;
-  const ReplyDocument& doc = *std::get<ReplyDocumentPtr>(data);
-  switch (source.type) {
-    case NasType::qb:
-      reply.data =
-          ReplyDocument::without(doc.root(), {"torrents", "trackers", "categories", "tags"});
-      break;
-    case NasType::tr:
-      reply.data = ReplyDocument::without(doc.root(), {"arguments"});
-      break;
-    case NasType::aria2:
-      reply.data = ReplyDocument::without(doc.root(), {"result"});
-      break;
-  }
+  reply.data = withoutList(*std::get<ReplyDocumentPtr>(data), source.type);
   return reply;
+}
+
+bool mergesIntoList(const ReplyDocument& reply, NasType kind) {
+  return shapeOf(reply.root(), kind) != Shape::whole;
+}
+
+ReplyData withoutList(const ReplyDocument& doc, NasType kind) {
+  switch (kind) {
+    case NasType::qb:
+      return ReplyDocument::without(doc.root(), {"torrents", "trackers", "categories", "tags"});
+    case NasType::tr:
+      return ReplyDocument::without(doc.root(), {"arguments"});
+    case NasType::aria2:
+      return ReplyDocument::without(doc.root(), {"result"});
+  }
+  return ReplyData();
 }
 
 }  // namespace TorrentList

@@ -31,4 +31,10 @@ struct PreparedReply {
 /// Worker side, any thread: prepareTorrentList, and the reply to send beside the list.
 PreparedReply prepareReply(const ReplyData& data, const ListSource& source);
 
+/// Whether `reply` changes the server's list in place rather than replacing it (Transmission's
+/// recently active torrents, a qBittorrent increment).
+bool mergesIntoList(const ReplyDocument& reply, NasType kind);
+/// The reply to send beside a list converted ahead: without the members the list carries.
+ReplyData withoutList(const ReplyDocument& reply, NasType kind);
+
 }  // namespace TorrentList

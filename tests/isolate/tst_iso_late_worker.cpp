@@ -1,6 +1,7 @@
 // The worker in its own thread with a fake client: handshake, polling loop, operations, stop.
 #include "data/taskctl_torrentlist.h"
 #include "fake_downloader.h"
+#include "isolate/sent_list.h"
 #include "isolate/worker_handle.h"
 #include "list_replies.h"
 #include "port_probe.h"
@@ -70,6 +71,35 @@ struct Rig {
     return out;
   }
 };
+
+QByteArray aria2List(const QList<QByteArray>& statuses) {
+  return R"({"id":"getTasklist","jsonrpc":"2.0","result":[[[]],[[]],[[)" + statuses.join(',') +
+         "]]]}";
+}
+
+QByteArray trList(const QList<QByteArray>& torrents, const char* removed = nullptr) {
+  QByteArray out = R"({"arguments":{"torrents":[)" + torrents.join(',') + "]";
+  if (removed) out += QByteArray(R"(,"removed":)") + removed;
+  return out + R"(},"result":"success"})";
+}
+
+/// The torrentList message of one poll of `client` that gets `reply` as its list.
+std::optional<WorkerMsg> listOfPoll(FakeScript& script, FakeDownloader& client,
+                                    const std::shared_ptr<TorrentList::SentList>& sent,
+                                    const QByteArray& reply) {
+  DownloaderMsg list;
+  list.data = replyOf(reply);
+  list.statusCode = 200;
+  script.setReply(client.kind() == NasType::qb ? "getNasData" : "getTorrentList", list);
+  PortProbe probe;
+  bool done = false;
+  IsoLateWorker::workerLoopMission(
+      settings(), client, server(client.kind()), probe.port, false,
+      [&](WorkerState) { done = true; }, sent);
+  if (!QTest::qWaitFor([&] { return done && probe.count(WorkerMsgType::dioData) >= 3; }, 5000))
+    return std::nullopt;
+  return probe.envelopes(WorkerMsgType::dioData).last();
+}
 
 }  // namespace
 
@@ -244,6 +274,69 @@ class TestIsoLateWorker : public QObject {
       QCOMPARE(sent.preparedList->kind, kind);
       QCOMPARE(sent.preparedList->tasks.first()->nasUUID, server(kind).uuid);
     }
+  }
+
+  // A list that reads as the one sent before goes as an unchanged mark; a changed one shares
+  // the records of the tasks that did not change with the list sent before.
+  void pollsSendOnlyWhatChanged_data() {
+    QTest::addColumn<NasType>("kind");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("unchanged");
+    QTest::addColumn<QList<int>>("shared");  // per task of the second list: its place in the
+                                             // first, or -1 for a new record
+    const QByteArray a = aria2Status("a", "100", "10", "0"), b = aria2Status("b", "100", "10", "0");
+    const QByteArray t1 = trTorrent(1), t2 = trTorrent(2), t3 = trTorrent(3);
+    QTest::newRow("aria2 the same")
+        << NasType::aria2 << aria2List({a, b}) << aria2List({a, b}) << true << QList<int>{0, 1};
+    QTest::newRow("aria2 one speed")
+        << NasType::aria2 << aria2List({a, b}) << aria2List({a, aria2Status("b", "100", "10", "7")})
+        << false << QList<int>{0, -1};
+    QTest::newRow("aria2 another order")
+        << NasType::aria2 << aria2List({a, b}) << aria2List({b, a}) << false << QList<int>{1, 0};
+    QTest::newRow("aria2 one gone")
+        << NasType::aria2 << aria2List({a, b}) << aria2List({b}) << false << QList<int>{1};
+    QTest::newRow("tr full, the same") << NasType::tr << trList({t1, t2, t3})
+                                       << trList({t1, t2, t3}) << true << QList<int>{0, 1, 2};
+    QTest::newRow("tr recently active, the same")
+        << NasType::tr << trList({t1, t2, t3}) << trList({t1}, "[]") << true << QList<int>{0, 1, 2};
+    QTest::newRow("tr recently active, nothing")
+        << NasType::tr << trList({t1, t2, t3}) << trList({}, "[]") << true << QList<int>{0, 1, 2};
+    QTest::newRow("tr recently active, moved to the front")
+        << NasType::tr << trList({t1, t2, t3}) << trList({t3}, "[]") << false
+        << QList<int>{2, 0, 1};
+    QTest::newRow("tr recently active, removed")
+        << NasType::tr << trList({t1, t2, t3}) << trList({}, "[2]") << false << QList<int>{0, 2};
+    QTest::newRow("tr recently active, changed")
+        << NasType::tr << trList({t1, t2, t3})
+        << trList({trTorrent(1, R"(,"x":1)"), trTorrent(2, R"(,"rateDownload":9)")}, "[]") << false
+        << QList<int>{0, -1, 2};
+    QTest::newRow("qb increment naming nothing")
+        << NasType::qb << QByteArray(kQbBase) + R"("h1":)" + qbTorrent("one") + "}}"
+        << QByteArray(R"({"rid":13,"server_state":{"dl_info_speed":0},"torrents":{}})") << true
+        << QList<int>{};
+  }
+  void pollsSendOnlyWhatChanged() {
+    QFETCH(NasType, kind);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(bool, unchanged);
+    QFETCH(QList<int>, shared);
+    auto script = std::make_shared<FakeScript>();
+    FakeDownloader client(kind, script);
+    client.nextQbRid = 12;
+    const auto sent = std::make_shared<TorrentList::SentList>();
+    const auto before = listOfPoll(*script, client, sent, first);
+    QVERIFY(before && before->preparedList);
+    QVERIFY(!before->preparedList->unchanged);
+    const QList<TaskPtr> firstTasks = before->preparedList->tasks;
+    const auto after = listOfPoll(*script, client, sent, second);
+    QVERIFY(after && after->preparedList);
+    QCOMPARE(after->preparedList->unchanged, unchanged);
+    if (kind == NasType::qb) return;
+    QList<int> places;
+    for (const TaskPtr& t : after->preparedList->tasks) places << int(firstTasks.indexOf(t));
+    QCOMPARE(places, shared);
   }
 
   void failedStepsAreSentAsErrorsAndQbAuthEndsTheLoop() {

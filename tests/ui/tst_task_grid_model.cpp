@@ -1,6 +1,8 @@
 // The task grid's list follows each rebuild of the shown list in place, tells when it lists the
 // results of another search or filter and which servers fail, and its masonry layout places the
 // cards column by column.
+#include "data/taskctl_torrentlist.h"
+#include "isolate/reply_document.h"
 #include "view/task/masonry_layout.h"
 #include "view/task/task_card_slot.h"
 #include "view/task/task_card_texts.h"
@@ -407,6 +409,55 @@ class TestTaskGridModel : public QObject {
         QCOMPARE(partial.rowsIn(top, top + 700), scanned);
       }
     }
+  }
+
+  // A notification that changed nothing the grid shows costs no row and no relayout; records
+  // swapped in place change their rows alone.
+  void aQuietNotificationTouchesNoRow() {
+    Rig rig;
+    NasModel nas = rig.ctl.nasList[0];
+    nas.type = NasType::tr;
+    rig.ctl.nasList[0].type = NasType::tr;
+    const auto reply = ReplyDocument::parse(R"({"result":"success"})", nullptr);
+    const auto apply = [&](const QList<TaskPtr>& tasks) {
+      auto update = std::make_shared<TorrentList::ListUpdate>();
+      update->tasks = tasks;
+      TorrentList::updateTorrentList(rig.ctl, reply, nas, update);
+    };
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 50; ++i) tasks.append(task("a", QString("h%1").arg(i), 100));
+    apply(tasks);
+    TaskGridModel model(&rig.ctl, nullptr);
+    QAbstractItemModelTester tester(&model);
+    QCOMPARE(model.count(), 50);
+    Shadow shadow(model);
+    QSignalSpy refreshed(&model, &TaskGridModel::refreshed);
+    QSignalSpy counted(&model, &TaskGridModel::countChanged);
+
+    rig.ctl.notifyListeners();  // as the totals of a server do
+    apply(tasks);               // the same records again
+    QCOMPARE(refreshed.size(), 0);
+    QCOMPARE(shadow.changedRows, 0);
+
+    QList<TaskPtr> next = tasks;
+    for (int i : {3, 40}) {
+      next[i] = std::make_shared<TaskModel>(tasks[i]->copyWith());
+      next[i]->speedModel.dl = 4096;
+    }
+    const quint64 revision = rig.ctl.shownRevision;
+    apply(next);
+    QCOMPARE(rig.ctl.shownRevision, revision);
+    QCOMPARE(shadow.changedRows, 2);
+    QCOMPARE(shadow.lastRoles, QList<int>{TaskGridModel::DlSpeedRole});
+    QCOMPARE(refreshed.size(), 1);
+    QCOMPARE(counted.size(), 0);
+    QCOMPARE(shadow.inserts + shadow.removes + shadow.moves + shadow.layouts + shadow.resets, 0);
+    QCOMPARE(model.taskAt(model.rowOf(TaskGridModel::keyOf(*next[40]))), next[40]);
+
+    // A selection made meanwhile is still a change of the rows.
+    rig.ctl.selection.insert("a", {"h5"});
+    rig.ctl.notifyListeners();
+    QCOMPARE(refreshed.size(), 2);
   }
 };
 

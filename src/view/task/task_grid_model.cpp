@@ -49,6 +49,7 @@ TaskGridModel::TaskGridModel(TaskCtlProvider* ctl, QObject* parent)
   connect(ctl_, &TaskCtlProvider::changed, this, &TaskGridModel::updateServerHealth);
   connect(ctl_, &TaskCtlProvider::changed, this, &TaskGridModel::refresh);
   updateServerHealth();
+  connect(ctl_, &TaskCtlProvider::shownTasksReplaced, this, &TaskGridModel::replaceTasks);
   refresh();
 }
 
@@ -239,9 +240,40 @@ bool TaskGridModel::isSelected(const TaskModel& task) const {
   return keys && keys->contains(selectionKey(task));
 }
 
+TaskGridModel::Seen TaskGridModel::currentSeen() const {
+  const QList<TaskPtr>& source = sourceList();
+  return Seen{ctl_->shownRevision, source.constData(), source.size(), ctl_->allTasks.size(),
+              ctl_->selection};
+}
+
+void TaskGridModel::replaceTasks(const QList<TaskPtr>& tasks) {
+  // Rows are made from the shown list; a search in edit mode shows its own results.
+  if (!ctl_ || &sourceList() != &ctl_->shownTasks || !(seen_ == currentSeen())) return;
+  std::vector<std::pair<int, TaskPtr>> rows;
+  rows.reserve(std::size_t(tasks.size()));
+  for (const TaskPtr& t : tasks) {
+    const int row = rowOf(keyOf(*t));
+    if (row >= 0) rows.emplace_back(row, t);
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  const bool anySelection = !ctl_->selection.isEmpty();
+  bool any = false;
+  for (auto& [row, t] : rows) {
+    const Row& was = rows_[std::size_t(row)];
+    any |= updateRow(row, Row{was.key, t, t->tmdb, anySelection && isSelected(*t)});
+  }
+  flushChanged();
+  if (any) emit refreshed();
+}
+
 void TaskGridModel::refresh() {
   if (!ctl_) return;
   const Display display = currentDisplay();
+  Seen seen = currentSeen();
+  // Notifications of server totals, settings and the like leave the rows as they are.
+  if (display == display_ && seen == seen_) return;
+  seen_ = std::move(seen);
   if (display.editMode != display_.editMode) trackerNames_.clear();
   const bool editModeToggled = display.editMode != display_.editMode;
   const bool displayChanged = !(display == display_);
@@ -300,14 +332,15 @@ bool TaskGridModel::updateInOrder(std::vector<Row>& next) {
   return true;
 }
 
-void TaskGridModel::updateRow(int i, Row&& next) {
+bool TaskGridModel::updateRow(int i, Row&& next) {
   const RoleSet roles = changedRoles(rows_[std::size_t(i)], next);
   rows_[std::size_t(i)] = std::move(next);
-  if (roles == 0) return;
+  if (roles == 0) return false;
   if (roles != changedSet_ || changedTo_ != i - 1) flushChanged();
   if (changedFrom_ < 0) changedFrom_ = i;
   changedTo_ = i;
   changedSet_ = roles;
+  return true;
 }
 
 void TaskGridModel::flushChanged() {

@@ -78,7 +78,8 @@ class TaskGridModel : public QAbstractListModel {
   /// outage changes no row.
   bool serverFailing(const QString& nasUuid) const { return failingServers_.contains(nasUuid); }
 
-  /// Applies the state object's current source list and display settings.
+  /// Applies the state object's current source list and display settings; returns at once when
+  /// neither changed since the last refresh.
   void refresh();
 
   static QString keyOf(const TaskModel& task);
@@ -114,7 +115,20 @@ class TaskGridModel : public QAbstractListModel {
     bool operator==(const Display&) const = default;
   };
 
+  /// What the rows were last made from, to tell a notification that changed none of it.
+  struct Seen {
+    quint64 revision = ~quint64(0);
+    const void* source = nullptr;
+    qsizetype size = -1;
+    qsizetype all = -1;
+    OrderedMap<QString, QStringList> selection;
+    bool operator==(const Seen&) const = default;
+  };
+
   const QList<TaskPtr>& sourceList() const;
+  Seen currentSeen() const;
+  /// New records of shown tasks, in their rows (TaskCtlProvider::shownTasksReplaced).
+  void replaceTasks(const QList<TaskPtr>& tasks);
   Display currentDisplay() const;
   bool isSelected(const TaskModel& task) const;
   /// The roles that read differently in `after`, one bit per role from KeyRole on.
@@ -122,8 +136,8 @@ class TaskGridModel : public QAbstractListModel {
   RoleSet changedRoles(const Row& before, const Row& after) const;
   static QList<int> rolesOf(RoleSet set);
   /// Takes `next` into row `i` of the rows in place, and reports its changed roles, joined with
-  /// those of the rows before it that changed alike into one range.
-  void updateRow(int i, Row&& next);
+  /// those of the rows before it that changed alike into one range. Returns whether it changed.
+  bool updateRow(int i, Row&& next);
   /// Reports the range of rows changed alike, if any.
   void flushChanged();
   /// Applies `next` when it holds the same tasks in the same order; false otherwise.
@@ -144,6 +158,7 @@ class TaskGridModel : public QAbstractListModel {
   RoleSet changedSet_ = 0;
   Display display_;
   std::optional<TaskGrid::ResultsQuery> query_;
+  Seen seen_;
   int allCount_ = 0;
   QString placeholder_ = QStringLiteral("waiting");
   QSet<QString> failingServers_;

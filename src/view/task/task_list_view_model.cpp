@@ -41,7 +41,22 @@ TaskListViewModel::TaskListViewModel(QObject* parent)
 
 TaskListViewModel::TaskListViewModel(TaskCtlProvider* ctl, QObject* parent)
     : QObject(parent), ctl_(ctl) {
-  connect(ctl_, &TaskCtlProvider::changed, this, &TaskListViewModel::changed);
+  shown_ = values();
+  connect(ctl_, &TaskCtlProvider::changed, this, &TaskListViewModel::stateChanged);
+}
+
+QVariantList TaskListViewModel::values() const {
+  return {editMode(), listTitle(),      filterMarks(),   showFilterButton(),
+          body(),     canAddTask(),     selectedCount(), allCount(),
+          counter(),  selectAllState(), batchItems()};
+}
+
+void TaskListViewModel::stateChanged() {
+  // A new list of batch items or filter marks would make their views anew: only a change is told.
+  QVariantList now = values();
+  if (now == shown_) return;
+  shown_ = std::move(now);
+  emit changed();
 }
 
 bool TaskListViewModel::editMode() const {

@@ -58,5 +58,10 @@ class TaskListViewModel : public QObject {
   void changed();
 
  private:
+  /// Every property's value, in declaration order.
+  QVariantList values() const;
+  void stateChanged();
+
   TaskCtlProvider* ctl_;
+  QVariantList shown_;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// What a worker last sent the interface of its server's task list, so that a poll that changes
+// nothing sends nothing, and a poll that changes a few tasks hands over new objects for those
+// tasks alone.
+
+#include "data_model/torrentlist.h"
+
+#include <QHash>
+
+namespace TorrentList {
+
+/// Whether two records of one task read the same in every field but the movie match (which the
+/// interface attaches to the objects it shows, and which is thus never read here).
+bool sameRecord(const TaskModel& a, const TaskModel& b);
+
+class SentList {
+ public:
+  /// Whether a list was sent since the last forget(): Transmission's recently active torrents
+  /// are merged into it.
+  bool known() const { return known_; }
+  /// The tasks last sent. The worker only reads their fields other than the movie match; the
+  /// interface never changes those.
+  const QList<TaskPtr>& tasks() const { return tasks_; }
+
+  /// Takes `update`, a whole list converted from a reply, as the list sent next: each task that
+  /// reads as the one of the same id sent before is replaced by that object. Returns false when
+  /// the list and the parts of the runtime record it carries are those sent before.
+  bool take(ListUpdate& update);
+  /// The next list is sent whole, with objects of its own (after a full reload was asked for).
+  void forget();
+
+ private:
+  bool known_ = false;
+  QList<TaskPtr> tasks_;
+  std::optional<QStringList> tags_;
+};
+
+}  // namespace TorrentList
