@@ -107,6 +107,10 @@ class TaskCtlProvider : public QObject {
   /// its movie match; shownTasksReplaced and a notification follow. Returns false, changing
   /// nothing, when a rebuild is needed instead.
   bool replaceTasksInPlace(const QList<std::pair<TaskPtr, TaskPtr>>& replaced);
+  /// Makes the list title again in the current language from the lists as they are, as the
+  /// rebuild does, once a rebuild has made one; does not notify. Lists that do not change are
+  /// not rebuilt, so a new language reaches the title through this.
+  void remakeListTitle();
   /// Stores the lower-cased search text, computes its results and notifies.
   void searchTasks(const QString& text);
   /// Toggles edit mode with an empty selection and no search, and notifies. Ending edit mode asks
@@ -170,6 +174,8 @@ class TaskCtlProvider : public QObject {
   /// Bumped whenever the merged, shown or searched list is made anew, so that a view can tell a
   /// notification that left them as they were.
   quint64 shownRevision = 0;
+  /// Whether the shown list has been built (the title is the state's first one until then).
+  bool listBuilt = false;
   /// Where each task stands in the lists above, made when a first record is replaced in place
   /// after a rebuild; dropped by the next rebuild.
   std::shared_ptr<TaskPlaces> taskPlaces;

@@ -318,9 +318,6 @@ void TaskCtlProvider::buildTaskList() {
   ListFilter keep(filter, trackerAliases);
   if (keep.active()) shown.removeIf([&](const TaskPtr& t) { return !keep.keeps(*t); });
 
-  listTitle = shownListTitle(shown.size() < allTasks.size()) + QStringLiteral(" (") +
-              QString::number(shown.size()) + u')';
-
   sortShown(shown, filter.sortStatus);
   if (!filter.descSort) std::reverse(shown.begin(), shown.end());
 
@@ -340,7 +337,15 @@ void TaskCtlProvider::buildTaskList() {
   }
 
   shownTasks = std::move(shown);
+  listBuilt = true;
+  remakeListTitle();
   notifyListeners();
+}
+
+void TaskCtlProvider::remakeListTitle() {
+  if (!listBuilt) return;
+  listTitle = shownListTitle(shownTasks.size() < allTasks.size()) + QStringLiteral(" (") +
+              QString::number(shownTasks.size()) + u')';
 }
 
 void TaskCtlProvider::searchTasks(const QString& text) {

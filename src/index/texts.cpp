@@ -41,19 +41,22 @@ Texts* Texts::create(QQmlEngine* engine, QJSEngine*) {
 void Texts::follow(TaskCtlProvider* ctl) {
   applyLanguage(ctl->globalConfig.userLang);
   // Connected before any screen binds to the state, so the texts change first.
-  connect(ctl, &TaskCtlProvider::changed, this,
-          [this, ctl] { applyLanguage(ctl->globalConfig.userLang); });
+  connect(ctl, &TaskCtlProvider::changed, this, [this, ctl] {
+    // Before the screens read the state: the title a rebuild would make in it.
+    if (applyLanguage(ctl->globalConfig.userLang)) ctl->remakeListTitle();
+  });
 }
 
-void Texts::applyLanguage(std::optional<UserLang> chosen) {
+bool Texts::applyLanguage(std::optional<UserLang> chosen) {
   const QString name = chooseLocaleName(chosen, systemLocales_);
-  if (S::current().hasCatalog() && S::current().localeName() == name) return;
+  if (S::current().hasCatalog() && S::current().localeName() == name) return false;
   S::setCurrent(S::load(name));
   setQtTranslations(name);
   scriptTexts_ = QJSValue();
   qCDebug(logTexts) << "interface language" << name;
   emit changed();
   if (auto* qml = qobject_cast<QQmlEngine*>(engine_.data())) qml->retranslate();
+  return true;
 }
 
 void Texts::setQtTranslations(const QString& localeName) {

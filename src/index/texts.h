@@ -36,7 +36,8 @@ class Texts : public QObject {
   /// Follows the language of the state object's settings from now on.
   void follow(TaskCtlProvider* ctl);
   /// Puts the language in force (none: the system's) when it differs from the current one.
-  void applyLanguage(std::optional<UserLang> chosen);
+  /// Returns whether the language changed.
+  bool applyLanguage(std::optional<UserLang> chosen);
   /// The system's preferred locales used when no language is chosen (replaceable in tests).
   void setSystemLocales(const QStringList& locales) { systemLocales_ = locales; }
 

@@ -3,6 +3,7 @@
 // the same lists a rebuild would.
 #include "data/taskctl.h"
 #include "data/taskctl_torrentlist.h"
+#include "generated/l10n.h"
 #include "list_replies.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
@@ -173,6 +174,21 @@ class TestListInPlace : public QObject {
     rig.ctl.setEditMode();
     rig.apply({}, true);
     QVERIFY(rig.ctl.listsDroppedInEditMode.isEmpty());
+  }
+
+  // Lists that do not change are not rebuilt: a new language reaches the title without one.
+  void theTitleIsMadeAgainInANewLanguage() {
+    Rig rig;
+    rig.ctl.remakeListTitle();
+    QCOMPARE(rig.ctl.listTitle, QStringLiteral("MORVIK"));
+    rig.apply({task(1, 0), task(2, 0)});
+    QCOMPARE(rig.ctl.listTitle, QStringLiteral("All Tasks (2)"));
+    S::setCurrent(S::load(QStringLiteral("zh_CN")));
+    rig.ctl.remakeListTitle();
+    const QString chinese = S::current().alltasks() + QStringLiteral(" (2)");
+    S::setCurrent(S::load(QStringLiteral("en_US")));
+    QCOMPARE(rig.ctl.listTitle, chinese);
+    QVERIFY(chinese != QStringLiteral("All Tasks (2)"));
   }
 };
 
