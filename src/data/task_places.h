@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-using TaskPtr = std::shared_ptr<TaskModel>;
 
 class TaskPlaces {
  public:

@@ -31,7 +31,6 @@
 #include <memory>
 #include <optional>
 
-using TaskPtr = std::shared_ptr<TaskModel>;
 class HttpClient;
 class TaskPlaces;
 
@@ -103,8 +102,8 @@ class TaskCtlProvider : public QObject {
   /// New records of tasks already listed, each beside the record it replaces: when none of them
   /// differs from its old record in what the rebuild reads (status bucket, activity, error,
   /// cross-seeding, title, folder, category, tags, trackers while they filter, the sort key),
-  /// each takes the old record's places in the merged list, the buckets and the shown list, and
-  /// its movie match; shownTasksReplaced and a notification follow. Returns false, changing
+  /// each takes the old record's places in the merged list, the buckets and the shown list;
+  /// shownTasksReplaced and a notification follow. Returns false, changing
   /// nothing, when a rebuild is needed instead.
   bool replaceTasksInPlace(const QList<std::pair<TaskPtr, TaskPtr>>& replaced);
   /// Makes the list title again in the current language from the lists as they are, as the
@@ -190,6 +189,11 @@ class TaskCtlProvider : public QObject {
   OrderedMap<QString, QStringList> selection;
   GlobalConfig globalConfig;
   QList<TMDBTask> tmdbList;
+  /// The movie match shown with the tasks of each title, made from tmdbList by the rebuild.
+  /// Kept beside the task records, which are shared with the workers and never changed.
+  QHash<QString, std::shared_ptr<const TMDBTask>> movieMatches;
+  /// The movie match shown with `task`, if any.
+  std::shared_ptr<const TMDBTask> movieMatchOf(const TaskModel& task) const;
   QList<TrackerAlias> trackerAliases;
 
   /// Asks the worker of a server for an immediate task-list poll, a full one with `fullUpdate`.

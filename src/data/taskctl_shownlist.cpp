@@ -242,7 +242,6 @@ bool TaskCtlProvider::replaceTasksInPlace(const QList<std::pair<TaskPtr, TaskPtr
   QList<TaskPtr> shown;
   shown.reserve(replaced.size());
   for (const auto& [before, now] : replaced) {
-    now->tmdb = before->tmdb;
     // A task of a server that is not merged (disabled) stands nowhere.
     if (taskPlaces->replace(before, now)) shown.append(now);
   }
@@ -321,20 +320,16 @@ void TaskCtlProvider::buildTaskList() {
   sortShown(shown, filter.sortStatus);
   if (!filter.descSort) std::reverse(shown.begin(), shown.end());
 
-  // Movie matches.
-  if (!tmdbList.isEmpty() && !shown.isEmpty()) {
-    QHash<QString, qsizetype> byName;
-    byName.reserve(tmdbList.size());
-    for (qsizetype i = 0; i < tmdbList.size(); ++i) byName.insert(tmdbList[i].name, i);
-    std::vector<std::shared_ptr<const TMDBTask>> matches(std::size_t(tmdbList.size()));
-    for (const TaskPtr& t : std::as_const(shown)) {
-      const auto it = byName.constFind(t->title);
-      if (it == byName.cend()) continue;
-      auto& match = matches[std::size_t(*it)];
-      if (!match) match = std::make_shared<const TMDBTask>(tmdbList[*it]);
-      t->tmdb = match;
-    }
+  // Movie matches, by task title; a match that reads as before keeps its object, so the cards
+  // showing it are not told of a change.
+  QHash<QString, std::shared_ptr<const TMDBTask>> matches;
+  matches.reserve(tmdbList.size());
+  for (const TMDBTask& m : std::as_const(tmdbList)) {
+    std::shared_ptr<const TMDBTask> kept = movieMatches.value(m.name);
+    matches.insert(m.name,
+                   kept && *kept == m ? std::move(kept) : std::make_shared<const TMDBTask>(m));
   }
+  movieMatches = std::move(matches);
 
   shownTasks = std::move(shown);
   listBuilt = true;
@@ -348,14 +343,20 @@ void TaskCtlProvider::remakeListTitle() {
               QString::number(shownTasks.size()) + u')';
 }
 
+std::shared_ptr<const TMDBTask> TaskCtlProvider::movieMatchOf(const TaskModel& task) const {
+  if (movieMatches.isEmpty()) return nullptr;
+  return movieMatches.value(task.title);
+}
+
 void TaskCtlProvider::searchTasks(const QString& text) {
   searchKeyword = text.toLower();
   ++shownRevision;
   searchResults.clear();
   for (const TaskPtr& t : std::as_const(allTasks)) {
+    const auto match = movieMatchOf(*t);
     if (t->title.toLower().contains(searchKeyword) ||
         t->fileModel.savePath.toLower().contains(searchKeyword) ||
-        (t->tmdb && t->tmdb->title.toLower().contains(searchKeyword))) {
+        (match && match->title.toLower().contains(searchKeyword))) {
       searchResults.append(t);
     }
   }

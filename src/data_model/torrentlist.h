@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 
-using TaskPtr = std::shared_ptr<TaskModel>;
 
 namespace TorrentList {
 

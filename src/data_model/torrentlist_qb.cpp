@@ -165,7 +165,6 @@ TaskPtr newQbTask(const QString& hash, Element torrent, const ListSource& source
 TaskPtr changedQbTask(const TaskModel& before, Element torrent, const TrackerIndex& trackers,
                       QbShared& shared) {
   auto t = std::make_shared<TaskModel>(before);
-  t->tmdb.reset();
   readQbTorrent(torrent, *t, shared);
   t->sizeModel.used = -1;
   t->trackers = trackers.trackersOf(t->hash);

@@ -12,16 +12,6 @@ QString idOf(const TaskModel& t) {
 
 }  // namespace
 
-bool sameRecord(const TaskModel& a, const TaskModel& b) {
-  return a.uuid == b.uuid && a.hash == b.hash && a.id == b.id && a.gid == b.gid &&
-         a.nasUUID == b.nasUUID && a.title == b.title && a.status == b.status &&
-         a.priority == b.priority && a.sizeModel == b.sizeModel && a.fileModel == b.fileModel &&
-         a.trackers == b.trackers && a.tags == b.tags && a.files == b.files && a.peers == b.peers &&
-         a.category == b.category && a.dateModel == b.dateModel && a.magentUri == b.magentUri &&
-         a.ratioModel == b.ratioModel && a.speedModel == b.speedModel &&
-         a.limitModel == b.limitModel && a.msgModel == b.msgModel && a.isFuZhong == b.isFuZhong;
-}
-
 bool SentList::take(ListUpdate& update) {
   bool changed = !known_ || update.tasks.size() != tasks_.size() || update.tags != tags_;
   if (known_ && !tasks_.isEmpty()) {
@@ -40,7 +30,7 @@ bool SentList::take(ListUpdate& update) {
       TaskPtr& now = update.tasks[i];
       if (i < tasks_.size() && now == tasks_[i]) continue;  // merged in unchanged
       const TaskPtr* before = previousOf(i, *now);
-      if (before && (*before == now || sameRecord(**before, *now))) {
+      if (before && (*before == now || **before == *now)) {
         now = *before;
         changed |= i >= tasks_.size() || tasks_[i] != now;
       } else {

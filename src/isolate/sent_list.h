@@ -6,20 +6,19 @@
 #include "data_model/torrentlist.h"
 
 #include <QHash>
+#include <type_traits>
 
 namespace TorrentList {
 
-/// Whether two records of one task read the same in every field but the movie match (which the
-/// interface attaches to the objects it shows, and which is thus never read here).
-bool sameRecord(const TaskModel& a, const TaskModel& b);
+// The interface thread holds the very records kept here.
+static_assert(std::is_const_v<TaskPtr::element_type>, "records shared between threads change");
 
 class SentList {
  public:
   /// Whether a list was sent since the last forget(): Transmission's recently active torrents
   /// are merged into it.
   bool known() const { return known_; }
-  /// The tasks last sent. The worker only reads their fields other than the movie match; the
-  /// interface never changes those.
+  /// The tasks last sent, shared with the interface thread; neither side changes a record.
   const QList<TaskPtr>& tasks() const { return tasks_; }
 
   /// Takes `update`, a whole list converted from a reply, as the list sent next: each task that

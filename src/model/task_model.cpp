@@ -46,7 +46,6 @@ Json TaskModel::toJson() const {
 
 TaskModel TaskModel::copyWith(const Changes& c) const {
   TaskModel t = *this;
-  t.tmdb.reset();
   if (c.category) t.category = *c.category;
   if (c.dateModel) t.dateModel = *c.dateModel;
   if (c.fileModel) t.fileModel = *c.fileModel;

@@ -12,8 +12,6 @@
 #include <optional>
 #include <variant>
 
-struct TMDBTask;
-
 /// The identity commands send to the server: the Transmission id, or a hash or gid text.
 using TaskId = std::variant<qint64, QString>;
 
@@ -42,11 +40,10 @@ struct TaskModel {
   SpeedModel speedModel;
   std::optional<LimitModel> limitModel;
   MsgModel msgModel;
-  /// The movie match attached when the shown list is built; not part of the map form.
-  std::shared_ptr<const TMDBTask> tmdb;
   bool isFuZhong = false;
 
   Json toJson() const;
+  bool operator==(const TaskModel&) const = default;
 
   struct Changes {
     std::optional<QString> category = {};
@@ -66,7 +63,11 @@ struct TaskModel {
     std::optional<QList<TrackerModel>> trackers = {};
   };
   /// A copy with the given replacements; lists not replaced are shared with this task.
-  /// The copy has no movie match.
   TaskModel copyWith(const Changes& changes) const;
   TaskModel copyWith() const { return copyWith(Changes()); }
 };
+
+/// A task record as the lists hold it. A record is never changed once made: a worker and the
+/// interface thread share the records of a list, and a task that changes gets a new record.
+/// The movie match shown with a task is kept beside it by the state object.
+using TaskPtr = std::shared_ptr<const TaskModel>;

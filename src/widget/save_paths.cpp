@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-QStringList distinctSavePaths(const QList<std::shared_ptr<TaskModel>>& tasks) {
+QStringList distinctSavePaths(const QList<TaskPtr>& tasks) {
   QStringList paths;
   QSet<QString> seen;
   for (const auto& task : tasks) {

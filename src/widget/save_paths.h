@@ -8,4 +8,4 @@
 #include <memory>
 
 /// The save paths of `tasks`, each distinct path once, in the order of its first task.
-QStringList distinctSavePaths(const QList<std::shared_ptr<TaskModel>>& tasks);
+QStringList distinctSavePaths(const QList<TaskPtr>& tasks);

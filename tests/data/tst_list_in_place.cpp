@@ -13,7 +13,7 @@
 
 namespace {
 
-TaskPtr task(qint64 id, qint64 dl) {
+std::shared_ptr<TaskModel> task(qint64 id, qint64 dl) {
   auto t = std::make_shared<TaskModel>();
   t->uuid = id;
   t->id = id;
@@ -87,11 +87,13 @@ class TestListInPlace : public QObject {
     QFETCH(bool, inPlace);
     Rig rig;
     if (sort >= 0) rig.ctl.globalConfig.filter.sortStatus = SortStatus(sort);
-    const QList<TaskPtr> first{task(1, 5), task(2, 5), task(3, 0)};
-    first[1]->msgModel.err = QStringLiteral("tracker down");
+    const auto failing = task(2, 5);
+    failing->msgModel.err = QStringLiteral("tracker down");
+    const QList<TaskPtr> first{task(1, 5), failing, task(3, 0)};
     rig.apply(first);
     QCOMPARE(rig.ctl.shownTasks.size(), 3);
-    QVERIFY(first[1]->tmdb);
+    const auto match = rig.ctl.movieMatchOf(*first[1]);
+    QVERIFY(match);
 
     auto changed = std::make_shared<TaskModel>(first[1]->copyWith());
     if (field == "dl") changed->speedModel.dl = 7;
@@ -134,7 +136,7 @@ class TestListInPlace : public QObject {
     QCOMPARE(pointers(rig.ctl.errorTasks), errors);
     QCOMPARE(pointers(rig.ctl.downloadingTasks), downloading);
     QCOMPARE(rig.ctl.listTitle, title);
-    QCOMPARE(bool(changed->tmdb), changed->title == QStringLiteral("T2"));
+    QCOMPARE(rig.ctl.movieMatchOf(*changed) == match, changed->title == QStringLiteral("T2"));
   }
 
   void listsThatDoNotKeepTheirTasksInOrderAreRebuilt_data() {

@@ -296,24 +296,26 @@ class TestShownList : public QObject {
 
   void movieMatches() {
     Setup s;
-    s.server("a", {{.title = "Movie"},
-                   {.title = "movie"},
-                   {.title = "Other", .status = TorrentStatus::paused}});
+    s.server("a", {{.title = "Movie"}, {.title = "movie"}});
     TMDBTask match;
     match.name = "Movie";
     match.title = "ABC Film";
-    TMDBTask unshown;
-    unshown.name = "Other";
-    s.ctl.tmdbList = {match, unshown};
-    s.ctl.globalConfig.filter.seletedStatus = {FilterStatus::downloading};
+    s.ctl.tmdbList = {match};
     s.ctl.buildTaskList();
     const auto& tasks = s.ctl.tasksByNas["a"];
-    QVERIFY(tasks[0]->tmdb && tasks[0]->tmdb->title == "ABC Film");
-    QVERIFY(!tasks[1]->tmdb);
-    QVERIFY(!tasks[2]->tmdb);  // not shown
+    const auto first = s.ctl.movieMatchOf(*tasks[0]);
+    QVERIFY(first && first->title == "ABC Film");
+    QVERIFY(!s.ctl.movieMatchOf(*tasks[1]));  // the title matches exactly, case included
+    // A match that reads as before keeps its object: its cards are not told of a change.
+    s.ctl.buildTaskList();
+    QCOMPARE(s.ctl.movieMatchOf(*tasks[0]), first);
+    s.ctl.tmdbList[0].title = "Another Film";
+    s.ctl.buildTaskList();
+    QCOMPARE(s.ctl.movieMatchOf(*tasks[0])->title, QStringLiteral("Another Film"));
+    // The same records, which a worker may share, lose a removed match with the rebuild.
     s.ctl.tmdbList.clear();
     s.ctl.buildTaskList();
-    QVERIFY(tasks[0]->tmdb);  // an earlier match stays
+    QVERIFY(!s.ctl.movieMatchOf(*tasks[0]));
   }
 
   void search() {

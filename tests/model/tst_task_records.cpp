@@ -102,7 +102,6 @@ class TestTaskRecords : public QObject {
     task.msgModel.err = t("e");
     task.isFuZhong = true;
     task.files = {FileStatModel{0, t("f"), 0.5, 3, Priority::high}};
-    task.tmdb = std::make_shared<TMDBTask>();
     const Json json = task.toJson();
     QCOMPARE(json["Status"].get<std::string>(), std::string("stalledUP"));
     QCOMPARE(json["uuid"].get<qint64>(), 4);
@@ -123,7 +122,6 @@ class TestTaskRecords : public QObject {
     QCOMPARE(copy.nasUUID, task.nasUUID);
     QCOMPARE(copy.msgModel, task.msgModel);
     QVERIFY(copy.isFuZhong);
-    QVERIFY(!copy.tmdb);
     QVERIFY(copy.files.isSharedWith(task.files));
   }
 

@@ -276,11 +276,12 @@ void peers(ScreenContext& c) {
 void noPeers(ScreenContext& c) {
   showTab(c, "TaskDetailUsersView", 3,
           {{QStringLiteral("task"), QVariant::fromValue(seeding("qb"))}});
-  holder->property("tab").value<QObject*>()->setProperty("task", QVariant::fromValue([] {
-                                                           auto t = seeding("qb");
-                                                           t->peers.clear();
-                                                           return t;
-                                                         }()));
+  holder->property("tab").value<QObject*>()->setProperty(
+      "task", QVariant::fromValue([] {
+        auto t = std::make_shared<TaskModel>(*seeding("qb"));
+        t->peers.clear();
+        return TaskPtr(t);
+      }()));
 }
 
 const SceneRegistrar detailTabScenes{

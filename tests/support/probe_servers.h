@@ -38,7 +38,7 @@ inline QList<NasModel> probeServersOfEachKind() {
 }
 
 /// A task of `nas` titled with its hash.
-inline TaskPtr probeTask(const QString& nas, const QString& hash, TaskId id) {
+inline std::shared_ptr<TaskModel> probeTask(const QString& nas, const QString& hash, TaskId id) {
   auto t = std::make_shared<TaskModel>();
   t->nasUUID = nas;
   t->hash = hash;

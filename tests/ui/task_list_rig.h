@@ -19,7 +19,7 @@ class TaskListProbes : public ServerProbes {
     ctl.tasksByNas.insert(
         "qb", {probeTask("qb", "q1", QString("q1")), probeTask("qb", "q2", QString("q2"))});
     // aria2 tasks are selected by their gid, not by their hash.
-    TaskPtr download = probeTask("ar", "a1", QString("gid1"));
+    auto download = probeTask("ar", "a1", QString("gid1"));
     download->gid = QStringLiteral("gid1");
     ctl.tasksByNas.insert("ar", {download});
     ctl.buildTaskList();

@@ -210,7 +210,7 @@ class TestEditCardRules : public QObject {
   }
   void distinctSavePaths() {
     QFETCH(QStringList, paths);
-    QList<std::shared_ptr<TaskModel>> tasks;
+    QList<TaskPtr> tasks;
     for (const QString& p : paths) tasks.append(taskIn(p));
     QTEST(::distinctSavePaths(tasks), "menu");
   }

@@ -8,6 +8,7 @@
 #include "index/sheet_host.h"
 #include "main_window_loader.h"
 #include "probe_servers.h"
+#include "task_edit.h"
 #include "view/task/task_detail/task_files_model.h"
 #include "view/task/task_grid_model.h"
 #include "view/task/task_grid_view.h"
@@ -123,7 +124,7 @@ class TestTaskDetailView : public QObject {
     ctl().nasList.clear();
     probes_.add(ctl(), {server("tr", NasType::tr), server("ar", NasType::aria2)});
     tasks_ = {task("tr", "torrent", qint64(1)), task("ar", "noHash", QString("gid1"))};
-    tasks_[1]->gid = "gid1";
+    tasks_[1] = edited(tasks_[1], [](TaskModel& t) { t.gid = "gid1"; });
     ctl().tasksByNas.insert("tr", {tasks_[0]});
     ctl().tasksByNas.insert("ar", {tasks_[1]});
     ctl().buildTaskList();

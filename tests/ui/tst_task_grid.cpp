@@ -6,6 +6,7 @@
 #include "index/sheet_host.h"
 #include "main_window_loader.h"
 #include "port_probe.h"
+#include "task_edit.h"
 #include "view/task/task_card_texts.h"
 #include "view/task/task_grid_model.h"
 #include "view/task/task_grid_view.h"
@@ -31,7 +32,8 @@ NasModel server(const QString& uuid, NasType type) {
   return nas;
 }
 
-TaskPtr task(const QString& nas, const QString& hash, TorrentStatus status, TaskId id) {
+std::shared_ptr<TaskModel> task(const QString& nas, const QString& hash, TorrentStatus status,
+                                TaskId id) {
   auto t = std::make_shared<TaskModel>();
   t->nasUUID = nas;
   t->hash = hash;
@@ -190,8 +192,8 @@ class TestTaskGrid : public QObject {
               task("tr", "paused", TorrentStatus::pausedDL, qint64(2)),
               task("ar", "noHash", TorrentStatus::stalledUP, QString("gid1")),
               task("ar", "noHash", TorrentStatus::error, QString("gid2"))};
-    tasks_[2]->gid = "gid1";
-    tasks_[3]->gid = "gid2";
+    tasks_[2] = edited(tasks_[2], [](TaskModel& t) { t.gid = "gid1"; });
+    tasks_[3] = edited(tasks_[3], [](TaskModel& t) { t.gid = "gid2"; });
     ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
     ctl().tasksByNas.insert("ar", tasks_.mid(2));
     for (const NasModel& nas : std::as_const(ctl().nasList)) {
@@ -497,8 +499,8 @@ class TestTaskGrid : public QObject {
   void cardsKeepToTheirCellsThroughEveryKindOfChange() {
     QList<TaskPtr> many;
     const auto make = [](int i, const QString& title) {
-      TaskPtr t = task("tr", i % 3 ? QStringLiteral("h%1").arg(i) : QStringLiteral("noHash"),
-                       TorrentStatus::downloading, qint64(1000 + i));
+      auto t = task("tr", i % 3 ? QStringLiteral("h%1").arg(i) : QStringLiteral("noHash"),
+                    TorrentStatus::downloading, qint64(1000 + i));
       t->title = title;
       if (i % 5 == 0) t->dateModel.add = 0;  // no date line
       return t;
@@ -515,8 +517,9 @@ class TestTaskGrid : public QObject {
 
     // A block in reverse order: single moves.
     for (int i = 100; i < 140; ++i) {
-      many[i] = std::make_shared<TaskModel>(*many[i]);
-      many[i]->title = QStringLiteral("t%1").arg(239 - i, 4, 10, QChar('0'));
+      many[i] = edited(many[i], [i](TaskModel& t) {
+        t.title = QStringLiteral("t%1").arg(239 - i, 4, 10, QChar('0'));
+      });
     }
     show();
     checkCardsAtTheirCells();
@@ -532,8 +535,9 @@ class TestTaskGrid : public QObject {
     QSignalSpy layouts(model(), &QAbstractItemModel::layoutChanged);
     QRandomGenerator random(3);
     for (TaskPtr& t : many) {
-      t = std::make_shared<TaskModel>(*t);
-      t->title = QStringLiteral("r%1").arg(random.bounded(100000), 6, 10, QChar('0'));
+      t = edited(t, [&](TaskModel& r) {
+        r.title = QStringLiteral("r%1").arg(random.bounded(100000), 6, 10, QChar('0'));
+      });
     }
     show();
     QCOMPARE(layouts.size(), 1);

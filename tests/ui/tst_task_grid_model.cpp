@@ -19,7 +19,7 @@
 
 namespace {
 
-TaskPtr task(const QString& nas, const QString& hash, qint64 dl = 0) {
+std::shared_ptr<TaskModel> task(const QString& nas, const QString& hash, qint64 dl = 0) {
   auto t = std::make_shared<TaskModel>();
   t->nasUUID = nas;
   t->uuid = hash;
@@ -108,7 +108,7 @@ class TestTaskGridModel : public QObject {
     for (int i = 0; i < 50; ++i) tasks.append(task("a", QString("h%1").arg(i), 100));
     rig.show(tasks);
     Shadow shadow(model);
-    const TaskPtr changed = std::make_shared<TaskModel>(*tasks[17]);
+    const auto changed = std::make_shared<TaskModel>(*tasks[17]);
     changed->speedModel.dl = 2048;
     tasks[17] = changed;
     rig.show(tasks);
@@ -183,7 +183,7 @@ class TestTaskGridModel : public QObject {
       for (int n = int(rng.bounded(8)); n > 0; --n)
         next.insert(int(rng.bounded(int(next.size()) + 1)), pool[int(rng.bounded(400))]);
       QList<TaskPtr> unique;
-      QSet<TaskModel*> seen;
+      QSet<const TaskModel*> seen;
       for (const TaskPtr& t : next) {
         if (!seen.contains(t.get())) unique.append(t);
         seen.insert(t.get());
@@ -312,7 +312,7 @@ class TestTaskGridModel : public QObject {
   void hiddenLinesFollowTheDisplayOptions() {
     Rig rig;
     TaskGridModel model(&rig.ctl, nullptr);
-    const TaskPtr t = task("a", "h");
+    const auto t = task("a", "h");
     t->category = "films";
     t->tags = {"a", "b"};
     t->msgModel.err = "<img src=http://127.0.0.1:9/x>";
@@ -343,20 +343,31 @@ class TestTaskGridModel : public QObject {
     QCOMPARE(role(TaskGridModel::TrackersRole), QStringLiteral("One"));
   }
 
-  void movieMatchSetInPlaceIsNoticed() {
+  // A match chosen for a card, and its removal, reach the card with the rebuild that follows,
+  // though the task keeps its record.
+  void aMovieMatchReachesItsCard() {
     Rig rig;
     TaskGridModel model(&rig.ctl, nullptr);
-    const TaskPtr t = task("a", "h");
-    rig.show({t});
+    rig.ctl.tasksByNas.insert("a", {task("a", "h")});
+    rig.ctl.buildTaskList();
+    const auto title = [&] { return model.data(model.index(0), TaskGridModel::TitleRole); };
+    const auto hasMatch = [&] { return model.data(model.index(0), TaskGridModel::HasMatchRole); };
     TMDBTask match;
     match.name = "h";
     match.title = "The Film";
-    t->tmdb = std::make_shared<const TMDBTask>(match);
+    rig.ctl.tmdbList = {match};
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    rig.ctl.notifyListeners();
+    rig.ctl.buildTaskList();
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(model.data(model.index(0), TaskGridModel::TitleRole).toString(), "The Film");
-    QCOMPARE(model.data(model.index(0), TaskGridModel::HasMatchRole).toBool(), true);
+    QCOMPARE(title().toString(), "The Film");
+    QCOMPARE(hasMatch().toBool(), true);
+    rig.ctl.buildTaskList();
+    QCOMPARE(changed.size(), 1);  // the same match again
+    rig.ctl.tmdbList.clear();
+    rig.ctl.buildTaskList();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(title().toString(), "h");
+    QCOMPARE(hasMatch().toBool(), false);
   }
 
   void masonryPlacesIntoTheShortestColumn() {
@@ -441,8 +452,9 @@ class TestTaskGridModel : public QObject {
 
     QList<TaskPtr> next = tasks;
     for (int i : {3, 40}) {
-      next[i] = std::make_shared<TaskModel>(tasks[i]->copyWith());
-      next[i]->speedModel.dl = 4096;
+      auto faster = std::make_shared<TaskModel>(tasks[i]->copyWith());
+      faster->speedModel.dl = 4096;
+      next[i] = faster;
     }
     const quint64 revision = rig.ctl.shownRevision;
     apply(next);

@@ -7,6 +7,7 @@
 #include "fake_downloader.h"
 #include "generated/l10n.h"
 #include "index/sheet_host.h"
+#include "task_edit.h"
 #include "task_list_rig.h"
 #include "view/task/filter_selection_model.h"
 #include "view/task/nas_records.h"
@@ -144,8 +145,9 @@ class TestTaskListModels : public QObject {
     Rig rig;
     TaskListViewModel page(&rig.ctl, nullptr);
     rig.ctl.globalConfig.filter.paths = {"/only"};
-    rig.ctl.tasksByNas["qb"][1]->fileModel.savePath = "/only";
-    rig.ctl.tasksByNas["ar"][0]->fileModel.savePath = "/only";
+    const auto onlyPath = [](TaskModel& t) { t.fileModel.savePath = "/only"; };
+    rig.ctl.tasksByNas["qb"][1] = edited(rig.ctl.tasksByNas["qb"][1], onlyPath);
+    rig.ctl.tasksByNas["ar"][0] = edited(rig.ctl.tasksByNas["ar"][0], onlyPath);
     rig.ctl.buildTaskList();
     QCOMPARE(rig.ctl.shownTasks.size(), 2);
     rig.ctl.setEditMode();
@@ -451,7 +453,8 @@ class TestTaskListModels : public QObject {
 
   void tapsStoreAtOnceAndStayAfterCancel() {
     Rig rig;
-    rig.ctl.tasksByNas["tr"][0]->tags = {"x"};
+    rig.ctl.tasksByNas["tr"][0] =
+        edited(rig.ctl.tasksByNas["tr"][0], [](TaskModel& t) { t.tags = {"x"}; });
     rig.ctl.buildTaskList();
     FilterSelectionModel sheet(&rig.ctl, nullptr);
     const int writes = rig.prefs.writes;
@@ -550,7 +553,7 @@ class TestTaskListModels : public QObject {
     FilterSelectionModel sheet(&rig.ctl, nullptr);
     QCOMPARE(rig.titles(*sheet.directoryEntries()), QStringList{""});
     QSignalSpy reset(sheet.trackerEntries(), &QAbstractItemModel::modelReset);
-    TaskPtr arrived = probeTask("tr", "t9", qint64(9));
+    auto arrived = probeTask("tr", "t9", qint64(9));
     arrived->fileModel.savePath = "/new";
     arrived->tags = {"fresh"};
     TrackerModel tracker;

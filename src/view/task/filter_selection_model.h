@@ -4,6 +4,7 @@
 // rebuilds the shown list. The directory, tag and category pages offer the tasks of the moment
 // the sheet was opened; the counts and the tracker page follow the state object.
 
+#include "model/task_model.h"
 #include "view/task/filter_entry_model.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -14,7 +15,6 @@
 #include <memory>
 
 class TaskCtlProvider;
-struct TaskModel;
 
 class FilterSelectionModel : public QObject {
   Q_OBJECT
@@ -76,6 +76,6 @@ class FilterSelectionModel : public QObject {
 
   QPointer<TaskCtlProvider> ctl_;
   bool trackerTab_ = false;
-  QList<std::shared_ptr<TaskModel>> tasks_;
+  QList<TaskPtr> tasks_;
   Page pages_[6];
 };

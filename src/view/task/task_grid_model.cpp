@@ -261,7 +261,7 @@ void TaskGridModel::replaceTasks(const QList<TaskPtr>& tasks) {
   bool any = false;
   for (auto& [row, t] : rows) {
     const Row& was = rows_[std::size_t(row)];
-    any |= updateRow(row, Row{was.key, t, t->tmdb, anySelection && isSelected(*t)});
+    any |= updateRow(row, Row{was.key, t, ctl_->movieMatchOf(*t), anySelection && isSelected(*t)});
   }
   flushChanged();
   if (any) emit refreshed();
@@ -284,7 +284,7 @@ void TaskGridModel::refresh() {
   next.reserve(std::size_t(source.size()));
   const bool anySelection = !ctl_->selection.isEmpty();
   for (const TaskPtr& t : source) {
-    next.push_back(Row{QString(), t, t->tmdb, anySelection && isSelected(*t)});
+    next.push_back(Row{QString(), t, ctl_->movieMatchOf(*t), anySelection && isSelected(*t)});
   }
   const int before = count();
   const int allBefore = allCount_;

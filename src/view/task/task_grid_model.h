@@ -100,7 +100,7 @@ class TaskGridModel : public QAbstractListModel {
   struct Row {
     QString key;
     TaskPtr task;
-    /// The movie match as it was when the row was last compared (matches are set in place).
+    /// The movie match shown with the task when the row was made.
     std::shared_ptr<const TMDBTask> tmdb;
     bool selected = false;
   };

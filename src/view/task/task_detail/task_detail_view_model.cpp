@@ -43,7 +43,7 @@ QVariant TaskDetailViewModel::task() const {
 
 void TaskDetailViewModel::setTask(const QVariant& task) {
   if (given_ || !ctl_) return;
-  given_ = task.value<std::shared_ptr<TaskModel>>();
+  given_ = task.value<TaskPtr>();
   if (!given_) return;
   poll_ = std::make_unique<TaskDetailPoll>(*ctl_, *given_, clock_);
   // The tabs follow `currentTask`; the files tab's own list takes each new copy in place.
@@ -132,7 +132,8 @@ int TaskDetailViewModel::interval() const {
 QVariant TaskDetailViewModel::currentTask() const {
   // A copy of its own (the lists are shared until written), so that the tabs never hold the
   // screen's task itself.
-  return current() ? QVariant::fromValue(std::make_shared<TaskModel>(*current())) : QVariant();
+  return current() ? QVariant::fromValue(TaskPtr(std::make_shared<TaskModel>(*current())))
+                   : QVariant();
 }
 
 QVariantList TaskDetailViewModel::upPoints() const {

@@ -4,6 +4,7 @@
 // cycle; this adapts them for the page and its tabs.
 
 #include "data/task_detail_poll.h"
+#include "model/task_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -72,6 +73,6 @@ class TaskDetailViewModel : public QObject {
 
   TaskCtlProvider* ctl_ = nullptr;
   Clock& clock_;
-  std::shared_ptr<TaskModel> given_;
+  TaskPtr given_;
   std::unique_ptr<TaskDetailPoll> poll_;
 };
