@@ -4,7 +4,8 @@ import QtQuick.Window
 import Morvik
 
 // The home view: the page area over the bottom navigation, and the legal notice at the first
-// start. The feed page is made anew each time it is shown; the others keep their state.
+// start. The feed page is made anew each time it is shown, the settings page when it is first
+// shown; the task list and the settings page keep their state.
 Item {
     id: home
     objectName: "indexView"
@@ -35,9 +36,13 @@ Item {
             active: model.currentPage === "rss"
             source: "qrc:/Morvik/RssView.qml"
         }
-        ProfileView {
+        Loader {
+            property bool made: false
             anchors.fill: parent
+            active: made || model.currentPage === "more"
             visible: model.currentPage === "more"
+            source: "qrc:/Morvik/ProfileView.qml"
+            onLoaded: made = true
         }
     }
 
