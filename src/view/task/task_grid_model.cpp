@@ -271,15 +271,18 @@ void TaskGridModel::refresh() {
   if (!ctl_) return;
   const Display display = currentDisplay();
   Seen seen = currentSeen();
+  const QList<TaskPtr>& source = sourceList();
+  const bool searching = &source == &ctl_->searchResults;
+  const TaskGrid::ResultsQuery query =
+      TaskGrid::resultsQuery(searching, ctl_->searchKeyword, ctl_->globalConfig.filter);
   // Notifications of server totals, settings and the like leave the rows as they are.
-  if (display == display_ && seen == seen_) return;
+  if (display == display_ && seen == seen_ && query_ && *query_ == query) return;
   seen_ = std::move(seen);
   if (display.editMode != display_.editMode) trackerNames_.clear();
   const bool editModeToggled = display.editMode != display_.editMode;
   const bool displayChanged = !(display == display_);
   display_ = display;
 
-  const QList<TaskPtr>& source = sourceList();
   std::vector<Row> next;
   next.reserve(std::size_t(source.size()));
   const bool anySelection = !ctl_->selection.isEmpty();
@@ -290,9 +293,6 @@ void TaskGridModel::refresh() {
   const int allBefore = allCount_;
   const QString placeholderBefore = placeholder_;
   allCount_ = int(ctl_->allTasks.size());
-  const bool searching = &source == &ctl_->searchResults;
-  const TaskGrid::ResultsQuery query =
-      TaskGrid::resultsQuery(searching, ctl_->searchKeyword, ctl_->globalConfig.filter);
   const bool newQuery = query_ && !(*query_ == query);
   query_ = query;
   if (!source.isEmpty() || (searching && !ctl_->shownTasks.isEmpty()))
