@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <memory>
 
+class QIODevice;
+
 namespace ReplyParser {
 
 /// What reads the result of this thread's last parse in place. It is told to take its own copy
@@ -36,12 +38,18 @@ void lend(std::weak_ptr<const Borrower> borrower);
 /// Gives `body` the free room after its end that lets `parse` read it in place.
 void pad(QByteArray& body);
 
+/// Reads all that `device` has to read, with the room after it that lets `parse` read it in
+/// place. On a thread that trims (a worker, see `trim`), a large body is read into a buffer kept
+/// from one reply to the next while nothing else holds it: a worker that gets a large list each
+/// poll neither maps, faults in and zeroes fresh pages for it nor grows it as it reads.
+QByteArray readBody(QIODevice& device);
+
 /// The body size this thread's parser is sized for (0 when it holds no buffers).
 std::size_t capacity();
 
-/// The bytes of this thread's parser buffers and how many of them are in resident pages: the
-/// buffers are sized for the worst case of the largest body, and a parse touches only the part
-/// of them its body needs.
+/// The bytes of this thread's parser buffers and kept body buffer, and how many of them are in
+/// resident pages: the parser's buffers are sized for the worst case of the largest body, and a
+/// parse touches only the part of them its body needs.
 struct Footprint {
   std::size_t reserved = 0;
   std::size_t resident = 0;
@@ -49,9 +57,9 @@ struct Footprint {
 Footprint footprint();
 
 /// Called once a round of replies is done (a worker's poll): frees this thread's parser buffers
-/// when they are sized for bodies more than four times larger than the largest body parsed since
-/// the last call (and are larger than a small floor), and hands the freed pages back to the
-/// system. A worker whose replies stay large keeps its buffers.
+/// and kept body buffer when they are sized for bodies more than four times larger than the
+/// largest body parsed since the last call (and are larger than a small floor), and hands the
+/// freed pages back to the system. A worker whose replies stay large keeps its buffers.
 void trim();
 
 }  // namespace ReplyParser

@@ -298,8 +298,7 @@ void HttpClient::finish(QNetworkReply* reply) {
     r.statusCode = status.toInt();
     r.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     r.headers = reply->rawHeaderPairs();
-    if (reply->isOpen() && !tooLarge) r.body = reply->readAll();
-    ReplyParser::pad(r.body);
+    if (reply->isOpen() && !tooLarge) r.body = ReplyParser::readBody(*reply);
     const QByteArray type = r.header("Content-Type").value_or(QByteArray());
     r.jsonMarked = type.toLower().contains("json");
     if (!r.body.isEmpty()) {

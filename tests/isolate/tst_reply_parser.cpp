@@ -1,0 +1,103 @@
+// Reply bodies read for the thread's parser: whole, with room for its padding, and on a worker
+// thread into one buffer kept from reply to reply while nobody holds it.
+#include "isolate/reply_parser.h"
+
+#include <QBuffer>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+/// A JSON array of `count` numbers, more than a MiB from a few thousand on.
+QByteArray numbers(int count, int first) {
+  QByteArray text = "[";
+  for (int i = 0; i < count; ++i)
+    text += (i ? "," : "") + QByteArray::number(first + i) + ".0000000";
+  return text + "]";
+}
+
+QByteArray readFrom(const QByteArray& content) {
+  QBuffer device;
+  device.setData(content);
+  device.open(QIODevice::ReadOnly);
+  return ReplyParser::readBody(device);
+}
+
+qint64 lastOf(const QByteArray& body) {
+  simdjson::dom::array list;
+  if (ReplyParser::parse(body).get(list)) return -1;
+  return qint64(list.at(list.size() - 1).get_double().value());
+}
+
+void onWorkerThread(const std::function<void()>& run) {
+  QThread* thread = QThread::create([&] {
+    ReplyParser::trim();  // a worker: its rounds of replies end with a trim
+    run();
+  });
+  thread->start();
+  QVERIFY(thread->wait(10000));
+  delete thread;
+}
+
+}  // namespace
+
+class TestReplyParser : public QObject {
+  Q_OBJECT
+ private slots:
+  void bodiesAreReadWholeAndPadded_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("worker");
+    QTest::newRow("small") << 10 << false;
+    QTest::newRow("large") << 200000 << false;
+    QTest::newRow("small, worker") << 10 << true;
+    QTest::newRow("large, worker") << 200000 << true;
+  }
+  void bodiesAreReadWholeAndPadded() {
+    QFETCH(int, count);
+    QFETCH(bool, worker);
+    const auto check = [&] {
+      const QByteArray content = numbers(count, 1);
+      const QByteArray body = readFrom(content);
+      QCOMPARE(body, content);
+      QVERIFY(body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING));
+      QCOMPARE(lastOf(body), qint64(count));
+    };
+    if (worker)
+      onWorkerThread(check);
+    else
+      check();
+  }
+
+  // A worker's large bodies share one buffer once the one before is dropped; a body still held
+  // keeps its bytes, and the next one gets a buffer of its own.
+  void aWorkerReusesItsBufferOnlyWhenItIsFree() {
+    onWorkerThread([] {
+      QByteArray first = readFrom(numbers(200000, 1));
+      const char* buffer = first.constData();
+      first = QByteArray();
+      QByteArray second = readFrom(numbers(200000, 7));
+      QCOMPARE(second.constData(), buffer);
+      QCOMPARE(lastOf(second), qint64(200006));
+      const QByteArray third = readFrom(numbers(150000, 9));
+      QVERIFY(third.constData() != second.constData());
+      QCOMPARE(lastOf(second), qint64(200006));
+      QCOMPARE(lastOf(third), qint64(150008));
+    });
+  }
+
+  // Once the bodies have become much smaller, the kept buffer goes with the next trim.
+  void aTrimLetsTheBufferGoAfterSmallBodies() {
+    onWorkerThread([] {
+      const std::size_t large = std::size_t(readFrom(numbers(600000, 1)).size());
+      QVERIFY(ReplyParser::footprint().reserved >= large);
+      ReplyParser::trim();
+      QVERIFY(ReplyParser::footprint().reserved >= large);
+      QCOMPARE(lastOf(readFrom(numbers(10, 1))), qint64(10));
+      ReplyParser::trim();
+      QVERIFY(ReplyParser::footprint().reserved < large);
+    });
+  }
+};
+
+QTEST_GUILESS_MAIN(TestReplyParser)
+#include "tst_reply_parser.moc"
