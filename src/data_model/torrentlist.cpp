@@ -37,18 +37,18 @@ QList<TaskPtr> LastOfEach::take() {
 
 std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const ListSource& source,
                                              const QList<TaskPtr>& previous, const TmpModel& tmp,
-                                             QString* error) {
+                                             QString* error, RecordMemo* memo) {
   try {
     std::optional<ListUpdate> update;
     switch (source.type) {
       case NasType::tr:
-        update = convertTr(reply, source, previous);
+        update = convertTr(reply, source, previous, memo);
         break;
       case NasType::qb:
         update = convertQb(reply, source, previous, tmp);
         break;
       case NasType::aria2:
-        update = convertAria2(reply, source, previous);
+        update = convertAria2(reply, source, previous, memo);
         break;
       default:
         replyread::fail("server", "unknown kind");

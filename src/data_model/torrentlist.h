@@ -3,6 +3,7 @@
 // server's previous list and runtime record, so it can run on any thread: the worker converts
 // the lists that replace a server's list whole, the state object the rest.
 
+#include "data_model/record_memo.h"
 #include "model/nas_model.h"
 #include "model/ordered_map.h"
 #include "model/task_items.h"
@@ -15,7 +16,6 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
-
 
 namespace TorrentList {
 
@@ -44,11 +44,12 @@ struct ListSource {
 
 /// Converts one task-list reply. `previous` and `tmp` are the server's current list and runtime
 /// record; untouched tasks of `previous` are shared with the result, never changed. Tasks of the
-/// result that are new objects are not yet shared with anyone. Returns none, with the reason in
-/// `error`, when the reply does not have the expected form.
+/// result that are new objects are not yet shared with anyone. With `memo`, a Transmission or
+/// aria2 task whose element reads as one of the memo's last round is its record from then.
+/// Returns none, with the reason in `error`, when the reply does not have the expected form.
 std::optional<ListUpdate> convertTorrentList(simdjson::dom::element reply, const ListSource& source,
                                              const QList<TaskPtr>& previous, const TmpModel& tmp,
-                                             QString* error);
+                                             QString* error, RecordMemo* memo = nullptr);
 
 /// Converts the torrents of a Transmission reply of recently active torrents without merging
 /// them into a list: the result carries the removed ids. None, with the reason in `error`, when
@@ -57,8 +58,11 @@ std::optional<ListUpdate> convertRecentlyActive(simdjson::dom::element reply,
                                                 const ListSource& source, QString* error);
 
 /// Merges a result of convertRecentlyActive into `previous`, the server's list, exactly as
-/// convertTorrentList merges such a reply: the tasks it names come first, in reply order, the
-/// removed ones go, and the server's tags are gathered again.
-ListUpdate mergeRecentlyActive(const ListUpdate& recent, const QList<TaskPtr>& previous);
+/// convertTorrentList merges such a reply: the tasks it names that are new or read differently
+/// come first, in reply order (one that reads as before keeps its record and place), the
+/// removed ones go, and the server's tags are gathered again. A record kept so stands in `memo`
+/// for the one read.
+ListUpdate mergeRecentlyActive(const ListUpdate& recent, const QList<TaskPtr>& previous,
+                               RecordMemo* memo = nullptr);
 
 }  // namespace TorrentList

@@ -234,7 +234,8 @@ TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared)
 
 }  // namespace
 
-ListUpdate convertAria2(Element reply, const ListSource& source, const QList<TaskPtr>& previous) {
+ListUpdate convertAria2(Element reply, const ListSource& source, const QList<TaskPtr>& previous,
+                        RecordMemo* memo) {
   static const FieldTable table{"result"};
   const std::optional<Element> result = Members(object(reply, "reply"), table).get(0);
   ListUpdate update;
@@ -256,7 +257,8 @@ ListUpdate convertAria2(Element reply, const ListSource& source, const QList<Tas
     const Array wrapped = array(call, "result element");
     if (wrapped.size() == 0) fail("result element", "empty");
     for (Element status : array(wrapped.at(0).value_unsafe(), "result element")) {
-      TaskPtr t = aria2Task(status, source, shared);
+      TaskPtr t =
+          readWithMemo(status, memo, [&](Element e) { return aria2Task(e, source, shared); });
       const std::string_view gid = idBytes(t->gid);
       tasks.add(std::move(t), gid);
     }

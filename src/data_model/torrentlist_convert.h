@@ -15,10 +15,10 @@ namespace TorrentList {
 /// A Transmission "torrent-get" reply: a full list, or the recently active torrents with
 /// "removed" merged into `previous`.
 ListUpdate convertTr(replyread::Element reply, const ListSource& source,
-                     const QList<TaskPtr>& previous);
+                     const QList<TaskPtr>& previous, RecordMemo* memo = nullptr);
 /// The torrents of a Transmission "torrent-get" reply, unmerged: for a list of recently active
 /// torrents the result carries the removed ids and no tags.
-ListUpdate readTr(replyread::Element reply, const ListSource& source);
+ListUpdate readTr(replyread::Element reply, const ListSource& source, RecordMemo* memo = nullptr);
 /// A qBittorrent sync reply: a full update, or an increment merged into `previous` and the
 /// tracker map of `tmp`.
 ListUpdate convertQb(replyread::Element reply, const ListSource& source,
@@ -26,7 +26,7 @@ ListUpdate convertQb(replyread::Element reply, const ListSource& source,
 /// An aria2 multicall of tellStopped, tellWaiting and tellActive. A reply without a "result"
 /// list keeps `previous`.
 ListUpdate convertAria2(replyread::Element reply, const ListSource& source,
-                        const QList<TaskPtr>& previous);
+                        const QList<TaskPtr>& previous, RecordMemo* memo = nullptr);
 
 /// Collects the tasks of a reply keeping one per id, the last of each, at its own place: a reply
 /// that names a task twice is read by its last mention. Each task's id is taken as the task is

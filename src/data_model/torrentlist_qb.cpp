@@ -278,15 +278,22 @@ ListUpdate incrementQb(const QbReply& r, const ListSource& source, const QList<T
   const QSet<QString> keys(wanted.keyBegin(), wanted.keyEnd());
   const TrackerIndex trackers(map, &keys);
   // Each task goes to the front in turn: the last one named ends up first. Every hash is named
-  // once: of a repeated one, only the last member counts.
+  // once: of a repeated one, only the last member counts. A task named for values we do not
+  // read (its activity time, say) reads as before: it keeps its record and its place.
   QList<TaskPtr> front;
   front.reserve(qsizetype(named.size()));
   QbShared shared;
   for (const auto& [hash, torrent] : named) {
     const qsizetype at = wanted.value(hash);
-    front.append(at >= 0
-                     ? changedQbTask(*previous[at], torrent, trackers, shared)
-                     : newQbTask(hash, torrent, source, trackers.trackersOf(hash), shared, true));
+    if (at < 0) {
+      front.append(newQbTask(hash, torrent, source, trackers.trackersOf(hash), shared, true));
+      continue;
+    }
+    TaskPtr merged = changedQbTask(*previous[at], torrent, trackers, shared);
+    if (*merged == *previous[at])
+      taken[std::size_t(at)] = false;
+    else
+      front.append(std::move(merged));
   }
 
   QSet<QString> removed;

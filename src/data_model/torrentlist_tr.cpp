@@ -3,6 +3,7 @@
 #include "data_model/torrentlist_convert.h"
 #include "isolate/downloader/transmission_fields.h"
 
+#include <QHash>
 #include <QSet>
 
 using namespace replyread;
@@ -379,7 +380,7 @@ PeerModel trPeer(Element e) {
   return m;
 }
 
-ListUpdate readTr(Element reply, const ListSource& source) {
+ListUpdate readTr(Element reply, const ListSource& source, RecordMemo* memo) {
   static const FieldTable replyTable{"arguments"};
   enum { torrentsMember, removedMember };
   static const FieldTable argumentsTable{"torrents", "removed"};
@@ -395,8 +396,11 @@ ListUpdate readTr(Element reply, const ListSource& source) {
   LastOfEach tasks(list.size());
   Interner texts;
   for (Element torrent : list) {
-    auto t = std::make_shared<TaskModel>();
-    readTrTask(torrent, source.nasUuid, &texts, *t);
+    TaskPtr t = readWithMemo(torrent, memo, [&](Element e) {
+      auto made = std::make_shared<TaskModel>();
+      readTrTask(e, source.nasUuid, &texts, *made);
+      return made;
+    });
     const std::string_view id = idBytes(t->id);
     tasks.add(std::move(t), id);
   }
@@ -411,25 +415,45 @@ ListUpdate readTr(Element reply, const ListSource& source) {
   return update;
 }
 
-ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPtr>& previous) {
-  ListUpdate update = readTr(reply, source);
-  return update.removed ? mergeRecentlyActive(update, previous) : update;
+ListUpdate convertTr(Element reply, const ListSource& source, const QList<TaskPtr>& previous,
+                     RecordMemo* memo) {
+  ListUpdate update = readTr(reply, source, memo);
+  return update.removed ? mergeRecentlyActive(update, previous, memo) : update;
 }
 
-ListUpdate mergeRecentlyActive(const ListUpdate& recent, const QList<TaskPtr>& previous) {
-  QSet<qint64> dropped;
-  dropped.reserve(recent.tasks.size());
-  for (const TaskPtr& t : recent.tasks) dropped.insert(t->id);
+ListUpdate mergeRecentlyActive(const ListUpdate& recent, const QList<TaskPtr>& previous,
+                               RecordMemo* memo) {
+  if (recent.tasks.isEmpty() && (!recent.removed || recent.removed->isEmpty())) {
+    ListUpdate update;
+    update.kind = recent.kind;
+    update.tasks = previous;
+    update.tags = tagsOf(update.tasks);
+    return update;
+  }
+  QHash<qint64, qsizetype> placeOf;
+  placeOf.reserve(previous.size());
+  for (qsizetype i = 0; i < previous.size(); ++i) placeOf.insert(previous[i]->id, i);
   QSet<qint64> gone;
   if (recent.removed) gone = QSet<qint64>(recent.removed->cbegin(), recent.removed->cend());
+  // Transmission names a torrent for some time after any activity, also when nothing we show
+  // of it changed: such a torrent keeps its record and its place, and only the others come first.
+  QSet<qint64> moved;
+  moved.reserve(recent.tasks.size());
   ListUpdate update;
   update.kind = recent.kind;
   update.tasks.reserve(recent.tasks.size() + previous.size());
   for (const TaskPtr& t : recent.tasks) {
+    const auto at = placeOf.constFind(t->id);
+    if (at != placeOf.cend() && previous[*at] == t) continue;
+    if (at != placeOf.cend() && *previous[*at] == *t) {
+      if (memo) memo->replace(t.get(), previous[*at]);
+      continue;
+    }
+    moved.insert(t->id);
     if (!gone.contains(t->id)) update.tasks.append(t);
   }
   for (const TaskPtr& t : previous) {
-    if (!dropped.contains(t->id) && !gone.contains(t->id)) update.tasks.append(t);
+    if (!moved.contains(t->id) && !gone.contains(t->id)) update.tasks.append(t);
   }
   update.tags = tagsOf(update.tasks);
   return update;

@@ -55,8 +55,10 @@ void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
   std::optional<TorrentList::ListUpdate> update;
   if (doc && *doc) {
     const QList<TaskPtr> none;
-    update = TorrentList::convertTorrentList(
-        (*doc)->root(), {kind, uuid}, sent->known() ? sent->tasks() : none, TmpModel(), nullptr);
+    sent->memo().beginRound();
+    update = TorrentList::convertTorrentList((*doc)->root(), {kind, uuid},
+                                             sent->known() ? sent->tasks() : none, TmpModel(),
+                                             nullptr, &sent->memo());
   }
   // A list merged into nothing would lose the tasks it does not name; one that does not convert
   // goes as it came, for the interface to report.

@@ -1,5 +1,7 @@
 #include "isolate/sent_list.h"
 
+#include <QSet>
+
 namespace TorrentList {
 
 namespace {
@@ -15,8 +17,17 @@ QString idOf(const TaskModel& t) {
 bool SentList::take(ListUpdate& update) {
   bool changed = !known_ || update.tasks.size() != tasks_.size() || update.tags != tags_;
   if (known_ && !tasks_.isEmpty()) {
-    // Most polls keep the order: a task is first looked for at its own place.
+    // Most polls keep the order: a task is first looked for at its own place. A record sent
+    // before (merged in, or read again unchanged) may stand elsewhere: only the order changed.
+    QSet<const TaskModel*> sentRecords;
     QHash<QString, qsizetype> placeOf;
+    const auto sentBefore = [&](const TaskModel* t) {
+      if (sentRecords.isEmpty()) {
+        sentRecords.reserve(tasks_.size());
+        for (const TaskPtr& s : std::as_const(tasks_)) sentRecords.insert(s.get());
+      }
+      return sentRecords.contains(t);
+    };
     const auto previousOf = [&](qsizetype i, const TaskModel& t) -> const TaskPtr* {
       if (i < tasks_.size() && tasks_[i]->uuid == t.uuid) return &tasks_[i];
       if (placeOf.isEmpty()) {
@@ -28,9 +39,14 @@ bool SentList::take(ListUpdate& update) {
     };
     for (qsizetype i = 0; i < update.tasks.size(); ++i) {
       TaskPtr& now = update.tasks[i];
-      if (i < tasks_.size() && now == tasks_[i]) continue;  // merged in unchanged
+      if (i < tasks_.size() && now == tasks_[i]) continue;
+      if (sentBefore(now.get())) {
+        changed = true;
+        continue;
+      }
       const TaskPtr* before = previousOf(i, *now);
-      if (before && (*before == now || **before == *now)) {
+      if (before && **before == *now) {
+        memo_.replace(now.get(), *before);
         now = *before;
         changed |= i >= tasks_.size() || tasks_[i] != now;
       } else {
@@ -38,6 +54,7 @@ bool SentList::take(ListUpdate& update) {
       }
     }
   }
+  memo_.endRound();
   known_ = true;
   tasks_ = update.tasks;
   tags_ = update.tags;
@@ -45,6 +62,7 @@ bool SentList::take(ListUpdate& update) {
 }
 
 void SentList::forget() {
+  memo_.clear();
   known_ = false;
   tasks_.clear();
   tags_.reset();

@@ -20,6 +20,9 @@ class SentList {
   bool known() const { return known_; }
   /// The tasks last sent, shared with the interface thread; neither side changes a record.
   const QList<TaskPtr>& tasks() const { return tasks_; }
+  /// The records read from the elements of the replies before, for the next conversion; a round
+  /// begun before it ends with take().
+  RecordMemo& memo() { return memo_; }
 
   /// Takes `update`, a whole list converted from a reply, as the list sent next: each task that
   /// reads as the one of the same id sent before is replaced by that object. Returns false when
@@ -32,6 +35,7 @@ class SentList {
   bool known_ = false;
   QList<TaskPtr> tasks_;
   std::optional<QStringList> tags_;
+  RecordMemo memo_;
 };
 
 }  // namespace TorrentList

@@ -91,11 +91,14 @@ class TestTorrentList : public QObject {
     QCOMPARE(s.task("Seed.Alpha.2023.mkv").category, QStringLiteral("movies"));
     const TaskModel gammaBefore = s.task("Missing.Gamma.iso");
     const TaskPtr alpha = s.list()[1];
+    const TaskPtr betaBefore = s.list()[3];
 
-    // Gamma paused and given a second tracker, beta's seeding time changed, delta removed.
+    // Gamma paused and given a second tracker, delta removed; beta's seeding time changed, which
+    // no record holds, so beta keeps its record and its place.
     QVERIFY(s.update(fixture(qPrintable(prefix + "-maindata-increment.json"))));
-    QCOMPARE(s.titles(), (QStringList{"seed beta", "Missing.Gamma.iso", "Seed.Alpha.2023.mkv"}));
-    QCOMPARE(s.list()[2], alpha);  // untouched tasks stay the same objects
+    QCOMPARE(s.titles(), (QStringList{"Missing.Gamma.iso", "Seed.Alpha.2023.mkv", "seed beta"}));
+    QCOMPARE(s.list()[1], alpha);  // untouched tasks stay the same objects
+    QCOMPARE(s.list()[2], betaBefore);
     const TaskModel& gamma = s.task("Missing.Gamma.iso");
     QCOMPARE(gamma.status, TorrentStatus::pausedDL);
     QCOMPARE(hostsOf(gamma), (QStringList{"http://127.0.0.1:9", "http://127.0.0.1:10"}));
@@ -268,7 +271,10 @@ class TestTorrentList : public QObject {
     QVERIFY(direct.update(doc));
     QVERIFY(TorrentList::updateTorrentList(ahead.ctl, doc, ahead.nas, prepared));
     QCOMPARE(direct.list().size(), 1497);
-    QCOMPARE(direct.titles().first(), QStringLiteral("T1400"));
+    // The odd ones got a label and come first; the even ones read as before and stay.
+    QCOMPARE(direct.titles().first(), QStringLiteral("T1399"));
+    QCOMPARE(direct.titles().last(), QStringLiteral("T1500"));
+    QCOMPARE(direct.titles()[600], QStringLiteral("T1"));
     QCOMPARE(ahead.titles(), direct.titles());
     for (qsizetype i = 0; i < direct.list().size(); ++i) {
       QVERIFY(ahead.list()[i]->toJson() == direct.list()[i]->toJson());
@@ -324,9 +330,9 @@ class TestTorrentList : public QObject {
     QCOMPARE(s.task("missing delta").dateModel.eta, unknownEta);
     QCOMPARE(s.task("Seed.Alpha.2023.mkv").sizeModel.progress, 1.0);
 
-    // Torrent 3 stopped, torrent 4 removed.
+    // Torrent 3 stopped and comes first, torrent 4 removed; 1 and 2 are named as they were.
     QVERIFY(s.update(fixture(qPrintable(prefix + "-torrent-get-recently-active.json"))));
-    QCOMPARE(s.titles(), (QStringList{"Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso"}));
+    QCOMPARE(s.titles(), (QStringList{"Missing.Gamma.iso", "Seed.Alpha.2023.mkv", "seed beta"}));
     QCOMPARE(s.task("Missing.Gamma.iso").status, TorrentStatus::paused);
   }
 
@@ -349,6 +355,45 @@ class TestTorrentList : public QObject {
     QCOMPARE(s.nas.tmp->tags, (QStringList{"x", "l3", "l1", "l2", "l4", "l6"}));
     QVERIFY(s.update(replyOf(R"({"arguments":{"torrents":[],"removed":[]}})")));
     QCOMPARE(s.list().size(), 6);
+  }
+
+  // A daemon names tasks for values the records do not hold (Transmission for a while after
+  // any activity, qBittorrent for activity times): such a task keeps its record and its place,
+  // a changed one comes first.
+  void namedButUnchangedKeepsItsPlace_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("full");
+    QTest::addColumn<QByteArray>("named");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("tr recently active")
+        << int(NasType::tr)
+        << R"({"arguments":{"torrents":[)" + trTorrent(1) + "," + trTorrent(2) + "," +
+               trTorrent(3) + "]}}"
+        << R"({"arguments":{"torrents":[)" + trTorrent(3, R"(,"activityDate":9)") + "," +
+               trTorrent(2, R"(,"rateDownload":9)") + R"(],"removed":[]}})"
+        << QStringList{"T2", "T1", "T3"};
+    QTest::newRow("qb increment")
+        << int(NasType::qb)
+        << kQbBase + QByteArray(R"("h1":)") + qbTorrent("one") + R"(,"h2":)" + qbTorrent("two") +
+               R"(,"h3":)" + qbTorrent("three") + "}}"
+        << QByteArray(
+               R"({"rid":2,"torrents":{"h3":{"time_active":9,"dlspeed":2},"h2":{"dlspeed":9}}})")
+        << QStringList{"two", "one", "three"};
+  }
+  void namedButUnchangedKeepsItsPlace() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, full);
+    QFETCH(QByteArray, named);
+    QFETCH(QStringList, titles);
+    Setup s{NasType(kind)};
+    QVERIFY(s.update(replyOf(full)));
+    const TaskPtr first = s.list()[0];
+    const TaskPtr last = s.list()[2];
+    QVERIFY(s.update(replyOf(named)));
+    QCOMPARE(s.titles(), titles);
+    QCOMPARE(s.list()[1], first);
+    QCOMPARE(s.list()[2], last);
+    QCOMPARE(s.list()[0]->speedModel.dl, qint64(9));
   }
 
   void transmissionFiles() {

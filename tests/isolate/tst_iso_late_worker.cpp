@@ -302,15 +302,20 @@ class TestIsoLateWorker : public QObject {
         << NasType::tr << trList({t1, t2, t3}) << trList({t1}, "[]") << true << QList<int>{0, 1, 2};
     QTest::newRow("tr recently active, nothing")
         << NasType::tr << trList({t1, t2, t3}) << trList({}, "[]") << true << QList<int>{0, 1, 2};
-    QTest::newRow("tr recently active, moved to the front")
-        << NasType::tr << trList({t1, t2, t3}) << trList({t3}, "[]") << false
-        << QList<int>{2, 0, 1};
+    // Transmission names torrents for a while after any activity: one that reads as before
+    // keeps its place, a changed one comes first.
+    QTest::newRow("tr recently active, the same, kept in place")
+        << NasType::tr << trList({t1, t2, t3}) << trList({t3, t2}, "[]") << true
+        << QList<int>{0, 1, 2};
+    QTest::newRow("tr recently active, changed, to the front")
+        << NasType::tr << trList({t1, t2, t3})
+        << trList({trTorrent(3, R"(,"rateDownload":9)")}, "[]") << false << QList<int>{-1, 0, 1};
     QTest::newRow("tr recently active, removed")
         << NasType::tr << trList({t1, t2, t3}) << trList({}, "[2]") << false << QList<int>{0, 2};
     QTest::newRow("tr recently active, changed")
         << NasType::tr << trList({t1, t2, t3})
         << trList({trTorrent(1, R"(,"x":1)"), trTorrent(2, R"(,"rateDownload":9)")}, "[]") << false
-        << QList<int>{0, -1, 2};
+        << QList<int>{-1, 0, 2};
     QTest::newRow("qb increment naming nothing")
         << NasType::qb << QByteArray(kQbBase) + R"("h1":)" + qbTorrent("one") + "}}"
         << QByteArray(R"({"rid":13,"server_state":{"dl_info_speed":0},"torrents":{}})") << true
@@ -337,6 +342,46 @@ class TestIsoLateWorker : public QObject {
     QList<int> places;
     for (const TaskPtr& t : after->preparedList->tasks) places << int(firstTasks.indexOf(t));
     QCOMPARE(places, shared);
+  }
+
+  // An element that changed only in what no record holds is sent as the record sent before,
+  // and read again so in the polls that follow; a real change after that is seen.
+  void anElementReadAgainGivesTheRecordSent_data() {
+    QTest::addColumn<NasType>("kind");
+    QTest::addColumn<QByteArrayList>("polls");
+    QTest::newRow("aria2") << NasType::aria2
+                           << QByteArrayList{
+                                  aria2List({aria2Status("a", "100", "10", "0")}),
+                                  aria2List({aria2Status("a", "100", "10", "0", R"(,"x":"1")")}),
+                                  aria2List({aria2Status("a", "100", "10", "0", R"(,"x":"1")")}),
+                                  aria2List({aria2Status("a", "100", "10", "3", R"(,"x":"1")")})};
+    QTest::newRow("tr recently active")
+        << NasType::tr
+        << QByteArrayList{trList({trTorrent(1), trTorrent(2)}),
+                          trList({trTorrent(2, R"(,"x":1)")}, "[]"),
+                          trList({trTorrent(2, R"(,"x":1)")}, "[]"),
+                          trList({trTorrent(2, R"(,"x":1,"rateDownload":3)")}, "[]")};
+  }
+  void anElementReadAgainGivesTheRecordSent() {
+    QFETCH(NasType, kind);
+    QFETCH(QByteArrayList, polls);
+    auto script = std::make_shared<FakeScript>();
+    FakeDownloader client(kind, script);
+    const auto sent = std::make_shared<TorrentList::SentList>();
+    QList<TaskPtr> lists[4];
+    QList<bool> unchanged;
+    for (int i = 0; i < 4; ++i) {
+      const auto msg = listOfPoll(*script, client, sent, polls[i]);
+      QVERIFY(msg && msg->preparedList);
+      lists[i] = msg->preparedList->tasks;
+      unchanged << msg->preparedList->unchanged;
+    }
+    QCOMPARE(unchanged, (QList<bool>{false, true, true, false}));
+    const TaskPtr& last = lists[0].last();
+    QCOMPARE(lists[1].last(), last);
+    QCOMPARE(lists[2].last(), last);
+    QVERIFY(lists[3].first() != last);
+    QCOMPARE(lists[3].first()->speedModel.dl, qint64(3));
   }
 
   void failedStepsAreSentAsErrorsAndQbAuthEndsTheLoop() {
