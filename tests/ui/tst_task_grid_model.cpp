@@ -183,10 +183,19 @@ class TestTaskGridModel : public QObject {
       for (int n = int(rng.bounded(8)); n > 0; --n)
         next.insert(int(rng.bounded(int(next.size()) + 1)), pool[int(rng.bounded(400))]);
       QList<TaskPtr> unique;
-      QSet<const TaskModel*> seen;
+      QSet<QString> seen;
       for (const TaskPtr& t : next) {
-        if (!seen.contains(t.get())) unique.append(t);
-        seen.insert(t.get());
+        const QString key = TaskGridModel::keyOf(*t);
+        if (!seen.contains(key)) unique.append(t);
+        seen.insert(key);
+      }
+      // Some tasks come with new records; the old ones may come back later.
+      for (TaskPtr& t : unique) {
+        if (rng.bounded(8) != 0) continue;
+        auto changed = std::make_shared<TaskModel>(*t);
+        changed->speedModel.dl = rng.bounded(5000);
+        t = changed;
+        pool[int(rng.bounded(400))] = changed;
       }
       if (round % 3 == 1) {  // a few moved
         for (int n = 0; n < 5 && unique.size() > 1; ++n)
@@ -200,6 +209,47 @@ class TestTaskGridModel : public QObject {
     }
     QCOMPARE(shadow.resets, 0);
     QVERIFY(shadow.moves > 0);
+  }
+
+  // A new order of many rows is one layout change; the rows are found by their keys after it.
+  void aNewOrderOfManyRowsIsOneLayoutChange() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    QAbstractItemModelTester tester(&model);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 600; ++i) tasks.append(task("a", QString("h%1").arg(i)));
+    rig.show(tasks);
+    Shadow shadow(model);
+    std::reverse(tasks.begin(), tasks.end());
+    rig.show(tasks);
+    QCOMPARE(shadow.layouts, 1);
+    QCOMPARE(shadow.moves, 0);
+    QCOMPARE(shadow.keys, keysOf(tasks));
+    tasks.move(10, 400);
+    tasks.removeAt(3);
+    rig.show(tasks);
+    QCOMPARE(shadow.keys, keysOf(tasks));
+    for (int i = 0; i < model.count(); ++i) QCOMPARE(model.rowOf(model.keyAt(i)), i);
+  }
+
+  // A task listed twice, with the same record or another, is one row, where it first appears.
+  void aTaskListedTwiceIsOneRow() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    QAbstractItemModelTester tester(&model);
+    const TaskPtr a = task("a", "a"), b = task("a", "b"), c = task("a", "c");
+    rig.show({a, b});
+    Shadow shadow(model);
+    const auto newerB = std::make_shared<TaskModel>(*b);
+    newerB->speedModel.dl = 7;
+    rig.show({c, b, a, newerB, c});
+    QCOMPARE(shadow.keys, keysOf({c, b, a}));
+    QCOMPARE(model.taskAt(1), b);
+    rig.show({newerB, a, newerB});
+    QCOMPARE(shadow.keys, keysOf({b, a}));
+    QCOMPARE(model.taskAt(0), TaskPtr(newerB));
+    QCOMPARE(model.rowOf(TaskGridModel::keyOf(*a)), 1);
+    QCOMPARE(model.rowOf(TaskGridModel::keyOf(*c)), -1);
   }
 
   void sourceListInEditModeSearch() {

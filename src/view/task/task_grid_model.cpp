@@ -77,7 +77,10 @@ int TaskGridModel::allCount() const {
 }
 
 int TaskGridModel::rowOf(const QString& key) const {
-  return rowOfKey_.value(key, -1);
+  const int slot = slotOfKey_.value(key, -1);
+  if (slot < 0) return -1;
+  indexRows();
+  return rowOfSlot_[std::size_t(slot)];
 }
 
 QString TaskGridModel::keyAt(int row) const {
@@ -235,9 +238,23 @@ TaskGridModel::Display TaskGridModel::currentDisplay() const {
   return d;
 }
 
-bool TaskGridModel::isSelected(const TaskModel& task) const {
-  const QStringList* keys = ctl_->selection.find(task.nasUUID);
-  return keys && keys->contains(selectionKey(task));
+bool TaskGridModel::isSelected(const TaskModel& task, Making& making) const {
+  if (ctl_->selection.isEmpty()) return false;
+  if (!making.selected) {
+    making.selected.emplace();
+    for (const auto& [uuid, keys] : ctl_->selection)
+      making.selected->insert(uuid, QSet<QString>(keys.cbegin(), keys.cend()));
+  }
+  const auto it = making.selected->constFind(task.nasUUID);
+  return it != making.selected->cend() && it->contains(selectionKey(task));
+}
+
+TaskGridModel::Row TaskGridModel::rowFor(const TaskPtr& task, Making& making) const {
+  Row row;
+  row.task = task;
+  row.tmdb = ctl_->movieMatchOf(*task);
+  row.selected = isSelected(*task, making);
+  return row;
 }
 
 TaskGridModel::Seen TaskGridModel::currentSeen() const {
@@ -257,12 +274,9 @@ void TaskGridModel::replaceTasks(const QList<TaskPtr>& tasks) {
   }
   std::sort(rows.begin(), rows.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  const bool anySelection = !ctl_->selection.isEmpty();
+  Making making;
   bool any = false;
-  for (auto& [row, t] : rows) {
-    const Row& was = rows_[std::size_t(row)];
-    any |= updateRow(row, Row{was.key, t, ctl_->movieMatchOf(*t), anySelection && isSelected(*t)});
-  }
+  for (auto& [row, t] : rows) any |= updateRow(row, rowFor(t, making));
   flushChanged();
   if (any) emit refreshed();
 }
@@ -277,18 +291,16 @@ void TaskGridModel::refresh() {
       TaskGrid::resultsQuery(searching, ctl_->searchKeyword, ctl_->globalConfig.filter);
   // Notifications of server totals, settings and the like leave the rows as they are.
   if (display == display_ && seen == seen_ && query_ && *query_ == query) return;
+  Making making;
+  making.selectionChanged = !(seen.selection == seen_.selection);
+  making.matchesChanged = !(ctl_->movieMatches == matches_);
+  if (making.matchesChanged) matches_ = ctl_->movieMatches;
   seen_ = std::move(seen);
   if (display.editMode != display_.editMode) trackerNames_.clear();
   const bool editModeToggled = display.editMode != display_.editMode;
   const bool displayChanged = !(display == display_);
   display_ = display;
 
-  std::vector<Row> next;
-  next.reserve(std::size_t(source.size()));
-  const bool anySelection = !ctl_->selection.isEmpty();
-  for (const TaskPtr& t : source) {
-    next.push_back(Row{QString(), t, ctl_->movieMatchOf(*t), anySelection && isSelected(*t)});
-  }
   const int before = count();
   const int allBefore = allCount_;
   const QString placeholderBefore = placeholder_;
@@ -300,12 +312,7 @@ void TaskGridModel::refresh() {
   else
     placeholder_ =
         ctl_->allTasks.isEmpty() ? QStringLiteral("waiting") : QStringLiteral("filtered");
-  if (!updateInOrder(next)) {
-    for (Row& r : next) {
-      if (r.key.isEmpty()) r.key = keyOf(*r.task);
-    }
-    applyRows(std::move(next));
-  }
+  if (!updateInOrder(source, making)) applyRows(source, making);
   if (displayChanged && !rows_.empty()) {
     emit dataChanged(
         index(0), index(count() - 1),
@@ -318,23 +325,32 @@ void TaskGridModel::refresh() {
   emit refreshed();
 }
 
-bool TaskGridModel::updateInOrder(std::vector<Row>& next) {
+bool TaskGridModel::updateInOrder(const QList<TaskPtr>& source, Making& making) {
   // Most polls keep the order: the same task objects, or new ones of the same tasks, in place.
-  if (next.size() != rows_.size()) return false;
-  for (std::size_t i = 0; i < next.size(); ++i) {
-    const TaskModel& now = *next[i].task;
-    const TaskModel& was = *rows_[i].task;
+  if (source.size() != qsizetype(rows_.size())) return false;
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    const TaskModel& now = *source[i];
+    const TaskModel& was = *rows_[std::size_t(i)].task;
     if (&now != &was && (now.uuid != was.uuid || now.nasUUID != was.nasUUID)) return false;
-    next[i].key = rows_[i].key;
   }
-  for (std::size_t i = 0; i < next.size(); ++i) updateRow(int(i), std::move(next[i]));
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    if (!madeAlike(rows_[std::size_t(i)], source[i], making))
+      updateRow(int(i), rowFor(source[i], making));
+  }
   flushChanged();
   return true;
 }
 
 bool TaskGridModel::updateRow(int i, Row&& next) {
-  const RoleSet roles = changedRoles(rows_[std::size_t(i)], next);
-  rows_[std::size_t(i)] = std::move(next);
+  Row& row = rows_[std::size_t(i)];
+  const RoleSet roles = changedRoles(row, next);
+  if (row.task != next.task) {
+    slotOfTask_.remove(row.task.get());
+    slotOfTask_.insert(next.task.get(), row.slot);
+  }
+  row.task = std::move(next.task);
+  row.tmdb = std::move(next.tmdb);
+  row.selected = next.selected;
   if (roles == 0) return false;
   if (roles != changedSet_ || changedTo_ != i - 1) flushChanged();
   if (changedFrom_ < 0) changedFrom_ = i;
@@ -392,31 +408,73 @@ TaskGridModel::RoleSet TaskGridModel::changedRoles(const Row& a, const Row& b) c
   return roles;
 }
 
-void TaskGridModel::removeGone(const QHash<QString, qsizetype>& nextIndex) {
+void TaskGridModel::adopt(Row& row) {
+  if (!freeSlots_.empty()) {
+    row.slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    row.slot = int(rowOfSlot_.size());
+    rowOfSlot_.push_back(-1);
+  }
+  slotOfKey_.insert(row.key, row.slot);
+  slotOfTask_.insert(row.task.get(), row.slot);
+}
+
+void TaskGridModel::release(const Row& row) {
+  slotOfKey_.remove(row.key);
+  slotOfTask_.remove(row.task.get());
+  trackerNames_.remove(row.key);
+  rowOfSlot_[std::size_t(row.slot)] = -1;
+  freeSlots_.push_back(row.slot);
+}
+
+void TaskGridModel::indexRows() const {
+  if (rowsIndexed_) return;
+  for (int i = 0; i < int(rows_.size()); ++i)
+    rowOfSlot_[std::size_t(rows_[std::size_t(i)].slot)] = i;
+  rowsIndexed_ = true;
+}
+
+void TaskGridModel::removeGone(const std::vector<char>& listed) {
+  const auto gone = [&](qsizetype i) { return !listed[std::size_t(rows_[std::size_t(i)].slot)]; };
   qsizetype end = qsizetype(rows_.size());
   while (end > 0) {
-    if (nextIndex.contains(rows_[std::size_t(end - 1)].key)) {
+    if (!gone(end - 1)) {
       --end;
       continue;
     }
     qsizetype first = end - 1;
-    while (first > 0 && !nextIndex.contains(rows_[std::size_t(first - 1)].key)) --first;
+    while (first > 0 && gone(first - 1)) --first;
     beginRemoveRows({}, int(first), int(end - 1));
-    for (qsizetype i = first; i < end; ++i) trackerNames_.remove(rows_[std::size_t(i)].key);
+    for (qsizetype i = first; i < end; ++i) release(rows_[std::size_t(i)]);
     rows_.erase(rows_.begin() + first, rows_.begin() + end);
+    rowsIndexed_ = false;
     endRemoveRows();
     end = first;
   }
 }
 
-void TaskGridModel::placeInOrder(std::vector<Row>& next) {
-  // Targets of the present rows in their current order; the longest increasing run stays put.
-  QHash<QString, qsizetype> target;
-  target.reserve(qsizetype(next.size()));
-  for (qsizetype i = 0; i < qsizetype(next.size()); ++i) target.insert(next[std::size_t(i)].key, i);
-  std::vector<qsizetype> targets;
-  targets.reserve(rows_.size());
-  for (const Row& r : rows_) targets.push_back(target.value(r.key));
+void TaskGridModel::moveRow(qsizetype from, qsizetype to, std::vector<qsizetype>& targets,
+                            std::vector<qsizetype>& rowOfTarget) {
+  // Only the rows the moved one passes shift by one.
+  beginMoveRows({}, int(from), int(from), {}, int(from < to ? to + 1 : to));
+  const qsizetype low = std::min(from, to);
+  const qsizetype high = std::max(from, to);
+  const auto rotate = [&](auto& v) {
+    if (from < to)
+      std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+    else
+      std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+  };
+  rotate(rows_);
+  rotate(targets);
+  for (qsizetype i = low; i <= high; ++i) rowOfTarget[std::size_t(targets[std::size_t(i)])] = i;
+  rowsIndexed_ = false;
+  endMoveRows();
+}
+
+void TaskGridModel::placeInOrder(std::vector<qsizetype>& targets) {
+  // The longest increasing run of the rows' new places stays put; the others move.
   if (std::is_sorted(targets.begin(), targets.end())) return;
   const std::vector<bool> kept = longestIncreasing(targets);
   const auto movers = qsizetype(std::count(kept.begin(), kept.end(), false));
@@ -436,6 +494,7 @@ void TaskGridModel::placeInOrder(std::vector<Row>& next) {
       sorted.push_back(std::move(rows_[std::size_t(order[std::size_t(i)])]));
     }
     rows_ = std::move(sorted);
+    rowsIndexed_ = false;
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList moved;
     moved.reserve(persistent.size());
@@ -445,85 +504,121 @@ void TaskGridModel::placeInOrder(std::vector<Row>& next) {
     return;
   }
 
-  // Single moves: each row out of place goes right after the present row that precedes it in
-  // the new order; rows are found by their target, an integer.
-  std::vector<bool> isMover(next.size(), false);
-  for (qsizetype i = 0; i < qsizetype(rows_.size()); ++i) {
-    if (!kept[std::size_t(i)]) isMover[std::size_t(targets[std::size_t(i)])] = true;
+  // Rows out of place go one by one, in the order of their new places, next to the rows already
+  // in order (kept or moved) that come before and after them.
+  const qsizetype size = qsizetype(rows_.size());
+  const qsizetype places = *std::max_element(targets.begin(), targets.end()) + 1;
+  std::vector<qsizetype> rowOfTarget(std::size_t(places), -1);
+  std::vector<char> inOrder(std::size_t(places), 0);
+  for (qsizetype i = 0; i < size; ++i) {
+    rowOfTarget[std::size_t(targets[std::size_t(i)])] = i;
+    inOrder[std::size_t(targets[std::size_t(i)])] = kept[std::size_t(i)];
   }
-  const auto positionOf = [&](qsizetype t) {
-    for (qsizetype i = 0; i < qsizetype(targets.size()); ++i) {
-      if (targets[std::size_t(i)] == t) return i;
-    }
-    return qsizetype(-1);
+  const auto ordered = [&](qsizetype row) {
+    return inOrder[std::size_t(targets[std::size_t(row)])];
   };
-  qsizetype previous = -1;  // target of the last present row met in the new order
-  for (qsizetype t = 0; t < qsizetype(next.size()); ++t) {
-    if (!rowOfKey_.contains(next[std::size_t(t)].key)) continue;  // new, inserted later
-    if (isMover[std::size_t(t)]) {
-      const qsizetype from = positionOf(t);
-      qsizetype to = previous < 0 ? 0 : positionOf(previous) + 1;
-      if (to > from) --to;
-      if (to != from) {
-        beginMoveRows({}, int(from), int(from), {}, int(from < to ? to + 1 : to));
-        Row r = std::move(rows_[std::size_t(from)]);
-        rows_.erase(rows_.begin() + from);
-        rows_.insert(rows_.begin() + to, std::move(r));
-        const qsizetype tv = targets[std::size_t(from)];
-        targets.erase(targets.begin() + from);
-        targets.insert(targets.begin() + to, tv);
-        endMoveRows();
+  for (qsizetype t = 0; t < places; ++t) {
+    const qsizetype from = rowOfTarget[std::size_t(t)];
+    if (from < 0 || inOrder[std::size_t(t)]) continue;
+    qsizetype to = from;
+    qsizetype up = from - 1;
+    while (up >= 0 && !ordered(up)) --up;
+    if (up >= 0 && targets[std::size_t(up)] > t) {
+      while (up >= 0 && (!ordered(up) || targets[std::size_t(up)] > t)) --up;
+      to = up + 1;
+    } else {
+      qsizetype down = from + 1;
+      while (down < size && !ordered(down)) ++down;
+      if (down < size && targets[std::size_t(down)] < t) {
+        while (down < size && (!ordered(down) || targets[std::size_t(down)] < t)) ++down;
+        to = down - 1;
       }
     }
-    previous = t;
+    if (to != from) moveRow(from, to, targets, rowOfTarget);
+    inOrder[std::size_t(t)] = 1;
   }
 }
 
-void TaskGridModel::applyRows(std::vector<Row> next) {
-  QHash<QString, qsizetype> nextIndex;
-  nextIndex.reserve(qsizetype(next.size()));
-  bool repeated = false;
-  for (qsizetype i = 0; i < qsizetype(next.size()); ++i) {
-    repeated |= nextIndex.contains(next[std::size_t(i)].key);
-    nextIndex.insert(next[std::size_t(i)].key, i);
+void TaskGridModel::applyRows(const QList<TaskPtr>& source, Making& making) {
+  indexRows();
+  // Each listed task's row, found by its record while the records walk along the rows, else by
+  // its key; a task listed twice is shown once, where it first appears.
+  constexpr int kNew = -1, kRepeated = -2;
+  std::vector<int> slotOf(std::size_t(source.size()), kNew);
+  std::vector<char> listed(rowOfSlot_.size(), 0);
+  std::vector<qsizetype> targetOfSlot(rowOfSlot_.size(), -1);
+  QHash<QString, qsizetype> newKeys;
+  std::vector<QString> freshKeys;
+  qsizetype place = 0;
+  std::size_t cursor = 0;
+  for (qsizetype j = 0; j < source.size(); ++j) {
+    const TaskModel* record = source[j].get();
+    int slot = kNew;
+    QString key;
+    if (cursor < rows_.size() && rows_[cursor].task.get() == record) {
+      slot = rows_[cursor].slot;
+    } else if (const auto it = slotOfTask_.constFind(record); it != slotOfTask_.cend()) {
+      slot = *it;
+    } else {
+      key = keyOf(*record);
+      slot = slotOfKey_.value(key, kNew);
+    }
+    if (slot >= 0) {
+      cursor = std::size_t(rowOfSlot_[std::size_t(slot)]) + 1;
+      if (listed[std::size_t(slot)]) {
+        slotOf[std::size_t(j)] = kRepeated;
+        continue;
+      }
+      listed[std::size_t(slot)] = 1;
+      targetOfSlot[std::size_t(slot)] = place++;
+      slotOf[std::size_t(j)] = slot;
+      continue;
+    }
+    if (newKeys.contains(key)) {
+      slotOf[std::size_t(j)] = kRepeated;
+      continue;
+    }
+    newKeys.insert(key, j);
+    freshKeys.push_back(std::move(key));
+    ++place;
   }
-  if (repeated) {
-    // A task listed twice is shown once, where it first appears.
-    QSet<QString> seen;
-    std::erase_if(next, [&](const Row& r) {
-      const bool again = seen.contains(r.key);
-      seen.insert(r.key);
-      return again;
-    });
-  }
-  removeGone(nextIndex);
-  placeInOrder(next);
+
+  removeGone(listed);
+  std::vector<qsizetype> targets;
+  targets.reserve(rows_.size());
+  for (const Row& r : rows_) targets.push_back(targetOfSlot[std::size_t(r.slot)]);
+  if (!targets.empty()) placeInOrder(targets);
 
   // The present rows are in order now: insert the new ones and compare the others.
-  for (qsizetype i = 0; i < qsizetype(next.size()); ++i) {
-    Row& wanted = next[std::size_t(i)];
-    if (i < qsizetype(rows_.size()) && rows_[std::size_t(i)].key == wanted.key) {
-      updateRow(int(i), std::move(wanted));
+  std::size_t fresh = 0;
+  qsizetype i = 0;
+  for (qsizetype j = 0; j < source.size(); ++j) {
+    const int slot = slotOf[std::size_t(j)];
+    if (slot == kRepeated) continue;
+    if (slot >= 0) {
+      if (!madeAlike(rows_[std::size_t(i)], source[j], making))
+        updateRow(int(i), rowFor(source[j], making));
+      ++i;
       continue;
     }
     flushChanged();
-    // A present row would be in place by now: this one and those that follow it unknown are new.
-    qsizetype last = i;
-    while (last + 1 < qsizetype(next.size()) &&
-           !rowOfKey_.contains(next[std::size_t(last + 1)].key))
-      ++last;
-    beginInsertRows({}, int(i), int(last));
-    for (qsizetype j = i; j <= last; ++j)
-      rows_.insert(rows_.begin() + j, std::move(next[std::size_t(j)]));
+    // This one and the new ones right after it.
+    std::vector<Row> block;
+    for (qsizetype k = j; k < source.size() && slotOf[std::size_t(k)] < 0; ++k) {
+      if (slotOf[std::size_t(k)] == kRepeated) continue;
+      Row r = rowFor(source[k], making);
+      r.key = freshKeys[fresh++];
+      block.push_back(std::move(r));
+      j = k;
+    }
+    beginInsertRows({}, int(i), int(i + qsizetype(block.size()) - 1));
+    for (Row& r : block) adopt(r);
+    rows_.insert(rows_.begin() + i, std::make_move_iterator(block.begin()),
+                 std::make_move_iterator(block.end()));
+    rowsIndexed_ = false;
     endInsertRows();
-    i = last;
+    i += qsizetype(block.size());
   }
   flushChanged();
-  reindex();
-}
-
-void TaskGridModel::reindex() {
-  rowOfKey_.clear();
-  rowOfKey_.reserve(qsizetype(rows_.size()));
-  for (int i = 0; i < int(rows_.size()); ++i) rowOfKey_.insert(rows_[std::size_t(i)].key, i);
+  indexRows();
 }

@@ -3,7 +3,9 @@
 // mode once a search began, else the shown list), keyed by server uuid and task id. Each rebuild
 // of the shown list is applied in place: rows that stay keep their place, changed rows get
 // dataChanged for the roles that changed, new and gone rows are inserted and removed, a new
-// order is moves. Texts are worked out when a role is read, so a poll costs only the comparison.
+// order is moves. Texts are worked out when a role is read, and rows are told apart by their
+// records first (a record that did not change is the same object), so a rebuild costs a walk of
+// the record pointers and work in proportion to the rows that changed.
 
 #include "data/taskctl.h"
 #include "task_grid_rules.h"
@@ -103,6 +105,8 @@ class TaskGridModel : public QAbstractListModel {
     /// The movie match shown with the task when the row was made.
     std::shared_ptr<const TMDBTask> tmdb;
     bool selected = false;
+    /// The row's place in rowOfSlot_, kept for the life of the row.
+    int slot = -1;
   };
   /// What every card reads besides its task.
   struct Display {
@@ -125,12 +129,28 @@ class TaskGridModel : public QAbstractListModel {
     bool operator==(const Seen&) const = default;
   };
 
+  /// What a refresh makes rows from besides their records.
+  struct Making {
+    /// The selection or the movie matches differ from those the rows were made with: every
+    /// row is made again, else only those with a new record.
+    bool selectionChanged = false;
+    bool matchesChanged = false;
+    /// The selected keys per server, gathered when first needed.
+    std::optional<QHash<QString, QSet<QString>>> selected;
+  };
+
   const QList<TaskPtr>& sourceList() const;
   Seen currentSeen() const;
   /// New records of shown tasks, in their rows (TaskCtlProvider::shownTasksReplaced).
   void replaceTasks(const QList<TaskPtr>& tasks);
   Display currentDisplay() const;
-  bool isSelected(const TaskModel& task) const;
+  bool isSelected(const TaskModel& task, Making& making) const;
+  /// The row of `task` as this refresh makes it (its key and slot are the row's own).
+  Row rowFor(const TaskPtr& task, Making& making) const;
+  /// Whether `row` is as this refresh would make it for `task`.
+  static bool madeAlike(const Row& row, const TaskPtr& task, const Making& making) {
+    return row.task == task && !making.selectionChanged && !making.matchesChanged;
+  }
   /// The roles that read differently in `after`, one bit per role from KeyRole on.
   using RoleSet = quint64;
   RoleSet changedRoles(const Row& before, const Row& after) const;
@@ -140,18 +160,33 @@ class TaskGridModel : public QAbstractListModel {
   bool updateRow(int i, Row&& next);
   /// Reports the range of rows changed alike, if any.
   void flushChanged();
-  /// Applies `next` when it holds the same tasks in the same order; false otherwise.
-  bool updateInOrder(std::vector<Row>& next);
-  void applyRows(std::vector<Row> next);
-  void removeGone(const QHash<QString, qsizetype>& nextIndex);
-  void placeInOrder(std::vector<Row>& next);
+  /// Applies `source` when it holds the same tasks in the same order; false otherwise.
+  bool updateInOrder(const QList<TaskPtr>& source, Making& making);
+  void applyRows(const QList<TaskPtr>& source, Making& making);
+  /// Removes the rows whose slot `listed` does not mark.
+  void removeGone(const std::vector<char>& listed);
+  /// Puts the rows into the order of `targets`, their places in the new list.
+  void placeInOrder(std::vector<qsizetype>& targets);
+  void moveRow(qsizetype from, qsizetype to, std::vector<qsizetype>& targets,
+               std::vector<qsizetype>& rowOfTarget);
   const QStringList& trackerNamesOf(const Row& row) const;
-  void reindex();
+  /// Gives `row` a slot and makes it findable by its key and record.
+  void adopt(Row& row);
+  void release(const Row& row);
+  /// Makes rowOfSlot_ follow the rows' places, when they moved since.
+  void indexRows() const;
   void updateServerHealth();
 
   QPointer<TaskCtlProvider> ctl_;
   std::vector<Row> rows_;
-  QHash<QString, int> rowOfKey_;
+  /// Each row's slot by its key and by its record; a slot stays with its row while it moves.
+  QHash<QString, int> slotOfKey_;
+  QHash<const TaskModel*, int> slotOfTask_;
+  mutable std::vector<int> rowOfSlot_;
+  mutable bool rowsIndexed_ = true;
+  std::vector<int> freeSlots_;
+  /// The movie matches the rows were made with.
+  QHash<QString, std::shared_ptr<const TMDBTask>> matches_;
   /// Rows [changedFrom_, changedTo_] changed in the roles changedSet_, not reported yet.
   int changedFrom_ = -1;
   int changedTo_ = -1;
