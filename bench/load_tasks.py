@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Loads COUNT paused tasks into each daemon fixture of STATE_DIR (transmission, qbittorrent,
 aria2, as started by scripts/daemons/): small made-up torrents whose data is absent, spread over
-200 trackers on a closed loopback port.
+200 trackers on a closed loopback port. Then waits until the daemons have checked every one of
+them: Transmission checks each new torrent's data in turn (about ten a second), and a torrent
+being checked changes its status twice, so until then the lists are not idle.
 
 Usage: load_tasks.py STATE_DIR COUNT
 """
-import base64, hashlib, json, os, sys, urllib.parse, urllib.request, http.cookiejar, uuid
+import base64, hashlib, json, os, sys, time, urllib.parse, urllib.request, http.cookiejar, uuid
 
 TRACKERS = 200
 NO_PROXY = urllib.request.ProxyHandler({})
@@ -35,7 +37,7 @@ def torrent(i):
     return bencode({"announce": "http://127.0.0.1:9/announce/%d" % (i % TRACKERS), "info": info})
 
 
-def load_transmission(fx, count):
+def transmission_rpc(fx):
     url = fx["URL"] + "/rpc"
     auth = base64.b64encode((fx["USER"] + ":" + fx["PASSWORD"]).encode()).decode()
     opener = urllib.request.build_opener(NO_PROXY)
@@ -52,6 +54,11 @@ def load_transmission(fx, count):
                     raise
                 session = e.headers["X-Transmission-Session-Id"]
         raise RuntimeError("no session id")
+    return call
+
+
+def load_transmission(fx, count):
+    call = transmission_rpc(fx)
     for i in range(count):
         r = call({"method": "torrent-add", "arguments": {
             "metainfo": base64.b64encode(torrent(i)).decode(), "paused": True}})
@@ -59,13 +66,18 @@ def load_transmission(fx, count):
             raise RuntimeError(r)
 
 
-def load_qbittorrent(fx, count, batch=250):
+def qbittorrent_session(fx):
     jar = http.cookiejar.CookieJar()
     opener = urllib.request.build_opener(NO_PROXY, urllib.request.HTTPCookieProcessor(jar))
     headers = {"Referer": fx["URL"]}
     login = urllib.parse.urlencode({"username": fx["USER"], "password": fx["PASSWORD"]}).encode()
     if opener.open(urllib.request.Request(fx["URL"] + "/api/v2/auth/login", login, headers)).read() != b"Ok.":
         raise RuntimeError("qBittorrent login failed")
+    return opener, headers
+
+
+def load_qbittorrent(fx, count, batch=250):
+    opener, headers = qbittorrent_session(fx)
     for start in range(0, count, batch):
         boundary = uuid.uuid4().hex
         parts = []
@@ -95,11 +107,43 @@ def load_aria2(fx, count, batch=250):
                 raise RuntimeError(r)
 
 
+def checking(state):
+    """How many torrents each daemon still has to check (aria2 checks none of them)."""
+    rpc = transmission_rpc(env(state, "transmission"))
+    torrents = rpc({"method": "torrent-get", "arguments": {"fields": ["status"]}})["arguments"]["torrents"]
+    transmission = sum(1 for t in torrents if t["status"] in (1, 2))  # check wait, checking
+    fx = env(state, "qbittorrent")
+    opener, headers = qbittorrent_session(fx)
+    req = urllib.request.Request(fx["URL"] + "/api/v2/torrents/info", headers=headers)
+    qbittorrent = sum(1 for t in json.load(opener.open(req, timeout=120))
+                      if t["state"].startswith("checking") or t["state"] == "queuedForChecking")
+    return transmission, qbittorrent
+
+
+def wait_checked(state, deadline=3600):
+    start = time.monotonic()
+    while True:
+        try:
+            transmission, qbittorrent = checking(state)
+        except OSError as e:  # a daemon busy with its checks may drop a connection
+            print("  asking again after: %s" % e, flush=True)
+            time.sleep(5)
+            continue
+        if transmission + qbittorrent == 0:
+            print("every task checked after %.0f s" % (time.monotonic() - start), flush=True)
+            return
+        if time.monotonic() - start > deadline:
+            raise RuntimeError("still %d + %d tasks to check" % (transmission, qbittorrent))
+        print("  to check: transmission %d, qbittorrent %d" % (transmission, qbittorrent), flush=True)
+        time.sleep(30)
+
+
 def main():
     state, count = sys.argv[1], int(sys.argv[2])
     load_transmission(env(state, "transmission"), count)
     load_qbittorrent(env(state, "qbittorrent"), count)
     load_aria2(env(state, "aria2"), count)
+    wait_checked(state)
 
 
 if __name__ == "__main__":
