@@ -190,6 +190,18 @@ void checkListReply(const std::uint8_t* data, std::size_t size, NasType kind,
         "a repeated key decides whether the reply converts");
   if (converted) check(sameUpdate(*converted, *again), "a repeated key changes the conversion");
 
+  // A worker reads a reply again with the records it read from the same elements before.
+  TorrentList::RecordMemo memo;
+  for (int round = 0; round < 2; ++round) {
+    memo.beginRound();
+    const auto remembered =
+        TorrentList::convertTorrentList(doc->root(), source, previous, tmp, nullptr, &memo);
+    memo.endRound();
+    check(remembered.has_value() == converted.has_value(),
+          "the records read before decide whether the reply converts");
+    if (converted) check(sameUpdate(*converted, *remembered), "the records read before differ");
+  }
+
   const TorrentList::PreparedList prepared =
       TorrentList::prepareTorrentList(ReplyData(doc), source);
   if (prepared) {
