@@ -37,12 +37,14 @@ Item {
             source: "qrc:/Morvik/RssView.qml"
         }
         Loader {
+            // Made when first shown, then kept.
+            readonly property bool shown: model.currentPage === "more"
             property bool made: false
             anchors.fill: parent
-            active: made || model.currentPage === "more"
-            visible: model.currentPage === "more"
+            active: made || shown
+            visible: shown
             source: "qrc:/Morvik/ProfileView.qml"
-            onLoaded: made = true
+            onShownChanged: if (shown) made = true
         }
     }
 

@@ -102,6 +102,8 @@ class TestShell : public QObject {
 
  private slots:
   void initTestCase() { services_.prefs.values.remove(QStringLiteral("agree")); }
+  // A binding that loops is re-evaluated in vain, and may settle on a wrong value.
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected"))); }
 
   void exitEndsTheProcessAndStoresNothing() {
     openWindow();
@@ -325,7 +327,8 @@ class TestShell : public QObject {
   void returnsToTheForeground() {
     QFETCH(QStringList, events);
     QFETCH(int, returns);
-    ReloadRecorder reloads(ctl(), {server(NasType::tr), server(NasType::qb), server(NasType::aria2)});
+    ReloadRecorder reloads(ctl(),
+                           {server(NasType::tr), server(NasType::qb), server(NasType::aria2)});
     // The window's own home view must not answer the test's state changes.
     engine_.reset();
     IndexViewModel fresh(&ctl(), nullptr);
@@ -348,7 +351,10 @@ class TestShell : public QObject {
     // A return asks every worker once, in the order of the workers; the starting worker, whose
     // inbox is not known yet, is skipped.
     QStringList expected;
-    for (int i = 0; i < returns; ++i) expected << "nas-0" << "nas-1" << "nas-2";
+    for (int i = 0; i < returns; ++i)
+      expected << "nas-0"
+               << "nas-1"
+               << "nas-2";
     QTest::qWait(50);
     QCOMPARE(reloads.servers, expected);
   }
