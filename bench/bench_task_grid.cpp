@@ -1,6 +1,9 @@
 // The task grid at 10,000 tasks in three servers' lists, side by side with its baselines:
 //  - applying a rebuilt shown list to the grid's list (a 100-task qBittorrent increment, and a
 //    10,000-task full list), next to the rebuild alone;
+//  - the same for 100 tasks of one server that start or stop and go to the front of its list,
+//    at 10,000 and at 30,000 tasks that share their added date with a hundred others, so that
+//    the shown list moves them among those;
 //  - the number of live card items at 100 and at 10,000 tasks;
 //  - frame times while scrolling one screen per frame for 300 frames, at 10,000 tasks and at 10.
 // The window parts need a display: run under xvfb-run.
@@ -27,7 +30,8 @@ namespace {
 constexpr int kTasks = 10000;
 const QStringList kServers{QStringLiteral("tr"), QStringLiteral("qb"), QStringLiteral("ar")};
 
-TaskPtr makeTask(const QString& nas, int i) {
+/// Tasks added at once share their added date (a hundred a second).
+TaskPtr makeTask(const QString& nas, int i, bool tiedDates = false) {
   auto t = std::make_shared<TaskModel>();
   t->nasUUID = nas;
   t->hash = QStringLiteral("%1%2").arg(i, 8, 16, QChar('0')).arg(nas);
@@ -38,7 +42,7 @@ TaskPtr makeTask(const QString& nas, int i) {
   t->sizeModel.progress = i % 3 ? 1.0 : 0.5;
   t->sizeModel.uploaded = i * 3;
   t->fileModel.savePath = QStringLiteral("/downloads/complete");
-  t->dateModel.add = 1700000000 + i;
+  t->dateModel.add = 1700000000 + (tiedDates ? i / 100 : i);
   t->speedModel.dl = i % 7 ? 0 : 1000;
   TrackerModel tracker;
   tracker.announce = QStringLiteral("udp://tracker%1.example.org:6969/announce").arg(i % 200);
@@ -46,7 +50,7 @@ TaskPtr makeTask(const QString& nas, int i) {
   return t;
 }
 
-void fill(TaskCtlProvider& ctl, int count) {
+void fill(TaskCtlProvider& ctl, int count, bool tiedDates = false) {
   ctl.nasList.clear();
   ctl.tasksByNas.clear();
   for (const QString& uuid : kServers) {
@@ -57,7 +61,7 @@ void fill(TaskCtlProvider& ctl, int count) {
   }
   for (int i = 0; i < count; ++i) {
     const QString& nas = kServers[i % 3];
-    ctl.tasksByNas[nas].append(makeTask(nas, i));
+    ctl.tasksByNas[nas].append(makeTask(nas, i, tiedDates));
   }
 }
 
@@ -72,11 +76,28 @@ void poll(TaskCtlProvider& ctl, const QString& nas, int changed, int round) {
   }
 }
 
+/// A poll while tasks start and stop: `changed` tasks spread over one server's list change
+/// their status and go to its front, as Transmission's and qBittorrent's changed tasks do.
+void pollStatuses(TaskCtlProvider& ctl, const QString& nas, int changed, int round) {
+  QList<TaskPtr>& list = ctl.tasksByNas[nas];
+  const qsizetype step = std::max<qsizetype>(1, list.size() / changed);
+  QList<TaskPtr> front;
+  for (qsizetype i = (round * 7) % step; i < list.size() && front.size() < changed; i += step) {
+    auto copy = std::make_shared<TaskModel>(*list[i]);
+    copy->status = copy->status == TorrentStatus::pausedUP ? TorrentStatus::stalledUP
+                                                           : TorrentStatus::pausedUP;
+    front.append(copy);
+    list[i] = nullptr;
+  }
+  list.removeIf([](const TaskPtr& t) { return !t; });
+  list = front + list;
+}
+
 struct Core {
   TaskCtlProvider ctl{TaskCtlServices{}};
   std::unique_ptr<TaskGridModel> grid;
-  explicit Core(bool withGrid) {
-    fill(ctl, kTasks);
+  explicit Core(bool withGrid, int tasks = kTasks, bool tiedDates = false) {
+    fill(ctl, tasks, tiedDates);
     ctl.buildTaskList();
     if (withGrid) grid = std::make_unique<TaskGridModel>(&ctl, nullptr);
   }
@@ -103,7 +124,22 @@ void BM_FullList(benchmark::State& st) {
   }
 }
 
+/// 100 tasks of one server start or stop, rebuilt; with the grid's list applying it, or without.
+void BM_StatusChanges100(benchmark::State& st) {
+  Core c(st.range(0), int(st.range(1)), true);
+  int round = 0;
+  for (auto _ : st) {
+    ++round;
+    pollStatuses(c.ctl, kServers[round % 3], 100, round);
+    c.ctl.buildTaskList();
+  }
+}
+
 BENCHMARK(BM_Increment100)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusChanges100)
+    ->ArgsProduct({{0, 1}, {kTasks, 3 * kTasks}})
+    ->ArgNames({"grid", "tasks"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullList)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);
 
 QQuickItem* find(QQuickWindow* w, const char* name) {
