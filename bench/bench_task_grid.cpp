@@ -135,7 +135,20 @@ void BM_StatusChanges100(benchmark::State& st) {
   }
 }
 
+/// A status filter that keeps every third task (those downloading), then none again.
+void BM_StatusFilter(benchmark::State& st) {
+  Core c(st.range(0), 3 * kTasks);
+  bool filtered = false;
+  for (auto _ : st) {
+    filtered = !filtered;
+    c.ctl.globalConfig.filter.seletedStatus.clear();
+    if (filtered) c.ctl.globalConfig.filter.seletedStatus.append(FilterStatus::downloading);
+    c.ctl.buildTaskList();
+  }
+}
+
 BENCHMARK(BM_Increment100)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusFilter)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatusChanges100)
     ->ArgsProduct({{0, 1}, {kTasks, 3 * kTasks}})
     ->ArgNames({"grid", "tasks"})

@@ -53,7 +53,11 @@ class Shadow : public QObject {
       for (int i = 0; i < model.count(); ++i) keys.append(model.keyAt(i));
       ++layouts;
     });
-    connect(&m, &QAbstractItemModel::modelReset, this, [this] { ++resets; });
+    connect(&m, &QAbstractItemModel::modelReset, this, [this] {
+      keys.clear();
+      for (int i = 0; i < model.count(); ++i) keys.append(model.keyAt(i));
+      ++resets;
+    });
     connect(&m, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& a, const QModelIndex& b, const QList<int>& roles) {
               changedRows += b.row() - a.row() + 1;
@@ -230,6 +234,40 @@ class TestTaskGridModel : public QObject {
     rig.show(tasks);
     QCOMPARE(shadow.keys, keysOf(tasks));
     for (int i = 0; i < model.count(); ++i) QCOMPARE(model.rowOf(model.keyAt(i)), i);
+  }
+
+  // Another filter keeps every other row, then all again: each is one reset, not hundreds of
+  // removals or inserts that each shift the rows after them; records that changed meanwhile
+  // are taken, and a poll after it is signalled row by row again.
+  void scatteredRemovalsAndInsertsAreOneReset() {
+    Rig rig;
+    TaskGridModel model(&rig.ctl, nullptr);
+    QAbstractItemModelTester tester(&model);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 600; ++i) tasks.append(task("a", QString("h%1").arg(i)));
+    rig.show(tasks);
+    Shadow shadow(model);
+    QList<TaskPtr> half;
+    for (int i = 0; i < 600; i += 2) half.append(tasks[i]);
+    const auto faster = std::make_shared<TaskModel>(*half[5]);
+    faster->speedModel.dl = 99;
+    half[5] = faster;
+    rig.show(half);
+    QCOMPARE(shadow.resets, 1);
+    QCOMPARE(shadow.removes, 0);
+    QCOMPARE(shadow.keys, keysOf(half));
+    QCOMPARE(model.taskAt(5), TaskPtr(faster));
+    tasks[10] = faster;
+    rig.show(tasks);
+    QCOMPARE(shadow.resets, 2);
+    QCOMPARE(shadow.keys, keysOf(tasks));
+    for (int i = 0; i < model.count(); ++i) QCOMPARE(model.rowOf(model.keyAt(i)), i);
+    shadow.clearCounts();
+    tasks.removeAt(7);
+    rig.show(tasks);
+    QCOMPARE(shadow.resets, 0);
+    QCOMPARE(shadow.removes, 1);
+    QCOMPARE(shadow.keys, keysOf(tasks));
   }
 
   // A task listed twice, with the same record or another, is one row, where it first appears.

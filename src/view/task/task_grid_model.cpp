@@ -12,6 +12,11 @@ namespace {
 
 /// Above this many rows out of place, a new order is one layout change rather than single moves.
 constexpr qsizetype kMaxSingleMoves = 256;
+/// Each run of gone or new rows is a signal that the view follows by shifting every row after
+/// it; above this many (another filter, say), the rows are made anew in one reset.
+constexpr qsizetype kMaxSingleRuns = 64;
+constexpr int kNew = -1;
+constexpr int kRepeated = -2;
 
 TaskStatus statusOf(const TaskModel& t) {
   TaskStatus s;
@@ -341,16 +346,20 @@ bool TaskGridModel::updateInOrder(const QList<TaskPtr>& source, Making& making) 
   return true;
 }
 
+void TaskGridModel::takeMade(Row& row, Row&& made) {
+  if (row.task != made.task) {
+    slotOfTask_.remove(row.task.get());
+    slotOfTask_.insert(made.task.get(), row.slot);
+  }
+  row.task = std::move(made.task);
+  row.tmdb = std::move(made.tmdb);
+  row.selected = made.selected;
+}
+
 bool TaskGridModel::updateRow(int i, Row&& next) {
   Row& row = rows_[std::size_t(i)];
   const RoleSet roles = changedRoles(row, next);
-  if (row.task != next.task) {
-    slotOfTask_.remove(row.task.get());
-    slotOfTask_.insert(next.task.get(), row.slot);
-  }
-  row.task = std::move(next.task);
-  row.tmdb = std::move(next.tmdb);
-  row.selected = next.selected;
+  takeMade(row, std::move(next));
   if (roles == 0) return false;
   if (roles != changedSet_ || changedTo_ != i - 1) flushChanged();
   if (changedFrom_ < 0) changedFrom_ = i;
@@ -543,7 +552,6 @@ void TaskGridModel::applyRows(const QList<TaskPtr>& source, Making& making) {
   indexRows();
   // Each listed task's row, found by its record while the records walk along the rows, else by
   // its key; a task listed twice is shown once, where it first appears.
-  constexpr int kNew = -1, kRepeated = -2;
   std::vector<int> slotOf(std::size_t(source.size()), kNew);
   std::vector<char> listed(rowOfSlot_.size(), 0);
   std::vector<qsizetype> targetOfSlot(rowOfSlot_.size(), -1);
@@ -583,6 +591,21 @@ void TaskGridModel::applyRows(const QList<TaskPtr>& source, Making& making) {
     ++place;
   }
 
+  qsizetype runs = 0;
+  bool inRun = false;
+  for (const Row& r : rows_) {
+    const bool gone = !listed[std::size_t(r.slot)];
+    runs += gone && !inRun;
+    inRun = gone;
+  }
+  inRun = false;
+  for (const int slot : slotOf) {
+    if (slot == kRepeated) continue;
+    runs += slot == kNew && !inRun;
+    inRun = slot == kNew;
+  }
+  if (runs > kMaxSingleRuns) return resetRows(source, slotOf, listed, freshKeys, making);
+
   removeGone(listed);
   std::vector<qsizetype> targets;
   targets.reserve(rows_.size());
@@ -621,4 +644,34 @@ void TaskGridModel::applyRows(const QList<TaskPtr>& source, Making& making) {
   }
   flushChanged();
   indexRows();
+}
+
+void TaskGridModel::resetRows(const QList<TaskPtr>& source, const std::vector<int>& slotOf,
+                              const std::vector<char>& listed, std::vector<QString>& freshKeys,
+                              Making& making) {
+  beginResetModel();
+  for (const Row& r : rows_) {
+    if (!listed[std::size_t(r.slot)]) release(r);
+  }
+  std::vector<Row> next;
+  next.reserve(std::size_t(source.size()));
+  std::size_t fresh = 0;
+  for (qsizetype j = 0; j < source.size(); ++j) {
+    const int slot = slotOf[std::size_t(j)];
+    if (slot == kRepeated) continue;
+    if (slot >= 0) {
+      Row row = std::move(rows_[std::size_t(rowOfSlot_[std::size_t(slot)])]);
+      if (!madeAlike(row, source[j], making)) takeMade(row, rowFor(source[j], making));
+      next.push_back(std::move(row));
+      continue;
+    }
+    Row row = rowFor(source[j], making);
+    row.key = std::move(freshKeys[fresh++]);
+    adopt(row);
+    next.push_back(std::move(row));
+  }
+  rows_ = std::move(next);
+  rowsIndexed_ = false;
+  indexRows();
+  endResetModel();
 }

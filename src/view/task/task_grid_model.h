@@ -158,11 +158,17 @@ class TaskGridModel : public QAbstractListModel {
   /// Takes `next` into row `i` of the rows in place, and reports its changed roles, joined with
   /// those of the rows before it that changed alike into one range. Returns whether it changed.
   bool updateRow(int i, Row&& next);
+  /// Takes the record, movie match and selection of `made` into `row`.
+  void takeMade(Row& row, Row&& made);
   /// Reports the range of rows changed alike, if any.
   void flushChanged();
   /// Applies `source` when it holds the same tasks in the same order; false otherwise.
   bool updateInOrder(const QList<TaskPtr>& source, Making& making);
   void applyRows(const QList<TaskPtr>& source, Making& making);
+  /// Makes the rows anew in one reset: `slotOf` holds each listed task's slot, or kNew with its
+  /// key in `freshKeys`, or kRepeated; `listed` marks the slots that stay.
+  void resetRows(const QList<TaskPtr>& source, const std::vector<int>& slotOf,
+                 const std::vector<char>& listed, std::vector<QString>& freshKeys, Making& making);
   /// Removes the rows whose slot `listed` does not mark.
   void removeGone(const std::vector<char>& listed);
   /// Puts the rows into the order of `targets`, their places in the new list.
