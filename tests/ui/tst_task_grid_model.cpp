@@ -268,6 +268,15 @@ class TestTaskGridModel : public QObject {
     QCOMPARE(shadow.resets, 0);
     QCOMPARE(shadow.removes, 1);
     QCOMPARE(shadow.keys, keysOf(tasks));
+
+    // A whole list of new records in the same order, then a new order of them.
+    for (TaskPtr& t : tasks) t = std::make_shared<TaskModel>(*t);
+    rig.show(tasks);
+    tasks.move(0, 5);
+    rig.show(tasks);
+    QCOMPARE(shadow.keys, keysOf(tasks));
+    QCOMPARE(shadow.moves, 1);
+    QCOMPARE(model.taskAt(5), tasks[5]);
   }
 
   // A task listed twice, with the same record or another, is one row, where it first appears.

@@ -333,10 +333,18 @@ void TaskGridModel::refresh() {
 bool TaskGridModel::updateInOrder(const QList<TaskPtr>& source, Making& making) {
   // Most polls keep the order: the same task objects, or new ones of the same tasks, in place.
   if (source.size() != qsizetype(rows_.size())) return false;
+  qsizetype newRecords = 0;
   for (qsizetype i = 0; i < source.size(); ++i) {
     const TaskModel& now = *source[i];
     const TaskModel& was = *rows_[std::size_t(i)].task;
-    if (&now != &was && (now.uuid != was.uuid || now.nasUUID != was.nasUUID)) return false;
+    if (&now == &was) continue;
+    if (now.uuid != was.uuid || now.nasUUID != was.nasUUID) return false;
+    ++newRecords;
+  }
+  // Many new records (a whole list again): the rows are found by record anew when needed.
+  if (newRecords > source.size() / 8) {
+    slotOfTask_.clear();
+    recordsIndexed_ = false;
   }
   for (qsizetype i = 0; i < source.size(); ++i) {
     if (!madeAlike(rows_[std::size_t(i)], source[i], making))
@@ -347,8 +355,8 @@ bool TaskGridModel::updateInOrder(const QList<TaskPtr>& source, Making& making) 
 }
 
 void TaskGridModel::takeMade(Row& row, Row&& made) {
-  if (row.task != made.task) {
-    slotOfTask_.remove(row.task.get());
+  if (row.task != made.task && recordsIndexed_) {
+    if (recordsIndexed_) slotOfTask_.remove(row.task.get());
     slotOfTask_.insert(made.task.get(), row.slot);
   }
   row.task = std::move(made.task);
@@ -426,7 +434,7 @@ void TaskGridModel::adopt(Row& row) {
     rowOfSlot_.push_back(-1);
   }
   slotOfKey_.insert(row.key, row.slot);
-  slotOfTask_.insert(row.task.get(), row.slot);
+  if (recordsIndexed_) slotOfTask_.insert(row.task.get(), row.slot);
 }
 
 void TaskGridModel::release(const Row& row) {
@@ -550,6 +558,11 @@ void TaskGridModel::placeInOrder(std::vector<qsizetype>& targets) {
 
 void TaskGridModel::applyRows(const QList<TaskPtr>& source, Making& making) {
   indexRows();
+  if (!recordsIndexed_) {
+    slotOfTask_.reserve(qsizetype(rows_.size()));
+    for (const Row& r : rows_) slotOfTask_.insert(r.task.get(), r.slot);
+    recordsIndexed_ = true;
+  }
   // Each listed task's row, found by its record while the records walk along the rows, else by
   // its key; a task listed twice is shown once, where it first appears.
   std::vector<int> slotOf(std::size_t(source.size()), kNew);

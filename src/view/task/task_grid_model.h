@@ -188,6 +188,8 @@ class TaskGridModel : public QAbstractListModel {
   /// Each row's slot by its key and by its record; a slot stays with its row while it moves.
   QHash<QString, int> slotOfKey_;
   QHash<const TaskModel*, int> slotOfTask_;
+  /// Whether slotOfTask_ holds every row's record.
+  bool recordsIndexed_ = true;
   mutable std::vector<int> rowOfSlot_;
   mutable bool rowsIndexed_ = true;
   std::vector<int> freeSlots_;
