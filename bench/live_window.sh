@@ -2,7 +2,8 @@
 # The real program, with its window, side by side with a baseline build of it: both run at the
 # same time, each under an X server of its own (xvfb-run -a) with a private home, D-Bus session
 # and unlocked keyring, against the same three real daemons (scripts/daemons/) loaded with TASKS
-# paused tasks each (load_tasks.py) and polled every second. Three phases, each sampled by
+# paused tasks each (load_tasks.py, which returns once the daemons have checked them all) and
+# polled every second. Three phases, each sampled by
 # live_sample.py (CPU of the whole process and per thread, resident memory; medians of 10 s
 # windows), the empty and idle phases followed by where the resident memory goes
 # (memory_map.py):
