@@ -92,6 +92,13 @@ struct Rig {
   }
 };
 
+/// Tasks h0, h1, ... of server "a".
+QList<TaskPtr> numberedTasks(int count) {
+  QList<TaskPtr> tasks;
+  for (int i = 0; i < count; ++i) tasks.append(task("a", QString("h%1").arg(i)));
+  return tasks;
+}
+
 QStringList keysOf(const QList<TaskPtr>& tasks) {
   QStringList out;
   for (const TaskPtr& t : tasks) out.append(TaskGridModel::keyOf(*t));
@@ -220,8 +227,7 @@ class TestTaskGridModel : public QObject {
     Rig rig;
     TaskGridModel model(&rig.ctl, nullptr);
     QAbstractItemModelTester tester(&model);
-    QList<TaskPtr> tasks;
-    for (int i = 0; i < 600; ++i) tasks.append(task("a", QString("h%1").arg(i)));
+    QList<TaskPtr> tasks = numberedTasks(600);
     rig.show(tasks);
     Shadow shadow(model);
     std::reverse(tasks.begin(), tasks.end());
@@ -243,8 +249,7 @@ class TestTaskGridModel : public QObject {
     Rig rig;
     TaskGridModel model(&rig.ctl, nullptr);
     QAbstractItemModelTester tester(&model);
-    QList<TaskPtr> tasks;
-    for (int i = 0; i < 600; ++i) tasks.append(task("a", QString("h%1").arg(i)));
+    QList<TaskPtr> tasks = numberedTasks(600);
     rig.show(tasks);
     Shadow shadow(model);
     QList<TaskPtr> half;

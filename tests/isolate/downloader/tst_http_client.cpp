@@ -59,6 +59,23 @@ class TestHttpClient : public QObject {
     QCOMPARE(MakeDio::checkUrl(url), refusal);
   }
 
+  void compressedRepliesOnlyFromOtherMachines_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow("127.0.0.1") << "http://127.0.0.1:6800/jsonrpc" << false;
+    QTest::newRow("elsewhere in 127/8") << "http://127.4.5.6:8080" << false;
+    QTest::newRow("localhost") << "http://LocalHost:9091/transmission/rpc" << false;
+    QTest::newRow("::1") << "http://[::1]:8080/" << false;
+    QTest::newRow("private address") << "http://192.168.1.20:9091" << true;
+    QTest::newRow("host name") << "https://nas.local/qb/" << true;
+    QTest::newRow("name with localhost in it") << "http://localhost.example.org" << true;
+  }
+  void compressedRepliesOnlyFromOtherMachines() {
+    QFETCH(QString, url);
+    QFETCH(bool, compressed);
+    QCOMPARE(asksForCompressedReplies(QUrl(url)), compressed);
+  }
+
   void pathJoining_data() {
     QTest::addColumn<QString>("basePath");
     QTest::addColumn<QString>("path");
@@ -363,6 +380,8 @@ class TestHttpClient : public QObject {
     QCOMPARE(get.query, QByteArray("rid=1%2B2%20%26x"));
     QCOMPARE(get.header("Referer"), QByteArray("http://nas"));
     QCOMPARE(get.header("X-Session"), QByteArray("two"));
+    // From this machine, replies come as they are.
+    QCOMPARE(get.header("Accept-Encoding"), QByteArray("identity"));
     const ScriptedRequest& form = server.requests[1];
     QVERIFY(!form.hasHeader("Cookie"));
     QCOMPARE(form.body, QByteArray("hashes=a%7Cb&flag=true"));

@@ -3,6 +3,7 @@
 #include "isolate/reply_parser.h"
 #include "platform/log.h"
 
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -74,6 +75,12 @@ QString redirectTarget(QNetworkReply* reply) {
 }
 
 }  // namespace
+
+bool asksForCompressedReplies(const QUrl& url) {
+  const QString host = url.host();
+  if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return false;
+  return !QHostAddress(host).isLoopback();
+}
 
 bool statusIs2xx(int status) {
   return status >= 200 && status <= 299;
@@ -203,6 +210,9 @@ void HttpClient::send(HttpRequest request, Done done) {
     if (!omitted) req.setRawHeader(h.first, h.second);
   }
   for (const HttpHeader& h : request.headers) req.setRawHeader(h.first, h.second);
+  // An Accept-Encoding of our own also keeps Qt from asking for gzip and inflating the reply.
+  if (!req.hasRawHeader("Accept-Encoding") && !asksForCompressedReplies(req.url()))
+    req.setRawHeader("Accept-Encoding", "identity");
 
   std::unique_ptr<QHttpMultiPart> multipart;
   if (request.multipart) {

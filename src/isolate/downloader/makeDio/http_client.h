@@ -9,6 +9,10 @@
 // and reason or the kind of network failure but never the URL's user info, a query string or a
 // request body.
 //
+// Replies are asked for compressed (Qt's gzip and deflate), except from the machine itself: a
+// daemon on loopback would spend more compressing a large list than the transfer costs, and the
+// worker as much again inflating it.
+//
 // The manager is made on the first request, in the thread that sends it; a client is used only
 // by that thread. Callbacks run on that thread; abortAll() and the destructor drop every request in
 // flight without calling its callback. A callback may destroy its client.
@@ -27,6 +31,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
 
 /// The kinds of failure of one exchange.
 enum class HttpErrorKind {
@@ -54,6 +59,10 @@ struct HttpOptions {
   /// Sent with every request, in this order; a request's own header of the same name wins.
   HttpHeaders headers;
 };
+
+/// Whether replies from `url`'s host are asked for compressed: not from a loopback address or
+/// "localhost".
+bool asksForCompressedReplies(const QUrl& url);
 
 /// Whether a reply's status passes.
 using StatusCheck = std::function<bool(int status)>;
