@@ -17,6 +17,9 @@
 #
 # Usage: bench/live_window.sh NEW_BUILD BASE_BUILD [MINUTES] [CHANGE_MINUTES] [TASKS] [CHANGES]
 #        (defaults 10, 5, 10000, 100; EMPTY=60 in the environment)
+# With KEEP_DAEMONS=DIR the daemons live in DIR and outlast the run: a later run with the same DIR
+# uses them as loaded (Transmission's checks of 10,000 new torrents take a quarter of an hour)
+# and stops nothing of them; stop them with scripts/daemons/<kind>.sh stop DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 usage="usage: live_window.sh NEW_BUILD BASE_BUILD [MINUTES] [CHANGE_MINUTES] [TASKS] [CHANGES]"
@@ -37,6 +40,9 @@ prefs_tool=$new_build/bench/live_window_prefs
 [ -x "$prefs_tool" ] || { echo "no $prefs_tool" >&2; exit 2; }
 
 state=$(mktemp -d "${TMPDIR:-/tmp}/morvik-window.XXXXXX")
+daemon_state=${KEEP_DAEMONS:-$state}
+mkdir -p "$daemon_state"
+daemon_state=$(cd "$daemon_state" && pwd)
 declare -A program_pid=()
 changer_pid=
 stop_programs() {
@@ -54,7 +60,9 @@ stop_programs() {
 cleanup() {
   if [ -n "$changer_pid" ]; then kill "$changer_pid" 2>/dev/null || true; fi
   stop_programs
-  for d in transmission qbittorrent aria2; do bash "$daemons/$d.sh" stop "$state" || true; done
+  if [ -z "${KEEP_DAEMONS:-}" ]; then
+    for d in transmission qbittorrent aria2; do bash "$daemons/$d.sh" stop "$state" || true; done
+  fi
   rm -rf "$state"
 }
 trap cleanup EXIT
@@ -67,7 +75,7 @@ make_home() {
   mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
   chmod 700 "$home/runtime"
   if [ "$2" = servers ]; then
-    XDG_CONFIG_HOME=$home/config "$prefs_tool" "$state"
+    XDG_CONFIG_HOME=$home/config "$prefs_tool" "$daemon_state"
   else
     XDG_CONFIG_HOME=$home/config "$prefs_tool"
   fi
@@ -98,11 +106,25 @@ echo "new:  $new_build ($(git -C "$root" rev-parse --short HEAD 2>/dev/null || e
 echo "base: $base_build"
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-bash "$daemons/transmission.sh" start "$state"
-bash "$daemons/qbittorrent.sh" start "$state" default
-bash "$daemons/aria2.sh" start "$state"
-echo "loading $tasks tasks into each daemon..."
-python3 "$root/bench/load_tasks.py" "$state" "$tasks"
+# Whether the daemons recorded in DIR still run.
+daemons_running() {
+  local d pid
+  for d in transmission qbittorrent aria2; do
+    pid=$(sed -n 's/^PID=//p' "$1/$d.env" 2>/dev/null)
+    [ -n "$pid" ] && [ -e "/proc/$pid" ] || return 1
+  done
+}
+if [ -n "${KEEP_DAEMONS:-}" ] && [ -f "$daemon_state/loaded" ] && daemons_running "$daemon_state"; then
+  echo "using the daemons of $daemon_state, loaded with $(cat "$daemon_state/loaded") tasks each"
+else
+  rm -f "$daemon_state/loaded"
+  bash "$daemons/transmission.sh" start "$daemon_state"
+  bash "$daemons/qbittorrent.sh" start "$daemon_state" default
+  bash "$daemons/aria2.sh" start "$daemon_state"
+  echo "loading $tasks tasks into each daemon..."
+  python3 "$root/bench/load_tasks.py" "$daemon_state" "$tasks"
+  echo "$tasks" >"$daemon_state/loaded"
+fi
 
 # The empty window.
 start_program new "$new_build" "$(make_home new empty)"
@@ -124,7 +146,7 @@ python3 "$root/bench/live_sample.py" idle $((minutes * 60)) $(both)
 # shellcheck disable=SC2046
 python3 "$root/bench/memory_map.py" --top 12 $(both)
 if [ "$change_minutes" -gt 0 ]; then
-  python3 "$root/bench/change_tasks.py" "$state" "$changes" $((change_minutes * 60 + 30)) &
+  python3 "$root/bench/change_tasks.py" "$daemon_state" "$changes" $((change_minutes * 60 + 30)) &
   changer_pid=$!
   sleep 15
   # shellcheck disable=SC2046

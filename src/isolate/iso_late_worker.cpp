@@ -53,7 +53,18 @@ void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
   }
   const auto* doc = std::get_if<ReplyDocumentPtr>(&result.data);
   std::optional<TorrentList::ListUpdate> update;
+  ReplyDocument::Print print;
   if (doc && *doc) {
+    // An idle aria2 server answers the very same 10,000 tasks every second.
+    print = (*doc)->print();
+    if (sent->repeats(print)) {
+      auto list = std::make_shared<TorrentList::ListUpdate>();
+      list->kind = kind;
+      list->tasks = sent->tasks();
+      list->unchanged = true;
+      result.data = TorrentList::withoutList(**doc, kind);
+      return sendResult(port, result, DownloaderAction::torrentList, std::move(list));
+    }
     const QList<TaskPtr> none;
     sent->memo().beginRound();
     update = TorrentList::convertTorrentList((*doc)->root(), {kind, uuid},
@@ -66,7 +77,7 @@ void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
     TorrentList::PreparedList prepared = prepareList(result, kind, uuid);
     return sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
   }
-  const bool changed = sent->take(*update);
+  const bool changed = sent->take(*update, print);
   auto list = std::make_shared<TorrentList::ListUpdate>(std::move(*update));
   list->unchanged = !changed;
   result.data = TorrentList::withoutList(**doc, kind);

@@ -1,5 +1,8 @@
 #include "isolate/reply_document.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +14,12 @@ namespace {
 // entries; a string entry's payload is its offset in the string buffer, which holds a 32-bit
 // length, the bytes and a NUL; 64-bit numbers take a second entry. The parser's buffers are
 // sized for the worst case of the largest body, so the document keeps only the used parts.
-simdjson::dom::document compactCopy(const simdjson::dom::document& from) {
+struct UsedParts {
+  std::size_t entries = 0;
+  std::size_t strings = 0;
+};
+
+UsedParts usedParts(const simdjson::dom::document& from) {
   const std::uint64_t* tape = from.tape.get();
   const std::size_t entries = std::size_t(tape[0] & simdjson::internal::JSON_VALUE_MASK);
   std::size_t strings = 0;
@@ -26,6 +34,12 @@ simdjson::dom::document compactCopy(const simdjson::dom::document& from) {
       ++i;
     }
   }
+  return {entries, strings};
+}
+
+simdjson::dom::document compactCopy(const simdjson::dom::document& from) {
+  const auto [entries, strings] = usedParts(from);
+  const std::uint64_t* tape = from.tape.get();
   simdjson::dom::document to;
   to.tape.reset(new std::uint64_t[entries]);
   std::memcpy(to.tape.get(), tape, entries * sizeof(std::uint64_t));
@@ -89,6 +103,19 @@ void ReplyDocument::settle() const {
   if (!borrowed_) return;
   doc_ = compactCopy(*borrowed_);
   borrowed_ = nullptr;
+}
+
+ReplyDocument::Print ReplyDocument::print() const {
+  // The tape holds every value but the texts, which it names by their place in the string
+  // buffer: the two used parts together are the document.
+  const simdjson::dom::document& doc = document();
+  const auto [entries, strings] = usedParts(doc);
+  XXH3_state_t state;
+  XXH3_128bits_reset(&state);
+  XXH3_128bits_update(&state, doc.tape.get(), entries * sizeof(std::uint64_t));
+  XXH3_128bits_update(&state, doc.string_buf.get(), strings);
+  const XXH128_hash_t hash = XXH3_128bits_digest(&state);
+  return {hash.low64, hash.high64};
 }
 
 QString ReplyDocument::toText() const {

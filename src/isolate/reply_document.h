@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -29,6 +30,14 @@ class ReplyDocument final : public ReplyParser::Borrower {
   simdjson::dom::element root() const { return borrowed_ ? borrowed_->root() : doc_.root(); }
   /// The size of the body that was parsed.
   qsizetype bodySize() const { return bodySize_; }
+  /// A 128-bit fingerprint of the whole document: replies that read alike (whatever their
+  /// spacing) have the same one, and different ones almost surely not.
+  struct Print {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const Print&) const = default;
+  };
+  Print print() const;
   /// The compact JSON text of the document (diagnostics only).
   QString toText() const;
 
@@ -39,6 +48,7 @@ class ReplyDocument final : public ReplyParser::Borrower {
 
  private:
   ReplyDocument() = default;
+  const simdjson::dom::document& document() const { return borrowed_ ? *borrowed_ : doc_; }
   mutable const simdjson::dom::document* borrowed_ = nullptr;
   mutable simdjson::dom::document doc_;
   qsizetype bodySize_ = 0;

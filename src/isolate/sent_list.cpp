@@ -14,7 +14,7 @@ QString idOf(const TaskModel& t) {
 
 }  // namespace
 
-bool SentList::take(ListUpdate& update) {
+bool SentList::take(ListUpdate& update, const ReplyDocument::Print& reply) {
   bool changed = !known_ || update.tasks.size() != tasks_.size() || update.tags != tags_;
   if (known_ && !tasks_.isEmpty()) {
     // Most polls keep the order: a task is first looked for at its own place. A record sent
@@ -58,6 +58,7 @@ bool SentList::take(ListUpdate& update) {
   known_ = true;
   tasks_ = update.tasks;
   tags_ = update.tags;
+  lastReply_ = reply;
   return changed;
 }
 
@@ -66,6 +67,7 @@ void SentList::forget() {
   known_ = false;
   tasks_.clear();
   tags_.reset();
+  lastReply_.reset();
 }
 
 }  // namespace TorrentList

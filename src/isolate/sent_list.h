@@ -4,6 +4,7 @@
 // tasks alone.
 
 #include "data_model/torrentlist.h"
+#include "isolate/reply_document.h"
 
 #include <QHash>
 #include <type_traits>
@@ -24,10 +25,17 @@ class SentList {
   /// begun before it ends with take().
   RecordMemo& memo() { return memo_; }
 
-  /// Takes `update`, a whole list converted from a reply, as the list sent next: each task that
-  /// reads as the one of the same id sent before is replaced by that object. Returns false when
-  /// the list and the parts of the runtime record it carries are those sent before.
-  bool take(ListUpdate& update);
+  /// Whether a reply that prints as `reply` reads as the one the list last sent was made from:
+  /// it would make that list again (a whole list, or the same recently active torrents merged
+  /// in once more), so it need not be read.
+  bool repeats(const ReplyDocument::Print& reply) const {
+    return known_ && lastReply_ && *lastReply_ == reply;
+  }
+  /// Takes `update`, a whole list converted from the reply that prints as `reply`, as the list
+  /// sent next: each task that reads as the one of the same id sent before is replaced by that
+  /// object. Returns false when the list and the parts of the runtime record it carries are those
+  /// sent before.
+  bool take(ListUpdate& update, const ReplyDocument::Print& reply);
   /// The next list is sent whole, with objects of its own (after a full reload was asked for).
   void forget();
 
@@ -35,6 +43,7 @@ class SentList {
   bool known_ = false;
   QList<TaskPtr> tasks_;
   std::optional<QStringList> tags_;
+  std::optional<ReplyDocument::Print> lastReply_;
   RecordMemo memo_;
 };
 

@@ -344,6 +344,40 @@ class TestIsoLateWorker : public QObject {
     QCOMPARE(places, shared);
   }
 
+  // A reply that repeats the last one is not read again; after a full reload it is sent whole.
+  void aRepeatedReplyIsSentWholeAfterAFullReload_data() {
+    QTest::addColumn<NasType>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("aria2") << NasType::aria2 << aria2List({aria2Status("a", "100", "10", "0")});
+    QTest::newRow("tr recently active")
+        << NasType::tr << trList({trTorrent(1, R"(,"rateDownload":9)")}, "[]");
+  }
+  void aRepeatedReplyIsSentWholeAfterAFullReload() {
+    QFETCH(NasType, kind);
+    QFETCH(QByteArray, reply);
+    auto script = std::make_shared<FakeScript>();
+    FakeDownloader client(kind, script);
+    const auto sent = std::make_shared<TorrentList::SentList>();
+    const QByteArray whole = kind == NasType::tr ? trList({trTorrent(1), trTorrent(2)}) : reply;
+    QList<bool> unchanged;
+    QList<qsizetype> sizes;
+    const auto poll = [&](const QByteArray& body) {
+      const auto msg = listOfPoll(*script, client, sent, body);
+      QVERIFY(msg && msg->preparedList);
+      unchanged << msg->preparedList->unchanged;
+      sizes << msg->preparedList->tasks.size();
+    };
+    poll(whole);
+    poll(reply);
+    poll(reply);
+    sent->forget();
+    poll(whole);
+    poll(whole);
+    const qsizetype n = kind == NasType::tr ? 2 : 1;
+    QCOMPARE(unchanged, (QList<bool>{false, kind == NasType::aria2, true, false, true}));
+    QCOMPARE(sizes, (QList<qsizetype>{n, n, n, n, n}));
+  }
+
   // An element that changed only in what no record holds is sent as the record sent before,
   // and read again so in the polls that follow; a real change after that is seen.
   void anElementReadAgainGivesTheRecordSent_data() {

@@ -41,6 +41,33 @@ class TestReplyDocument : public QObject {
     QVERIFY(!ReplyDocument::without(ReplyDocument::parse("[1]")->root(), {"a"}));
   }
 
+  // Replies that read alike print alike, copied or read in place; any change of a value does not.
+  void printsTellRepliesApart_data() {
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<bool>("alike");
+    QTest::newRow("the same") << QByteArray(R"({"s":"paused","n":1,"a":[1.5,true]})") << true;
+    QTest::newRow("other spacing")
+        << QByteArray(" {\"s\" : \"paused\",\n \"n\":1, \"a\":[1.5, true]} ") << true;
+    QTest::newRow("a text of the same length")
+        << QByteArray(R"({"s":"active","n":1,"a":[1.5,true]})") << false;
+    QTest::newRow("a number") << QByteArray(R"({"s":"paused","n":2,"a":[1.5,true]})") << false;
+    QTest::newRow("a real") << QByteArray(R"({"s":"paused","n":1,"a":[2.5,true]})") << false;
+    QTest::newRow("a name") << QByteArray(R"({"t":"paused","n":1,"a":[1.5,true]})") << false;
+    QTest::newRow("another order") << QByteArray(R"({"n":1,"s":"paused","a":[1.5,true]})") << false;
+  }
+  void printsTellRepliesApart() {
+    QFETCH(QByteArray, other);
+    QFETCH(bool, alike);
+    const ReplyDocumentPtr first = ReplyDocument::parse(R"({"s":"paused","n":1,"a":[1.5,true]})");
+    QVERIFY(first);
+    const ReplyDocument::Print print = first->print();
+    first->settle();
+    QCOMPARE(first->print(), print);
+    const ReplyDocumentPtr second = ReplyDocument::parse(other);
+    QVERIFY(second);
+    QCOMPARE(second->print() == print, alike);
+  }
+
   void reportsBadJson() {
     QString error;
     QVERIFY(!ReplyDocument::parse("{not json", &error));
