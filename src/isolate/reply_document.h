@@ -27,7 +27,7 @@ class ReplyDocument final : public ReplyParser::Borrower {
   static std::shared_ptr<const ReplyDocument> without(
       simdjson::dom::element root, std::initializer_list<std::string_view> dropped);
 
-  simdjson::dom::element root() const { return borrowed_ ? borrowed_->root() : doc_.root(); }
+  simdjson::dom::element root() const { return document().root(); }
   /// The size of the body that was parsed.
   qsizetype bodySize() const { return bodySize_; }
   /// A 128-bit fingerprint of the whole document: replies that read alike (whatever their
