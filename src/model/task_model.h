@@ -1,6 +1,7 @@
 #pragma once
 // One task of any kind of server.
 
+#include "model/heap_optional.h"
 #include "model/task_items.h"
 #include "model/task_parts.h"
 #include "model/torrent_status.h"
@@ -38,7 +39,8 @@ struct TaskModel {
   std::optional<QString> magentUri;
   RatioModel ratioModel;
   SpeedModel speedModel;
-  std::optional<LimitModel> limitModel;
+  /// Only a detail reply has a task's limits.
+  HeapOptional<LimitModel> limitModel;
   MsgModel msgModel;
   bool isFuZhong = false;
 

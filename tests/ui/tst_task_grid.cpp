@@ -577,6 +577,62 @@ class TestTaskGrid : public QObject {
     ctl().buildTaskList();
   }
 
+  // Cards that grow far below the viewport leave the scroll extent as it was, so the window is
+  // not drawn again for them; scrolling, the scroll bar shown, or growth near the end give it.
+  void growthOutOfSightWaitsUntilTheExtentIsSeen() {
+    QList<TaskPtr> many;
+    for (int i = 0; i < 2000; ++i) {
+      // Ids no other case used: heights measured then would be kept for them.
+      auto t = task("tr", QStringLiteral("e%1").arg(i, 4, 10, QChar('0')),
+                    TorrentStatus::downloading, qint64(60000 + i));
+      t->dateModel.add = 0;  // no date line
+      many.append(t);
+    }
+    const auto show = [&] {
+      ctl().tasksByNas.insert("tr", many);
+      ctl().buildTaskList();
+    };
+    const auto lastBottom = [this] { return view()->cellRect(model()->count() - 1).bottom(); };
+    // Gives a date line, and so a taller card, to the tasks from `first` to `last`.
+    int round = 0;
+    const auto grow = [&](int first, int last) {
+      ++round;
+      for (int i = first; i <= last; ++i)
+        many[i] = edited(many[i], [](TaskModel& t) { t.dateModel.add = 1714552200; });
+      const double before = lastBottom();
+      show();
+      QTRY_VERIFY(lastBottom() > before);
+    };
+    show();
+    QTRY_COMPARE(model()->count(), many.size() + 2);
+    flickable()->setProperty("contentY", 0);
+    view()->forceLayout();
+
+    for (const char* way : {"scroll", "scroll bar shown"}) {
+      const double extent = view()->contentHeight();
+      grow(round * 100 + 1000, round * 100 + 1099);
+      QTest::qWait(50);
+      QCOMPARE(view()->contentHeight(), extent);
+      if (qstrcmp(way, "scroll") == 0)
+        flickable()->setProperty("contentY", 10);
+      else
+        view()->setLiveExtent(true);
+      QVERIFY2(view()->contentHeight() > extent, way);
+      QCOMPARE(flickable()->property("contentHeight").toDouble(), view()->contentHeight());
+    }
+    view()->setLiveExtent(false);
+
+    flickable()->setProperty("contentY", view()->contentHeight() - flickable()->height());
+    const double extent = view()->contentHeight();
+    grow(int(many.size()) - 50, int(many.size()) - 1);
+    QTRY_VERIFY(view()->contentHeight() > extent);
+
+    flickable()->setProperty("contentY", 0);
+    ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), 4);
+  }
+
   // Deep in the grid, a poll keeps the place, while another filter or search shows the top of
   // its results.
   void aNewFilterOrSearchShowsTheTop() {

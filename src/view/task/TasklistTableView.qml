@@ -60,6 +60,7 @@ Item {
         contentHeight: Math.max(view.contentHeight, height + 1)
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {
+            id: scrollBar
             objectName: "taskGridScrollBar"
         }
 
@@ -78,6 +79,8 @@ Item {
             windowWidth: grid.Window.width > 0 ? grid.Window.width : grid.width
             viewportY: flick.contentY
             viewportHeight: flick.height
+            // The bar is shown while hovered, pressed or scrolled: its handle follows the height.
+            liveExtent: scrollBar.active
             delegate: cellComponent
             // A tap between the cards closes open actions.
             TapHandler {

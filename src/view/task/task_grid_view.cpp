@@ -82,6 +82,7 @@ void TaskGridView::setWindowWidth(qreal width) {
 void TaskGridView::setViewportY(qreal y) {
   if (qFuzzyCompare(viewportY_ + 1, y + 1)) return;
   viewportY_ = y;
+  updateExtent(true);
   polish();
   emit viewportChanged();
 }
@@ -89,8 +90,16 @@ void TaskGridView::setViewportY(qreal y) {
 void TaskGridView::setViewportHeight(qreal h) {
   if (qFuzzyCompare(viewportHeight_, h)) return;
   viewportHeight_ = h;
+  updateExtent(true);
   polish();
   emit viewportChanged();
+}
+
+void TaskGridView::setLiveExtent(bool live) {
+  if (liveExtent_ == live) return;
+  liveExtent_ = live;
+  if (live) updateExtent(true);
+  emit liveExtentChanged();
 }
 
 void TaskGridView::setBuffer(qreal b) {
@@ -109,6 +118,11 @@ QQuickItem* TaskGridView::itemOf(const QString& key) const {
     if (c.key == key) return c.item;
   }
   return nullptr;
+}
+
+void TaskGridView::forceLayout() {
+  updatePolish();
+  updateExtent(true);
 }
 
 void TaskGridView::updatePolish() {
@@ -153,10 +167,9 @@ void TaskGridView::relayout() {
   }
   keepAnchor_ = false;
 
-  const double heightBefore = layout_.contentHeight();
   if (dirtyFrom_ < count || layout_.count() != count) layout_.layoutFrom(dirtyFrom_, heights_);
   dirtyFrom_ = kClean;
-  if (!qFuzzyCompare(heightBefore, layout_.contentHeight())) emit contentHeightChanged();
+  updateExtent(false);
   if (columnsBefore != layout_.columns() || cellChanged) emit geometryChanged();
   if (!anchorKey.isEmpty()) {
     const double dy = layout_.rect(model_->rowOf(anchorKey)).top() - viewportY_ - anchorOffset;
@@ -181,6 +194,17 @@ void TaskGridView::rebuildHeights() {
   }
   heightsStale_ = false;
   dirtyFrom_ = 0;
+}
+
+void TaskGridView::updateExtent(bool now) {
+  const double height = layout_.contentHeight();
+  if (qFuzzyCompare(extent_ + 1, height + 1)) return;
+  // When the old end and the new one both lie more than a viewport below what is built, neither
+  // can be seen before the viewport moves, and moving it gives the height first.
+  const double reach = viewportY_ + 2 * viewportHeight_ + buffer_;
+  if (!now && !liveExtent_ && viewportHeight_ > 0 && std::min(extent_, height) > reach) return;
+  extent_ = height;
+  emit contentHeightChanged();
 }
 
 void TaskGridView::markDirty(int row) {

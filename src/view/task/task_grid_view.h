@@ -10,6 +10,12 @@
 //
 // The item sits in a Flickable's content: the QML side binds viewportY and viewportHeight to
 // the Flickable, contentHeight back to it, and applies anchorShift to its contentY.
+//
+// Any change of an item's size draws the window again. A card that changes its height far below
+// the viewport moves only the end of the content, which nobody sees until they scroll: such a
+// change waits in the layout and reaches contentHeight when the viewport moves, when the end
+// comes near what is in view, or while liveExtent says the scroll extent is watched (its scroll
+// bar shown).
 
 #include "masonry_layout.h"
 #include "task_grid_model.h"
@@ -35,7 +41,10 @@ class TaskGridView : public QQuickItem {
       qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportChanged)
   /// Height kept built above and below the viewport.
   Q_PROPERTY(qreal buffer READ buffer WRITE setBuffer NOTIFY viewportChanged)
+  /// The height of the content as the Flickable is given it (see above).
   Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY contentHeightChanged)
+  /// Whether every change of the content height is to be given at once.
+  Q_PROPERTY(bool liveExtent READ liveExtent WRITE setLiveExtent NOTIFY liveExtentChanged)
   Q_PROPERTY(int columns READ columns NOTIFY geometryChanged)
   Q_PROPERTY(qreal cellWidth READ cellWidth NOTIFY geometryChanged)
   /// Card items alive, shown and pooled.
@@ -57,7 +66,9 @@ class TaskGridView : public QQuickItem {
   void setViewportHeight(qreal h);
   qreal buffer() const { return buffer_; }
   void setBuffer(qreal b);
-  qreal contentHeight() const { return layout_.contentHeight(); }
+  qreal contentHeight() const { return extent_; }
+  bool liveExtent() const { return liveExtent_; }
+  void setLiveExtent(bool live);
   int columns() const { return layout_.columns(); }
   qreal cellWidth() const { return layout_.cellWidth(); }
   int liveCount() const { return int(live_.size() + pool_.size()); }
@@ -66,8 +77,9 @@ class TaskGridView : public QQuickItem {
   Q_INVOKABLE QQuickItem* itemOf(const QString& key) const;
   /// Where the card of `row` is placed.
   Q_INVOKABLE QRectF cellRect(int row) const { return layout_.rect(row); }
-  /// Places everything now rather than before the next frame (tests, benchmarks).
-  Q_INVOKABLE void forceLayout() { updatePolish(); }
+  /// Places everything now rather than before the next frame, and gives the content height
+  /// as it is (tests, benchmarks).
+  Q_INVOKABLE void forceLayout();
 
  signals:
   void modelChanged();
@@ -75,6 +87,7 @@ class TaskGridView : public QQuickItem {
   void geometryChanged();
   void viewportChanged();
   void contentHeightChanged();
+  void liveExtentChanged();
   void liveCountChanged();
   /// Measured heights moved the top visible card: scroll by `dy` to keep it in place.
   void anchorShift(qreal dy);
@@ -111,6 +124,8 @@ class TaskGridView : public QQuickItem {
   /// The rows from `row` on are to be placed again.
   void markDirty(int row);
   void rebuildHeights();
+  /// Gives the layout's content height to contentHeight, unless it may wait (`now` false).
+  void updateExtent(bool now);
 
   QPointer<TaskGridModel> model_;
   QPointer<QQmlComponent> delegate_;
@@ -119,6 +134,8 @@ class TaskGridView : public QQuickItem {
   qreal viewportHeight_ = 0;
   qreal buffer_ = 320;
   MasonryLayout layout_;
+  double extent_ = 0;
+  bool liveExtent_ = false;
   bool layoutDirty_ = true;
   /// The first row whose height or place may have changed since the last layout.
   int dirtyFrom_ = 0;

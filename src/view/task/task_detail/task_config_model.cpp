@@ -24,7 +24,7 @@ void TaskConfigModel::setDetail(QObject* detail) {
 void TaskConfigModel::setTask(const TaskModel& task) {
   task_ = task;
   if (ready_) return;
-  fill(task_.limitModel);
+  fill(task_.limitModel.optional());
   ready_ = true;
   emit fieldsChanged();
   emit readyChanged();
@@ -33,7 +33,7 @@ void TaskConfigModel::setTask(const TaskModel& task) {
 void TaskConfigModel::refill() {
   tick();
   if (!ready_) return;
-  fill(task_.limitModel);
+  fill(task_.limitModel.optional());
   emit fieldsChanged();
 }
 
