@@ -42,6 +42,16 @@ TorrentList::PreparedList prepareList(DownloaderMsg& result, NasType kind, const
   return std::move(prepared.list);
 }
 
+// Sends `update`, compared with the list sent before, as the list of `result`, whose reply then
+// goes on without the list's members.
+void sendUpdate(PortId port, DownloaderMsg& result, ReplyDocumentPtr reply,
+                TorrentList::ListUpdate update, bool changed) {
+  update.unchanged = !changed;
+  result.data = TorrentList::withoutList(*reply, update.kind);
+  sendResult(port, result, DownloaderAction::torrentList,
+             std::make_shared<TorrentList::ListUpdate>(std::move(update)));
+}
+
 // A Transmission or aria2 list is compared with the list sent before: a list that reads the same
 // goes as an unchanged mark, and a changed one shares the objects sent before for the tasks that
 // did not change. Transmission's recently active torrents are merged into the list sent before.
@@ -58,12 +68,10 @@ void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
     // An idle aria2 server answers the very same 10,000 tasks every second.
     print = (*doc)->print();
     if (sent->repeats(print)) {
-      auto list = std::make_shared<TorrentList::ListUpdate>();
-      list->kind = kind;
-      list->tasks = sent->tasks();
-      list->unchanged = true;
-      result.data = TorrentList::withoutList(**doc, kind);
-      return sendResult(port, result, DownloaderAction::torrentList, std::move(list));
+      TorrentList::ListUpdate same;
+      same.kind = kind;
+      same.tasks = sent->tasks();
+      return sendUpdate(port, result, *doc, std::move(same), false);
     }
     const QList<TaskPtr> none;
     sent->memo().beginRound();
@@ -78,10 +86,7 @@ void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
     return sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
   }
   const bool changed = sent->take(*update, print);
-  auto list = std::make_shared<TorrentList::ListUpdate>(std::move(*update));
-  list->unchanged = !changed;
-  result.data = TorrentList::withoutList(**doc, kind);
-  sendResult(port, result, DownloaderAction::torrentList, std::move(list));
+  sendUpdate(port, result, *doc, std::move(*update), changed);
 }
 
 // qBittorrent sends what changed since the revision asked for: an increment that names nothing
