@@ -23,25 +23,38 @@ QString shownListTitle(bool filtered) {
 
 enum Bucket { paused, queued, checking, downloading, seeding, noBucket };
 
-/// The one of the first five buckets each status belongs to.
+/// The one of the first five buckets a status belongs to: where the card's status word puts it.
+/// A task that moves data, or waits to, counts as downloading or seeding by its phase;
+/// allocating space shows as verifying and counts there. Errors, missing files, moving and
+/// unknown states have no bucket.
+Bucket bucketOf(TorrentStatus status) {
+  switch (status) {
+    case TorrentStatus::downloading:
+    case TorrentStatus::metaDL:
+    case TorrentStatus::forcedDL:
+    case TorrentStatus::stalledDL:
+      return downloading;
+    case TorrentStatus::uploading:
+    case TorrentStatus::stalledUP:
+    case TorrentStatus::forcedUP:
+      return seeding;
+    case TorrentStatus::allocating:
+      return checking;
+    default:
+      break;
+  }
+  const std::string_view name = torrentStatusNames.name(status);
+  if (name.starts_with("pause")) return paused;
+  if (name.starts_with("queue")) return queued;
+  if (name.starts_with("checking")) return checking;
+  return noBucket;
+}
+
 const std::array<Bucket, 22>& bucketOfStatus() {
   static const std::array<Bucket, 22> table = [] {
     std::array<Bucket, 22> t{};
-    for (int i = 0; i < torrentStatusNames.count(); ++i) {
-      const std::string_view name = torrentStatusNames.names[std::size_t(i)];
-      Bucket b = noBucket;
-      if (name.starts_with("pause"))
-        b = paused;
-      else if (name.starts_with("queue"))
-        b = queued;
-      else if (name.starts_with("checking"))
-        b = checking;
-      else if (TorrentStatus(i) == TorrentStatus::downloading)
-        b = downloading;
-      else if (TorrentStatus(i) == TorrentStatus::stalledUP)
-        b = seeding;
-      t[std::size_t(i)] = b;
-    }
+    for (int i = 0; i < torrentStatusNames.count(); ++i)
+      t[std::size_t(i)] = bucketOf(TorrentStatus(i));
     return t;
   }();
   return table;

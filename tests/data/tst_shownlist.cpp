@@ -109,7 +109,8 @@ class TestShownList : public QObject {
     QCOMPARE(Setup::titles(s.ctl.queuedTasks), QStringList{"verify"});
     QCOMPARE(Setup::titles(s.ctl.checkingTasks), QStringList{"resume"});
     QCOMPARE(Setup::titles(s.ctl.downloadingTasks), (QStringList{"down", "other"}));
-    QCOMPARE(Setup::titles(s.ctl.seedingTasks), QStringList{"stalledUp"});
+    // Every state of the upload phase seeds, forced or not, moving data or waiting to.
+    QCOMPARE(Setup::titles(s.ctl.seedingTasks), (QStringList{"stalledUp", "uploading", "forced"}));
     QCOMPARE(Setup::titles(s.ctl.activeTasks), (QStringList{"pausedDl", "stalledUp", "uploading"}));
     QCOMPARE(Setup::titles(s.ctl.errorTasks), (QStringList{"down", "forced"}));
     QCOMPARE(Setup::titles(s.ctl.crossSeedTasks), (QStringList{"stalledUp", "forced"}));
@@ -141,8 +142,9 @@ class TestShownList : public QObject {
     QTest::newRow("error and cross-seed, no duplicates")
         << QList<FilterStatus>{FilterStatus::inFuZhong, FilterStatus::inError}
         << QStringList{"down", "forced", "stalledUp"} << "Filtered Tasks (3)";
-    QTest::newRow("seeding alone") << QList<FilterStatus>{FilterStatus::seeding}
-                                   << QStringList{"stalledUp"} << "Filtered Tasks (1)";
+    QTest::newRow("seeding alone")
+        << QList<FilterStatus>{FilterStatus::seeding}
+        << QStringList{"stalledUp", "uploading", "forced"} << "Filtered Tasks (3)";
     QTest::newRow("every status, so all tasks")
         << QList<FilterStatus>{FilterStatus::paused,   FilterStatus::queued,
                                FilterStatus::checking, FilterStatus::downloading,
