@@ -18,8 +18,8 @@ TR_FIELDS = ["hashString", "id", "bandwidthPriority", "name", "status", "downloa
              "group", "addedDate", "dateCreated", "eta", "doneDate", "magnetLink", "uploadRatio",
              "rateUpload", "rateDownload", "totalSize", "leftUntilDone", "sizeWhenDone",
              "downloadedEver", "uploadedEver", "percentDone", "recheckProgress", "comment",
-             "errorString", "trackerStats", "fileStats", "files", "peers", "downloadLimit",
-             "downloadLimited", "peer-limit", "seedIdleLimit", "seedIdleMode", "seedRatioLimit",
+             "errorString", "error", "trackerStats", "fileStats", "files", "peers",
+             "downloadLimit", "downloadLimited", "peer-limit", "seedIdleLimit", "seedIdleMode", "seedRatioLimit",
              "seedRatioMode", "uploadLimit", "uploadLimited"]
 
 

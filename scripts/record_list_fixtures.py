@@ -107,7 +107,7 @@ def transmission(env, torrents):
               "labels", "group", "addedDate", "dateCreated", "eta", "doneDate", "magnetLink",
               "uploadRatio", "rateUpload", "rateDownload", "totalSize", "leftUntilDone",
               "sizeWhenDone", "downloadedEver", "uploadedEver", "percentDone",
-              "recheckProgress", "comment", "errorString", "trackerStats"]
+              "recheckProgress", "comment", "errorString", "error", "trackerStats"]
     save(f"{tag(env)}-session-get.json", rpc("session-get"))
     save(f"{tag(env)}-session-stats.json", rpc("session-stats"))
     save(f"{tag(env)}-torrent-get-full.json", rpc("torrent-get", {"fields": fields}))

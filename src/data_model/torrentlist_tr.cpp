@@ -38,6 +38,7 @@ enum TrField {
   fRecheckProgress,
   fComment,
   fErrorString,
+  fError,
   fTrackerStats,
   fFiles,
   fFileStats,
@@ -62,6 +63,10 @@ constexpr std::uint64_t trRequired =
           fDateCreated, fEta, fDoneDate, fUploadRatio, fRateUpload, fRateDownload, fTotalSize,
           fLeftUntilDone, fSizeWhenDone, fDownloadedEver, fUploadedEver, fPercentDone});
 
+/// Transmission's "error": 1 and 2 are a tracker's warning and error, under which the task goes
+/// on; 3 is a local error, which stopped it.
+constexpr qint64 trLocalError = 3;
+
 TorrentStatus trStatus(qint64 status) {
   switch (status) {
     case 0:
@@ -85,6 +90,13 @@ TorrentStatus trStatus(qint64 status) {
     default:
       return TorrentStatus::unknown;
   }
+}
+
+/// A task keeps its own status under a tracker's warning or error and is in error after a local
+/// one. Without "error" in the reply, any error text counts as one that stopped the task.
+TorrentStatus trTaskStatus(qint64 status, std::optional<qint64> error, const QString& errorText) {
+  if (error) return *error == trLocalError ? TorrentStatus::error : trStatus(status);
+  return errorText.isEmpty() ? trStatus(status) : TorrentStatus::error;
 }
 
 template <typename Item, typename Read>
@@ -129,6 +141,7 @@ void readTrTask(Element torrent, const QString& nasUuid, Interner* texts, TaskMo
   };
   const FieldTable& table = trFields();
   qint64 status = 0;
+  std::optional<qint64> error;
   double percentDone = 0;
   std::optional<double> recheck;
   std::optional<Element> files;
@@ -211,6 +224,9 @@ void readTrTask(Element torrent, const QString& nasUuid, Interner* texts, TaskMo
       case fErrorString:
         t.msgModel.err = text(v, "errorString");
         break;
+      case fError:
+        error = integer(v, "error");
+        break;
       case fTrackerStats:
         t.trackers = listOf<TrackerModel>(v, "trackerStats",
                                           [texts](Element e) { return trTracker(e, texts); });
@@ -231,7 +247,7 @@ void readTrTask(Element torrent, const QString& nasUuid, Interner* texts, TaskMo
   t.uuid = t.id;
   t.gid = QStringLiteral("nogid");
   t.nasUUID = nasUuid;
-  t.status = t.msgModel.err.isEmpty() ? trStatus(status) : TorrentStatus::error;
+  t.status = trTaskStatus(status, error, t.msgModel.err);
   t.sizeModel.progress = status == 2 ? *recheck : percentDone;
   t.sizeModel.used = -1;
   t.sizeModel.free = 0;

@@ -164,7 +164,7 @@ class TestTransmissionClient : public QObject {
     const Json torrents = jsonOf(full)["arguments"]["torrents"];
     QVERIFY(std::any_of(torrents.begin(), torrents.end(),
                         [&](const Json& x) { return x["id"] == id; }));
-    QCOMPARE(torrents[0].size(), 25u);
+    QCOMPARE(torrents[0].size(), 26u);
 
     client->rid = 1;
     client->config.show.task.tracker = true;
@@ -173,7 +173,7 @@ class TestTransmissionClient : public QObject {
 
     const DownloaderMsg detail = awaitMsg([&](auto done) { client->getTorrentDetail(id, done); });
     const Json one = jsonOf(detail)["arguments"]["torrents"][0];
-    QCOMPARE(one.size(), 38u);
+    QCOMPARE(one.size(), 39u);
     QCOMPARE(QString::fromStdString(one["hashString"]), t.infoHash);
     QCOMPARE(one["files"].size(), 1u);
     QVERIFY(one["trackerStats"].is_array());

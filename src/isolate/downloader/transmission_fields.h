@@ -10,7 +10,7 @@
 namespace TransmissionFields {
 
 /// The fields of every task list.
-inline constexpr std::array<std::string_view, 25> list{"hashString",
+inline constexpr std::array<std::string_view, 26> list{"hashString",
                                                        "id",
                                                        "bandwidthPriority",
                                                        "name",
@@ -34,7 +34,8 @@ inline constexpr std::array<std::string_view, 25> list{"hashString",
                                                        "percentDone",
                                                        "recheckProgress",
                                                        "comment",
-                                                       "errorString"};
+                                                       "errorString",
+                                                       "error"};
 
 inline constexpr std::string_view trackerStats = "trackerStats";
 

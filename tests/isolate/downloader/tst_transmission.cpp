@@ -170,12 +170,12 @@ class TestTransmission : public QObject {
       return bodyOf(http->requests.last())["arguments"];
     };
     Json args = listArguments();
-    QCOMPARE(args["fields"].size(), 25u);
+    QCOMPARE(args["fields"].size(), 26u);
     QVERIFY(!args.contains("ids"));
     client->config.show.task.tracker = true;
     client->rid = 1;
     args = listArguments();
-    QCOMPARE(args["fields"].size(), 26u);
+    QCOMPARE(args["fields"].size(), 27u);
     QCOMPARE(args["fields"].back(), "trackerStats");
     QCOMPARE(args["ids"], "recently-active");
 
@@ -183,7 +183,7 @@ class TestTransmission : public QObject {
     // list that asks for them is a whole one, so that every task gets its trackers.
     const auto asksTrackers = [&] {
       const Json fields = listArguments()["fields"];
-      return fields.size() == 26u && fields.back() == "trackerStats";
+      return fields.size() == 27u && fields.back() == "trackerStats";
     };
     GlobalConfig config = client->config;
     config.show.task.tracker = false;
@@ -207,8 +207,8 @@ class TestTransmission : public QObject {
     awaitMsg([&](auto done) { client->getTorrentDetail(5, done); });
     const Json detail = bodyOf(http->requests.last());
     QCOMPARE(detail["method"], "torrent-get");
-    QCOMPARE(detail["arguments"]["fields"].size(), 38u);
-    QCOMPARE(detail["arguments"]["fields"][25], "trackerStats");
+    QCOMPARE(detail["arguments"]["fields"].size(), 39u);
+    QCOMPARE(detail["arguments"]["fields"][26], "trackerStats");
     QCOMPARE(detail["arguments"]["ids"], Json::array({5}));
   }
 
