@@ -227,23 +227,12 @@ class TestTaskCardTexts : public QObject {
     QTEST(TaskGrid::actionPaneFraction(cellWidth), "fraction");
   }
 
-  void startOrPause_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("starts");
-    QTest::newRow("paused") << int(TorrentStatus::paused) << true;
-    QTest::newRow("pausedUP") << int(TorrentStatus::pausedUP) << true;
-    QTest::newRow("pausedDL") << int(TorrentStatus::pausedDL) << true;
-    QTest::newRow("error") << int(TorrentStatus::error) << true;
-    QTest::newRow("downloading") << int(TorrentStatus::downloading) << false;
-    QTest::newRow("seeding") << int(TorrentStatus::stalledUP) << false;
-    QTest::newRow("missing files") << int(TorrentStatus::missingFiles) << false;
-  }
-  void startOrPause() {
-    QFETCH(int, status);
-    QFETCH(bool, starts);
-    QCOMPARE(TaskGrid::actionStarts(TorrentStatus(status)), starts);
-    QCOMPARE(dumped(TaskGrid::pauseArguments(TorrentStatus(status))),
-             dumped((Json{{"pause", !starts}})));
+  // What each status offers, by kind of server, is walked in tst_daemon_statuses.
+  void startOrPauseArguments() {
+    QCOMPARE(dumped(TaskGrid::pauseArguments(TaskGrid::StartOrPause::start)),
+             dumped((Json{{"pause", false}})));
+    QCOMPARE(dumped(TaskGrid::pauseArguments(TaskGrid::StartOrPause::pause)),
+             dumped((Json{{"pause", true}})));
   }
 
   void removeMaps_data() {

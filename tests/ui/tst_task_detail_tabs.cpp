@@ -314,13 +314,14 @@ class TestTaskDetailTabs : public QObject {
                             R"({"deleteFiles":false})",
                             R"({"deleteFiles":false,"isPurge":false})")};
     QTest::newRow("start an errored task")
-        << Missions{DetailMissions::pauseOrStart(TorrentStatus::error)}
+        << Missions{*DetailMissions::pauseOrStart(NasType::qb, TorrentStatus::error)}
         << Missions{mission(MissionType::pauseAndStart, R"({"pause":false})", R"({"pause":false})",
                             R"({"pause":false})")};
-    QTest::newRow("pause a seed")
-        << Missions{DetailMissions::pauseOrStart(TorrentStatus::uploading)}
-        << Missions{mission(MissionType::pauseAndStart, R"({"pause":true})", R"({"pause":true})",
-                            R"({"pause":true})")};
+    QTest::newRow("pause a seed") << Missions{*DetailMissions::pauseOrStart(
+                                         NasType::aria2, TorrentStatus::uploading)}
+                                  << Missions{mission(MissionType::pauseAndStart,
+                                                      R"({"pause":true})", R"({"pause":true})",
+                                                      R"({"pause":true})")};
     QTest::newRow("rename") << Missions{*DetailMissions::rename("New", "Old")}
                             << Missions{mission(
                                    MissionType::taskRename, R"({"name":"New","path":"Old"})",
@@ -372,6 +373,7 @@ class TestTaskDetailTabs : public QObject {
 
   void nothingToSend() {
     QVERIFY(!DetailMissions::rename("", "Old"));
+    QVERIFY(!DetailMissions::pauseOrStart(NasType::aria2, TorrentStatus::stalledUP));
     QVERIFY(!DetailMissions::category("films", "films"));
     QVERIFY(DetailMissions::category("", "films"));
   }

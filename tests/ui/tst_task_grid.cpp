@@ -217,7 +217,6 @@ class TestTaskGrid : public QObject {
     QTest::addColumn<bool>("pause");
     QTest::newRow("downloading pauses") << 0 << "tr" << true;
     QTest::newRow("paused starts") << 1 << "tr" << false;
-    QTest::newRow("error starts") << 3 << "ar" << false;
   }
   void swipeActionSendsStartOrPauseWithATick() {
     QFETCH(int, index);
@@ -237,6 +236,21 @@ class TestTaskGrid : public QObject {
     QCOMPARE(services_.haptics.ticks, ticks + 1);
     QTRY_COMPARE(swipeOf(t)->property("swipe").value<QObject*>()->property("position").toDouble(),
                  0.0);
+  }
+
+  // aria2 neither pauses nor resumes a finished or failed download: its pane offers removal
+  // alone.
+  void anAria2DownloadThatEndedOffersNoStartOrPause() {
+    for (const int index : {2, 3}) {
+      const TaskPtr t = tasks_[index];
+      swipeOpen(t);
+      QQuickItem* action = findItem(swipeOf(t), "startOrPauseAction");
+      QVERIFY(action);
+      QVERIFY(!action->isVisible());
+      QVERIFY(findItem(swipeOf(t), "removeAction")->isVisible());
+      QMetaObject::invokeMethod(swipeOf(t)->property("swipe").value<QObject*>(), "close");
+      QTRY_COMPARE(swipePosition(t), 0.0);
+    }
   }
 
   void openingOnePaneClosesTheOther() {

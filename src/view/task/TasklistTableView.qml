@@ -245,8 +245,10 @@ Item {
                             spacing: 16
                             ActionCircle {
                                 objectName: "startOrPauseAction"
-                                color: cell.card && cell.card.actionStarts ? "#4CAF50" : "#FF9800"
-                                icon: cell.card && cell.card.actionStarts ? "play_arrow" : "pause"
+                                readonly property string offer: cell.card ? cell.card.startOrPause : ""
+                                visible: offer !== ""
+                                color: offer === "start" ? "#4CAF50" : "#FF9800"
+                                icon: offer === "start" ? "play_arrow" : "pause"
                                 onTriggered: {
                                     row.closePane()
                                     gridActions.startOrPause(cell.key)

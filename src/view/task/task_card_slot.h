@@ -42,7 +42,8 @@ class TaskCardSlot : public QObject {
   Q_PROPERTY(QString added READ added NOTIFY changed)
   Q_PROPERTY(QString eta READ eta NOTIFY changed)
   Q_PROPERTY(bool selected READ selected NOTIFY changed)
-  Q_PROPERTY(bool actionStarts READ actionStarts NOTIFY changed)
+  /// "start", "pause" or "": what the start-or-pause action offers.
+  Q_PROPERTY(QString startOrPause READ startOrPause NOTIFY changed)
   /// The task's server fails to deliver: the card shows what it sent last.
   Q_PROPERTY(bool serverFailing READ serverFailing NOTIFY serverChipChanged)
   Q_PROPERTY(QString serverChipColor READ serverChipColor NOTIFY serverChipChanged)
@@ -84,7 +85,7 @@ class TaskCardSlot : public QObject {
   QString added() const { return value(TaskGridModel::AddedRole).toString(); }
   QString eta() const { return value(TaskGridModel::EtaRole).toString(); }
   bool selected() const { return value(TaskGridModel::SelectedRole).toBool(); }
-  bool actionStarts() const { return value(TaskGridModel::ActionStartsRole).toBool(); }
+  QString startOrPause() const { return value(TaskGridModel::StartOrPauseRole).toString(); }
   bool serverFailing() const;
   QString serverChipColor() const;
 

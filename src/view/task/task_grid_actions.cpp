@@ -10,6 +10,7 @@
 #include "widget/tmdb_bridge.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -83,7 +84,12 @@ void TaskGridActions::longPress(const QString& key) {
 void TaskGridActions::startOrPause(const QString& key) {
   const TaskPtr task = taskOf(key);
   if (!task) return;
-  const Json args = TaskGrid::pauseArguments(task->status);
+  const auto nas = std::find_if(ctl_->nasList.cbegin(), ctl_->nasList.cend(),
+                                [&](const NasModel& n) { return n.uuid == task->nasUUID; });
+  if (nas == ctl_->nasList.cend()) return;
+  const TaskGrid::StartOrPause offer = TaskGrid::startOrPause(nas->type, task->status);
+  if (offer == TaskGrid::StartOrPause::none) return;
+  const Json args = TaskGrid::pauseArguments(offer);
   TaskControl::torrentSimpleActionWithType(*ctl_, task->nasUUID, MissionType::pauseAndStart,
                                            {task->uuid}, args, args, args);
 }

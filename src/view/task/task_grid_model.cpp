@@ -125,7 +125,7 @@ QHash<int, QByteArray> TaskGridModel::roleNames() const {
           {AddedRole, "added"},
           {EtaRole, "eta"},
           {SelectedRole, "selected"},
-          {ActionStartsRole, "actionStarts"}};
+          {StartOrPauseRole, "startOrPause"}};
 }
 
 const QStringList& TaskGridModel::trackerNamesOf(const Row& row) const {
@@ -200,8 +200,9 @@ QVariant TaskGridModel::data(const QModelIndex& index, int role) const {
       return TaskCard::etaText(t);
     case SelectedRole:
       return row.selected;
-    case ActionStartsRole:
-      return TaskGrid::actionStarts(t.status);
+    case StartOrPauseRole:
+      return TaskGrid::startOrPauseName(
+          TaskGrid::startOrPause(display_.serverTypes.value(t.nasUUID), t.status));
   }
   return {};
 }
@@ -239,6 +240,7 @@ TaskGridModel::Display TaskGridModel::currentDisplay() const {
   d.showError = show.error;
   for (const NasModel& nas : std::as_const(ctl_->nasList)) {
     if (!d.serverTitles.contains(nas.uuid)) d.serverTitles.insert(nas.uuid, nas.title);
+    if (!d.serverTypes.contains(nas.uuid)) d.serverTypes.insert(nas.uuid, nas.type);
   }
   return d;
 }
@@ -406,7 +408,7 @@ TaskGridModel::RoleSet TaskGridModel::changedRoles(const Row& a, const Row& b) c
                        x.msgModel.err.isEmpty() != y.msgModel.err.isEmpty();
   if (!b.tmdb && x.title != y.title) add({TitleRole});
   if (x.status != y.status)
-    add({StatusIconRole, StatusLabelRole, StatusColorRole, ActionStartsRole});
+    add({StatusIconRole, StatusLabelRole, StatusColorRole, StartOrPauseRole});
   if (colours) add({AlertColorRole, ActivityColorRole, StripeColorRole});
   if (x.sizeModel != y.sizeModel) add({ProgressRole, ShowProgressRole, SizeTextRole});
   if (x.sizeModel.uploaded != y.sizeModel.uploaded || x.ratioModel.current != y.ratioModel.current)

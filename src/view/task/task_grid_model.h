@@ -57,7 +57,8 @@ class TaskGridModel : public QAbstractListModel {
     AddedRole,
     EtaRole,
     SelectedRole,
-    ActionStartsRole,
+    /// "start", "pause" or "": what the start-or-pause action offers (TaskGrid::startOrPause).
+    StartOrPauseRole,
   };
 
   explicit TaskGridModel(QObject* parent = nullptr);
@@ -116,6 +117,7 @@ class TaskGridModel : public QAbstractListModel {
     bool showTracker = false;
     bool showError = false;
     QHash<QString, QString> serverTitles;
+    QHash<QString, NasType> serverTypes;
     bool operator==(const Display&) const = default;
   };
 

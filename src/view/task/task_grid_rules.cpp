@@ -16,13 +16,38 @@ double actionPaneFraction(double cellWidth) {
   return std::min(1.0, actionPaneWidth / cellWidth);
 }
 
-bool actionStarts(TorrentStatus status) {
-  const std::string_view name = torrentStatusNames.names[std::size_t(status)];
-  return name.starts_with("pause") || name.starts_with("error");
+StartOrPause startOrPause(NasType type, TorrentStatus status) {
+  if (type == NasType::aria2) {
+    switch (status) {
+      case TorrentStatus::downloading:
+      case TorrentStatus::queuedDL:
+      case TorrentStatus::uploading:
+        return StartOrPause::pause;
+      case TorrentStatus::paused:
+        return StartOrPause::start;
+      default:
+        return StartOrPause::none;
+    }
+  }
+  const std::string_view name = torrentStatusNames.name(status);
+  return name.starts_with("pause") || name.starts_with("error") ? StartOrPause::start
+                                                                : StartOrPause::pause;
 }
 
-Json pauseArguments(TorrentStatus status) {
-  return Json{{"pause", !actionStarts(status)}};
+QString startOrPauseName(StartOrPause offer) {
+  switch (offer) {
+    case StartOrPause::start:
+      return QStringLiteral("start");
+    case StartOrPause::pause:
+      return QStringLiteral("pause");
+    case StartOrPause::none:
+      break;
+  }
+  return {};
+}
+
+Json pauseArguments(StartOrPause offer) {
+  return Json{{"pause", offer == StartOrPause::pause}};
 }
 
 RemoveArguments removeArguments(TorrentStatus status, bool deleteLocalData) {

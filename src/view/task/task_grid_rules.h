@@ -4,6 +4,7 @@
 #include "data/dialogs.h"
 #include "data_model/global_config.h"
 #include "data_model/json_read.h"
+#include "model/nas_type.h"
 #include "model/torrent_status.h"
 
 namespace TaskGrid {
@@ -20,10 +21,17 @@ int columnCount(double windowWidth);
 /// The share of a cell `cellWidth` wide that the swipe pane uncovers: min(1, 148 / w), 1 for 0.
 double actionPaneFraction(double cellWidth);
 
-/// Whether the start-or-pause action starts the task: paused states and errors are started.
-bool actionStarts(TorrentStatus status);
+/// What the start-or-pause action offers: the one of the two that the server takes in the
+/// task's state, or neither.
+enum class StartOrPause { start, pause, none };
+/// Transmission and qBittorrent start paused tasks and those in error and pause the others.
+/// aria2 pauses only downloads that run or wait and resumes only paused ones: it refuses both
+/// for a finished, failed or removed download.
+StartOrPause startOrPause(NasType type, TorrentStatus status);
+/// "start", "pause" or "" (nothing offered): the form the screens read.
+QString startOrPauseName(StartOrPause offer);
 /// The argument map of the start-or-pause action, the same for every kind of server.
-Json pauseArguments(TorrentStatus status);
+Json pauseArguments(StartOrPause offer);
 
 /// The three argument maps of a removal.
 struct RemoveArguments {

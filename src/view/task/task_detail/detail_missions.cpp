@@ -69,8 +69,10 @@ Mission remove(TorrentStatus status, bool deleteLocalData) {
   return Mission{MissionType::taskRemove, maps.tr, maps.qb, maps.aria2};
 }
 
-Mission pauseOrStart(TorrentStatus status) {
-  return same(MissionType::pauseAndStart, TaskGrid::pauseArguments(status));
+std::optional<Mission> pauseOrStart(NasType type, TorrentStatus status) {
+  const TaskGrid::StartOrPause offer = TaskGrid::startOrPause(type, status);
+  if (offer == TaskGrid::StartOrPause::none) return std::nullopt;
+  return same(MissionType::pauseAndStart, TaskGrid::pauseArguments(offer));
 }
 
 std::optional<Mission> rename(const QString& name, const QString& currentTitle) {

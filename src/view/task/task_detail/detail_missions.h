@@ -41,8 +41,9 @@ void refuse(TaskCtlProvider& ctl, const Refusal& refusal);
 
 // General information.
 Mission remove(TorrentStatus status, bool deleteLocalData);
-/// Paused and failed tasks are started, the others paused.
-Mission pauseOrStart(TorrentStatus status);
+/// What the start-or-pause action offers for the task (TaskGrid::startOrPause); none when the
+/// server takes neither in the task's state.
+std::optional<Mission> pauseOrStart(NasType type, TorrentStatus status);
 /// None for an empty name.
 std::optional<Mission> rename(const QString& name, const QString& currentTitle);
 /// Transmission: the whole list (none when both lists are empty); qBittorrent: the removed tags,

@@ -146,7 +146,12 @@ void TaskDetailBaseModel::tap(const QString& key) {
   const TaskModel task = task_;
   if (key == u"hash") return remove(task);
   if (key == u"status") {
-    return DetailMissions::send(*ctl_, task, {DetailMissions::pauseOrStart(task.status)});
+    const std::optional<NasModel> nas = server();
+    if (!nas) return;
+    if (const auto mission = DetailMissions::pauseOrStart(nas->type, task.status)) {
+      DetailMissions::send(*ctl_, task, {*mission});
+    }
+    return;
   }
   if (key == u"name") return rename(task);
   if (key == u"tags") return editTags(task);

@@ -50,16 +50,18 @@ QString bytes(qint64 count) {
 
 QList<Tile> tiles(const TaskModel& task, NasType type) {
   const S& s = S::current();
-  const bool starts = TaskGrid::actionStarts(task.status);
+  const TaskGrid::StartOrPause offer = TaskGrid::startOrPause(type, task.status);
+  const bool starts = offer == TaskGrid::StartOrPause::start;
+  const bool offered = offer != TaskGrid::StartOrPause::none;
   QList<Tile> out;
   out << Tile{"hash", s.hashString(), task.hash, "delete", red, 0, TileAction::remove};
   out << Tile{"status",
               s.status(),
               statusName(task.status),
-              starts ? "play_arrow" : "pause",
-              starts ? green : orange,
+              offered ? (starts ? "play_arrow" : "pause") : "",
+              offered ? (starts ? green : orange) : "",
               0,
-              TileAction::pauseOrStart};
+              offered ? TileAction::pauseOrStart : TileAction::none};
   out << Tile{"name", s.name(), task.title, "edit", "", 0, TileAction::rename};
   if (type != NasType::aria2) {
     out << Tile{"tags", s.tag(),         orEmpty(task.tags.join(QStringLiteral(", "))), "sell", "",
