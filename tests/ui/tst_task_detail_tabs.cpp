@@ -281,7 +281,7 @@ class TestTaskDetailTabs : public QObject {
     QCOMPARE(keys(DetailBase::tiles(t, NasType::aria2)),
              QStringList({"hash", "status", "name", "downloadDir"}));
     const auto tiles = DetailBase::tiles(t, NasType::qb);
-    QCOMPARE(tiles[1].value, "error");
+    QCOMPARE(tiles[1].value, "Error");
     QCOMPARE(tiles[1].icon, "play_arrow");
     QCOMPARE(tiles[3].value, "Empty");
     QCOMPARE(tiles[4].value, "Empty");

@@ -1,5 +1,6 @@
 #include "task_detail_base_rules.h"
 
+#include "data/taskctl_globalfuncs.h"
 #include "func/readable.h"
 #include "generated/l10n.h"
 #include "view/task/task_card_texts.h"
@@ -53,11 +54,13 @@ QList<Tile> tiles(const TaskModel& task, NasType type) {
   const TaskGrid::StartOrPause offer = TaskGrid::startOrPause(type, task.status);
   const bool starts = offer == TaskGrid::StartOrPause::start;
   const bool offered = offer != TaskGrid::StartOrPause::none;
+  TaskStatus status;
+  status.setStatus(task.status);
   QList<Tile> out;
   out << Tile{"hash", s.hashString(), task.hash, "delete", red, 0, TileAction::remove};
   out << Tile{"status",
               s.status(),
-              statusName(task.status),
+              status.label,
               offered ? (starts ? "play_arrow" : "pause") : "",
               offered ? (starts ? green : orange) : "",
               0,
