@@ -32,7 +32,12 @@ TrDetail trDetail(std::optional<replyread::Element> reply, const TaskModel& curr
 bool qbDetail(replyread::Element reply, TaskModel& task);
 /// "torrents/files": the files, ids by position.
 QList<FileStatModel> qbFiles(replyread::Element reply);
+/// A qBittorrent tracker's "status", kept as its `announceState`.
+inline constexpr qint64 qbTrackerWorking = 2;
+inline constexpr qint64 qbTrackerUpdating = 3;
+inline constexpr qint64 qbTrackerNotWorking = 4;
 /// "torrents/trackers": the trackers, the pseudo rows ("** [DHT] **", ...) with an empty host.
+/// Only a working tracker counts as a successful announce.
 QList<TrackerModel> qbTrackers(replyread::Element reply);
 /// "sync/torrentPeers": the peers of its "peers" map, in the map's order.
 QList<PeerModel> qbPeers(replyread::Element reply);

@@ -128,8 +128,9 @@ QList<TrackerModel> qbTrackers(Element reply) {
           t.host = trackerHost(t.announce);
           break;
         case status:
+          // 0 disabled, 1 not contacted yet, 2 working, 3 updating, 4 not working.
           t.announceState = integer(v, "tracker status");
-          t.lastAnnounceSucceeded = t.announceState > 1;
+          t.lastAnnounceSucceeded = t.announceState == qbTrackerWorking;
           break;
         case numDownloaded:
           t.downloadCount = integer(v, "num_downloaded");

@@ -222,7 +222,10 @@ class TestTaskDetail : public QObject {
     QCOMPARE(trackers->at(0).announce, QStringLiteral("** [DHT] **"));
     QCOMPARE(trackers->at(0).tier, -1);
     QCOMPARE(trackers->at(4).id, 4);
-    QVERIFY(trackers->at(4).lastAnnounceSucceeded);
+    // The refused tracker does not work (status 4); the other is still being contacted (3).
+    QVERIFY(!trackers->at(4).lastAnnounceSucceeded);
+    QCOMPARE(trackers->at(4).announceState, 4);
+    QCOMPARE(trackers->at(3).announceState, 3);
     QCOMPARE(trackers->at(4).lastAnnounceResult, QStringLiteral("Connection refused"));
 
     const auto files =
@@ -294,7 +297,8 @@ class TestTaskDetail : public QObject {
       succeeded << r.lastAnnounceSucceeded;
     }
     QCOMPARE(tiers, (QList<qint64>{0, -1, 2, -1, 1}));
-    QCOMPARE(succeeded, (QList<bool>{true, true, true, false, false}));
+    // Only status 2 is a working tracker: 3 is updating, 4 not working.
+    QCOMPARE(succeeded, (QList<bool>{true, false, false, false, false}));
     QCOMPARE(t[0].seederCount, 2);
     QCOMPARE(t[0].leecherCount, 3);
     QCOMPARE(t[0].downloadCount, 4);

@@ -10,6 +10,7 @@
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "recording_snacks.h"
+#include "scripted_http_server.h"
 
 #include <QJsonArray>
 #include <QProcess>
@@ -200,6 +201,49 @@ class TestTaskDetailDaemons : public QObject {
     QCOMPARE(t.title, task->title);
     QCOMPARE(poll.state().upSpeeds.size(), 60);
     QCOMPARE(taskErrors(), 0);
+  }
+
+  // qBittorrent's tracker states as its trackers answer: one that answers works, one that keeps
+  // the announce waiting is updating, one that refuses the connection does not work. Only the
+  // working one counts as a successful announce.
+  void qbittorrentTrackerStates() {
+    // qBittorrent announces to a loopback tracker only under the path "/announce".
+    ScriptedHttpServer working, hanging;
+    working.setHandler([](const ScriptedRequest&) {
+      return ScriptedResponse::text(200, "d8:intervali1800e5:peers0:e");
+    });
+    hanging.setHandler([](const ScriptedRequest&) { return ScriptedResponse::hang(); });
+    TorrentOptions options;
+    options.trackers = {working.url("/announce"), hanging.url("/announce"), closedTracker()};
+    const TestTorrent torrent = makeSeedingTorrent(qbd.fx, tmp.path(), "tracker-states", options);
+    QVERIFY2(torrent.ok(), qPrintable(torrent.error));
+    d.qbAddTorrent(torrent);
+    const TaskPtr task =
+        waitListed("qb", [&](const TaskModel& t) { return t.hash == torrent.infoHash; });
+    QVERIFY(task);
+    TaskDetailPoll poll(*ctl, *task);
+    poll.start();
+    using State = std::pair<qint64, bool>;
+    const auto states = [&] {
+      QList<State> out;
+      for (const TrackerModel& t : poll.state().task.trackers) {
+        if (!t.host.isEmpty()) out << State{t.announceState, t.lastAnnounceSucceeded};
+      }
+      return out;
+    };
+    const QList<State> want{{2, true}, {3, false}, {4, false}};
+    const auto seen = [&] {
+      QStringList out;
+      for (const auto& [state, succeeded] : states())
+        out << QStringLiteral("%1 %2").arg(state).arg(succeeded);
+      return out.join(", ");
+    };
+    const bool reached = QTest::qWaitFor([&] { return states() == want; }, 30000);
+    const QString last = seen();
+    poll.close();
+    // Running, the torrent would hold one of the queue's slots in the tests after this one.
+    d.qbPost("/api/v2/torrents/delete", "deleteFiles=true&hashes=" + torrent.infoHash.toUtf8());
+    QVERIFY2(reached, qPrintable(last));
   }
 
   void aria2HttpServerRow() {

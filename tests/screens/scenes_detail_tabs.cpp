@@ -263,6 +263,36 @@ void servers(ScreenContext& c) {
           {{QStringLiteral("task"), QVariant::fromValue(downloading("tr"))}});
 }
 
+// qBittorrent's trackers in each of its states: working, updating, not working, disabled (the
+// pseudo rows) and not contacted yet.
+void qbServers(ScreenContext& c) {
+  auto t = std::make_shared<TaskModel>(*downloading("qb"));
+  const struct {
+    const char* url;
+    const char* host;
+    qint64 status;
+    const char* message;
+  } rows[] = {
+      {"** [DHT] **", "", 0, ""},
+      {"https://torrent.ubuntu.com/announce", "https://torrent.ubuntu.com:443", 2, ""},
+      {"udp://tracker.opentrackr.org:1337/announce", "udp://tracker.opentrackr.org:1337", 3, ""},
+      {"http://tracker.example.net:6969/announce", "http://tracker.example.net:6969", 4,
+       "Connection refused"},
+      {"https://later.example.org/announce", "https://later.example.org:443", 1, ""}};
+  t->trackers.clear();
+  for (const auto& r : rows) {
+    TrackerModel m;
+    m.announce = outside(r.url);
+    m.host = QLatin1String(r.host).isEmpty() ? QString() : outside(r.host);
+    m.announceState = r.status;
+    m.lastAnnounceSucceeded = r.status == 2;
+    m.lastAnnounceResult = QLatin1String(r.message).isEmpty() ? QString() : outside(r.message);
+    t->trackers.append(m);
+  }
+  showTab(c, "TaskDetailServersView", 1,
+          {{QStringLiteral("task"), QVariant::fromValue(TaskPtr(t))}});
+}
+
 void httpServers(ScreenContext& c) {
   showTab(c, "TaskDetailServersView", 1,
           {{QStringLiteral("task"), QVariant::fromValue(httpDownload())}});
@@ -288,6 +318,7 @@ const SceneRegistrar detailTabScenes{
     {QStringLiteral("detail-tab-base-trackball"), baseWithTrackball, hideTab},
     {QStringLiteral("detail-tab-base-seeding"), baseSeedingScrolled, hideTab},
     {QStringLiteral("detail-tab-files"), files, hideTab},
+    {QStringLiteral("detail-tab-servers-qbittorrent"), qbServers, hideTab},
     {QStringLiteral("detail-tab-files-search"), filesSearch, hideTab},
     {QStringLiteral("detail-tab-servers"), servers, hideTab},
     {QStringLiteral("detail-tab-servers-http"), httpServers, hideTab},

@@ -2,6 +2,8 @@
 // sections, what each command sends per kind of server, the files list's selection, search and
 // filter, the tracker commands with the reserved "|", the speed chart's curve and the peers' texts.
 #include "data/taskctl.h"
+#include "data_model/task_detail.h"
+#include "detail_replies.h"
 #include "probe_servers.h"
 #include "view/task/task_detail/detail_missions.h"
 #include "view/task/task_detail/task_detail_base_model.h"
@@ -492,6 +494,36 @@ class TestTaskDetailTabs : public QObject {
     aria.add();
     aria.reannounce();
     QCOMPARE(sheets.opened.size(), opened);
+  }
+
+  // qBittorrent's tracker states: 2 working, 3 updating, 4 not working, 0 disabled, 1 not
+  // contacted yet. Only a working tracker shows the green link; Transmission's rows show a
+  // broken link whatever their announce state.
+  void trackerLinks() {
+    Rig rig;
+    TaskModel qb = taskOn("qb", QString("h"));
+    qb.trackers = TaskDetail::qbTrackers(replyOf(kQbTrackerRows)->root());
+    TaskTrackersModel model(&rig.ctl, nullptr);
+    model.setTaskModel(qb);
+    const auto column = [&](int role) {
+      QStringList out;
+      for (int i = 0; i < model.rowCount(); ++i) out << model.index(i).data(role).toString();
+      return out;
+    };
+    QCOMPARE(column(TaskTrackersModel::LinkIconRole),
+             (QStringList{"link", "sync", "link_off", "link_off", "link_off"}));
+    QCOMPARE(column(TaskTrackersModel::LinkColorRole),
+             (QStringList{DetailBase::green, "", DetailBase::red, "", ""}));
+    QCOMPARE(column(TaskTrackersModel::LinkTextRole),
+             (QStringList{"", "Updating", "Not working", "", ""}));
+
+    TaskModel tr = taskOn("tr", qint64(4));
+    TrackerModel announcing;
+    announcing.announceState = 3;
+    tr.trackers = {announcing};
+    model.setTaskModel(tr);
+    QCOMPARE(column(TaskTrackersModel::LinkIconRole), QStringList{"link_off"});
+    QCOMPARE(column(TaskTrackersModel::LinkTextRole), QStringList{""});
   }
 
   void generalTabActions() {

@@ -38,8 +38,10 @@ Item {
             required property string host
             required property string announce
             required property string result
-            required property bool succeeded
             required property int downloadCount
+            required property string linkIcon
+            required property string linkColor
+            required property string linkText
 
             readonly property bool firstRow: index === 0
             readonly property bool lastRow: index === ListView.view.count - 1
@@ -134,12 +136,25 @@ Item {
                         color: Theme.onSurfaceVariant
                     }
                 }
-                MaterialIcon {
-                    objectName: "trackerLinkIcon"
+                ColumnLayout {
                     visible: !trackers.isHttp
-                    name: row.succeeded ? "link" : "link_off"
-                    size: 20
-                    color: row.succeeded ? "#4CAF50" : Theme.onSurface
+                    spacing: 0
+                    MaterialIcon {
+                        objectName: "trackerLinkIcon"
+                        Layout.alignment: Qt.AlignHCenter
+                        name: row.linkIcon
+                        size: 20
+                        color: row.linkColor !== "" ? row.linkColor : Theme.onSurface
+                    }
+                    Label {
+                        objectName: "trackerLinkText"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: row.linkText !== ""
+                        text: row.linkText
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        color: row.linkColor !== "" ? row.linkColor : Theme.onSurfaceVariant
+                    }
                 }
             }
 

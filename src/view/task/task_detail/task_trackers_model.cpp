@@ -1,7 +1,9 @@
 #include "task_trackers_model.h"
 
 #include "data/taskctl.h"
+#include "data_model/task_detail.h"
 #include "detail_missions.h"
+#include "generated/l10n.h"
 #include "index/sheet_host.h"
 #include "index/state_container.h"
 #include "task_detail_base_rules.h"
@@ -23,6 +25,15 @@ void carryOutOutcome(TaskCtlProvider& ctl, const TaskModel& task,
 }
 
 }  // namespace
+
+TrackerLink trackerLink(NasType type, const TrackerModel& tracker) {
+  if (tracker.lastAnnounceSucceeded) return {QStringLiteral("link"), DetailBase::green, {}};
+  if (type == NasType::qb && tracker.announceState == TaskDetail::qbTrackerUpdating)
+    return {QStringLiteral("sync"), {}, S::current().trackerUpdating()};
+  if (type == NasType::qb && tracker.announceState == TaskDetail::qbTrackerNotWorking)
+    return {QStringLiteral("link_off"), DetailBase::red, S::current().trackerNotWorking()};
+  return {QStringLiteral("link_off"), {}, {}};
+}
 
 TaskTrackersModel::TaskTrackersModel(QObject* parent)
     : TaskTrackersModel(StateContainer::instance(), parent) {}
@@ -49,21 +60,23 @@ QVariant TaskTrackersModel::data(const QModelIndex& index, int role) const {
       return t.announce;
     case ResultRole:
       return t.lastAnnounceResult;
-    case SucceededRole:
-      return t.lastAnnounceSucceeded;
     case CountRole:
       return t.downloadCount;
+    case LinkIconRole:
+      return trackerLink(type_, t).icon;
+    case LinkColorRole:
+      return trackerLink(type_, t).color;
+    case LinkTextRole:
+      return trackerLink(type_, t).text;
     default:
       return {};
   }
 }
 
 QHash<int, QByteArray> TaskTrackersModel::roleNames() const {
-  return {{HostRole, "host"},
-          {AnnounceRole, "announce"},
-          {ResultRole, "result"},
-          {SucceededRole, "succeeded"},
-          {CountRole, "downloadCount"}};
+  return {{HostRole, "host"},           {AnnounceRole, "announce"}, {ResultRole, "result"},
+          {CountRole, "downloadCount"}, {LinkIconRole, "linkIcon"}, {LinkColorRole, "linkColor"},
+          {LinkTextRole, "linkText"}};
 }
 
 void TaskTrackersModel::setTask(const QVariant& task) {

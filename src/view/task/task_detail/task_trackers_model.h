@@ -17,6 +17,16 @@
 
 class TaskCtlProvider;
 
+/// How a tracker row shows its last announce: a green link while the tracker works; for
+/// qBittorrent a sync icon and "Updating" while it is being contacted and a red broken link and
+/// "Not working" when it fails; a broken link in the text colour (`color` empty) otherwise.
+struct TrackerLink {
+  QString icon;
+  QString color;
+  QString text;
+};
+TrackerLink trackerLink(NasType type, const TrackerModel& tracker);
+
 class TaskTrackersModel : public KeyedListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -31,8 +41,10 @@ class TaskTrackersModel : public KeyedListModel {
     HostRole = Qt::UserRole + 1,
     AnnounceRole,
     ResultRole,
-    SucceededRole,
     CountRole,
+    LinkIconRole,
+    LinkColorRole,
+    LinkTextRole,
   };
   using SheetOpener = std::function<void(const QString& sheet, const QVariantMap& props,
                                          std::function<void(std::optional<QVariant>)> answer)>;
