@@ -2,10 +2,15 @@
 // server, edit mode with a selection, both placeholders, and the timeline card.
 #include "data/taskctl_filterext.h"
 #include "scene.h"
+#include "view/task/task_grid_model.h"
+#include "view/task/task_grid_view.h"
 
 #include <QDateTime>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
+#include <QTest>
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -100,6 +105,26 @@ const QList<Card>& namedCards() {
       {"<b>Bold?</b> <i>no</i> <img src=\"http://127.0.0.1:9/x.png\"> Tears.of.Steel.2012",
        TorrentStatus::stalledUP, 1.0, 0, 96 << 10},
       {u"🎵 Lossless Collection 🎧 (FLAC) 👍"_qs, TorrentStatus::pausedDL, 0.31},
+  };
+  return list;
+}
+
+// What a card's pane offers: a Transmission task that runs while its tracker refuses it keeps
+// its status and pauses; a qBittorrent forced seed pauses; a finished aria2 download offers only
+// its removal.
+const QList<Card>& actionCards() {
+  static const QList<Card> list{
+      {"ubuntu-24.04-desktop-amd64.iso", TorrentStatus::downloading, 0.42, 3 << 20, 0,
+       "Tracker gave an error: not allowed"},
+      {"debian-12.5.0-amd64-netinst.iso", TorrentStatus::forcedUP, 1.0, 0, 180 << 10},
+      {"http download: openSUSE-Tumbleweed-DVD-x86_64.iso",
+       TorrentStatus::stalledUP,
+       1.0,
+       0,
+       0,
+       {},
+       false,
+       "noHash"},
   };
   return list;
 }
@@ -217,6 +242,33 @@ void showGantt(ScreenContext& c) {
   }
 }
 
+/// Shows the grid of `shown` with the swipe pane of its card `index` open. The grid may still
+/// lay its cells out afresh after the first open, so the card is looked up and opened until its
+/// pane stands open.
+void openPane(ScreenContext& c, const QList<Card>& shown, int index) {
+  fillGrid(c, shown);
+  auto* view = qobject_cast<TaskGridView*>(c.find(QStringLiteral("taskGridView")));
+  if (!view) qFatal("no task grid");
+  const QString title = outside(shown[index].title);
+  for (int tries = 0; tries < 100; ++tries) {
+    view->forceLayout();
+    QQuickItem* row = nullptr;
+    for (const TaskPtr& t : std::as_const(c.ctl->shownTasks)) {
+      QQuickItem* cell = t->title == title ? view->itemOf(TaskGridModel::keyOf(*t)) : nullptr;
+      if (cell) row = cell->findChild<QQuickItem*>(QStringLiteral("taskSwipe"));
+      if (row) break;
+    }
+    auto* swipe = row ? row->property("swipe").value<QObject*>() : nullptr;
+    if (swipe && swipe->property("complete").toBool()) return;
+    if (swipe && swipe->property("position").toDouble() == 0) {
+      QQmlExpression open(qmlContext(row), row, QStringLiteral("swipe.open(SwipeDelegate.Right)"));
+      open.evaluate();
+    }
+    QTest::qWait(50);
+  }
+  qFatal("the pane of card %s does not open", qPrintable(title));
+}
+
 // The QNAP server's polls fail: its cards keep what it sent last, their server chip in red.
 void serverFailing(ScreenContext& c) {
   fillGrid(c);
@@ -230,6 +282,10 @@ const SceneRegistrar gridScenes{
     {QStringLiteral("grid-card-names"), [](ScreenContext& c) { fillGrid(c, namedCards()); },
      resetGrid},
     {QStringLiteral("grid-server-failing"), serverFailing, resetGrid},
+    {QStringLiteral("grid-card-pane-pause"),
+     [](ScreenContext& c) { openPane(c, actionCards(), 0); }, resetGrid},
+    {QStringLiteral("grid-card-pane-finished-aria2"),
+     [](ScreenContext& c) { openPane(c, actionCards(), 2); }, resetGrid},
     {QStringLiteral("grid-edit-mode"), editMode, resetGrid},
     {QStringLiteral("grid-placeholder-filtered"), filteredEmpty, resetGrid},
     {QStringLiteral("grid-placeholder-waiting"), waiting, resetGrid},
