@@ -55,11 +55,13 @@ void sendUpdate(PortId port, DownloaderMsg& result, ReplyDocumentPtr reply,
 // A Transmission or aria2 list is compared with the list sent before: a list that reads the same
 // goes as an unchanged mark, and a changed one shares the objects sent before for the tasks that
 // did not change. Transmission's recently active torrents are merged into the list sent before.
-void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString& uuid,
+// Returns false for a reply that holds no list that could be read.
+bool sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString& uuid,
                   const std::shared_ptr<TorrentList::SentList>& sent) {
   if (!sent || result.err || kind == NasType::qb) {
     TorrentList::PreparedList prepared = prepareList(result, kind, uuid);
-    return sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
+    sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
+    return !result.err;
   }
   const auto* doc = std::get_if<ReplyDocumentPtr>(&result.data);
   std::optional<TorrentList::ListUpdate> update;
@@ -71,7 +73,8 @@ void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
       TorrentList::ListUpdate same;
       same.kind = kind;
       same.tasks = sent->tasks();
-      return sendUpdate(port, result, *doc, std::move(same), false);
+      sendUpdate(port, result, *doc, std::move(same), false);
+      return true;
     }
     const QList<TaskPtr> none;
     sent->memo().beginRound();
@@ -83,10 +86,12 @@ void sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
   // goes as it came, for the interface to report.
   if (!update || (!sent->known() && TorrentList::mergesIntoList(**doc, kind))) {
     TorrentList::PreparedList prepared = prepareList(result, kind, uuid);
-    return sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
+    sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
+    return update.has_value();
   }
   const bool changed = sent->take(*update, print);
   sendUpdate(port, result, *doc, std::move(*update), changed);
+  return true;
 }
 
 // qBittorrent sends what changed since the revision asked for: an increment that names nothing
@@ -176,6 +181,7 @@ class Poll : public std::enable_shared_from_this<Poll> {
 
  private:
   void serverDataIn(DownloaderMsg result) {
+    askWholeListAfter(result);
     // qBittorrent's sync reply is its task list too: converted before any other reply is parsed.
     if (client_.kind() == NasType::qb) preparedList_ = prepareList(result, NasType::qb, uuid_);
     sendResult(port_, result, DownloaderAction::nasData);
@@ -194,6 +200,7 @@ class Poll : public std::enable_shared_from_this<Poll> {
   void speeds() {
     auto self = shared_from_this();
     client_.getNasSpeedData([self](DownloaderMsg result) {
+      self->askWholeListAfter(result);
       if (self->client_.kind() == NasType::aria2) takeAria2Counts(self->client_, result);
       sendResult(self->port_, result, DownloaderAction::nasData);
       self->taskList();
@@ -215,12 +222,21 @@ class Poll : public std::enable_shared_from_this<Poll> {
     }
     auto self = shared_from_this();
     client_.getTorrentList([self](DownloaderMsg result) {
-      if (!result.err) self->client_.rid = 1;
-      sendTaskList(self->port_, std::move(result), self->client_.kind(), self->uuid_, self->sent_);
+      if (result.document()) self->client_.rid = 1;
+      const bool read = sendTaskList(self->port_, std::move(result), self->client_.kind(),
+                                     self->uuid_, self->sent_);
+      // A list that failed or could not be read may have held changes that no later list of
+      // recently active tasks names again.
+      if (!read) self->client_.askWholeList();
       // Without a list sent before, the next one is asked for whole.
       if (self->sent_ && !self->sent_->known()) self->client_.rid = 0;
       self->finish();
     });
+  }
+
+  // After a failed step the worker cannot know what it missed of the server's list.
+  void askWholeListAfter(const DownloaderMsg& result) {
+    if (result.err) client_.askWholeList();
   }
 
   void finish() {

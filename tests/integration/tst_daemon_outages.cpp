@@ -1,11 +1,13 @@
 // Daemons that go away while the program polls them, each through a worker of the state object
 // (the program as the user runs it, in one process): a qBittorrent daemon restarted mid-session,
-// one whose password was changed, and Transmission and aria2 killed and started again. Each
+// one whose password was changed, Transmission restarted with its tasks numbered afresh, and
+// Transmission and aria2 killed and started again. Each
 // daemon is a fixture of its own ("*_outage"), so stopping it disturbs no other test.
 #include "counting_proxy.h"
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
+#include "data/taskctl_task_list_clear.h"
 #include "data/taskctl_worker.h"
 #include "generated/l10n.h"
 #include "memory_credential_store.h"
@@ -13,6 +15,7 @@
 #include "qb_test_support.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +80,27 @@ class TestDaemonOutages : public QObject {
       if (t->hash == hash) return t;
     }
     return nullptr;
+  }
+  /// The tasks as "id hash", sorted: as the program shows them, and as the daemon holds them.
+  static QStringList shownTasks(const TaskCtlProvider& ctl) {
+    QStringList out;
+    for (const TaskPtr& t : ctl.shownTasks) out << QString::number(t->id) + u' ' + t->hash;
+    out.sort();
+    return out;
+  }
+  static QStringList daemonTasks(DaemonAccess& d) {
+    QStringList out;
+    const QJsonArray torrents =
+        d.trCall("torrent-get", {{"fields", QJsonArray{"id", "hashString"}}})
+            .value("arguments")
+            .toObject()
+            .value("torrents")
+            .toArray();
+    for (const QJsonValue& t : torrents) {
+      out << QString::number(t["id"].toInteger()) + u' ' + t["hashString"].toString();
+    }
+    out.sort();
+    return out;
   }
 
  private slots:
@@ -148,6 +172,56 @@ class TestDaemonOutages : public QObject {
     const qsizetype requests = proxy.requests.size();
     QTest::qWait(3 * pollMs);
     QCOMPARE(proxy.requests.size(), requests);
+    Worker::stopAllWorkers(*ctl);
+  }
+
+  // Transmission numbers its tasks afresh when it starts: after a task was removed the others
+  // change ids. Restarted between two polls (no poll fails), the next ordinary poll shows the
+  // daemon's tasks under their new ids, and no ghost of the old numbering.
+  void transmissionRestartedWithOtherIds() {
+    MORVIK_REQUIRE_FIXTURE(fx, "transmission_outage");
+    DaemonAccess d;
+    d.tr = fx;
+    for (const char* name : {"renumbered-1", "renumbered-2", "renumbered-3"}) {
+      const TestTorrent t = makeDownloadingTorrent(tmp.path(), name);
+      QVERIFY2(t.ok(), qPrintable(t.error));
+      QCOMPARE(d.trAddTorrent(t), QStringLiteral("success"));
+    }
+    // Polls only when asked: none runs while the daemon is down.
+    auto ctl = newState({serverFor(fx, "srv", NasType::tr)}, 3600 * 1000);
+    Worker::callWorker(*ctl);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTasks(*ctl), daemonTasks(d), slowMs);
+    const QStringList before = daemonTasks(d);
+    QVERIFY(before.size() >= 3);
+
+    // The lowest id goes: every other task gets a lower one at the restart.
+    qint64 lowest = std::numeric_limits<qint64>::max();
+    for (const QString& t : before) lowest = std::min(lowest, t.section(u' ', 0, 0).toLongLong());
+    d.trCall("torrent-remove", {{"ids", QJsonArray{lowest}}});
+    const auto reloadedUntil = [&](const QStringList& expected) {
+      QElapsedTimer clock;
+      clock.start();
+      qint64 next = 0;
+      return QTest::qWaitFor(
+          [&] {
+            if (clock.elapsed() >= next) {
+              TaskListClear::reloadTaskList(*ctl, "srv", false);
+              next += 500;
+            }
+            return shownTasks(*ctl) == expected;
+          },
+          slowMs);
+    };
+    QVERIFY(reloadedUntil(daemonTasks(d)));
+
+    QCOMPARE(runFixtureScript("transmission.sh", "down", "outage"), QString());
+    QCOMPARE(runFixtureScript("transmission.sh", "up", "outage"), QString());
+    // Transmission 3.00 answers before it has loaded its torrents.
+    QTRY_COMPARE_WITH_TIMEOUT(daemonTasks(d).size(), before.size() - 1, slowMs);
+    const QStringList after = daemonTasks(d);
+    QVERIFY2(reloadedUntil(after),
+             qPrintable("shown: " + shownTasks(*ctl).join(", ") + "; daemon: " + after.join(", ")));
+    QCOMPARE(ctl->listTitle, QStringLiteral("All Tasks (%1)").arg(after.size()));
     Worker::stopAllWorkers(*ctl);
   }
 

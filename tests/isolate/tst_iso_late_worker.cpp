@@ -1,10 +1,14 @@
-// The worker in its own thread with a fake client: handshake, polling loop, operations, stop.
+// The worker in its own thread with a fake client: handshake, polling loop, operations, stop;
+// and the polls of a Transmission client against a scripted daemon.
+#include "await_msg.h"
 #include "data/taskctl_torrentlist.h"
 #include "fake_downloader.h"
+#include "isolate/downloader/transmission.h"
 #include "isolate/sent_list.h"
 #include "isolate/worker_handle.h"
 #include "list_replies.h"
 #include "port_probe.h"
+#include "scripted_http_server.h"
 
 #include <QTest>
 
@@ -100,6 +104,48 @@ std::optional<WorkerMsg> listOfPoll(FakeScript& script, FakeDownloader& client,
     return std::nullopt;
   return probe.envelopes(WorkerMsgType::dioData).last();
 }
+
+/// A Transmission daemon as far as the polls reach it: session ids handed out by 409, and one
+/// list of torrents, all of them named as recently active (as after a restart).
+struct ScriptedTransmission {
+  ScriptedHttpServer http;
+  QByteArray session = "s1";
+  QList<int> ids{2, 3};
+  /// Per list asked for: "whole" or "recent".
+  QStringList asked;
+  /// Methods that fail once, with 500.
+  QSet<QByteArray> failOnce;
+  bool unreadableOnce = false;
+  /// Runs when a list is asked for, before the daemon looks at the session id.
+  std::function<void()> onList;
+
+  ScriptedTransmission() {
+    http.setHandler([this](const ScriptedRequest& r) {
+      const Json body = Json::parse(r.body.toStdString());
+      const QByteArray method = QByteArray::fromStdString(body["method"].get<std::string>());
+      if (method == "torrent-get" && onList) std::exchange(onList, nullptr)();
+      if (r.header("X-Transmission-Session-Id") != session) {
+        return ScriptedResponse::text(409, "<h1>409: Conflict</h1>")
+            .withHeader("X-Transmission-Session-Id", session);
+      }
+      if (method == "torrent-get")
+        asked << (body["arguments"].contains("ids") ? "recent" : "whole");
+      if (failOnce.remove(method)) return ScriptedResponse::text(500, "Internal Server Error");
+      if (method != "torrent-get")
+        return ScriptedResponse::json(200, R"({"arguments":{},"result":"success"})");
+      QList<QByteArray> torrents;
+      for (int id : std::as_const(ids)) torrents << trTorrent(id);
+      if (std::exchange(unreadableOnce, false)) torrents = {R"({"id":"x"})"};
+      return ScriptedResponse::json(
+          200, trList(torrents, body["arguments"].contains("ids") ? "[]" : nullptr));
+    });
+  }
+  NasModel nas() const {
+    NasModel n = server(NasType::tr);
+    n.url = http.url("/transmission/");
+    return n;
+  }
+};
 
 }  // namespace
 
@@ -416,6 +462,94 @@ class TestIsoLateWorker : public QObject {
     QCOMPARE(lists[2].last(), last);
     QVERIFY(lists[3].first() != last);
     QCOMPARE(lists[3].first()->speedModel.dl, qint64(3));
+  }
+
+  // Transmission's recently active tasks are merged into the list by id: whenever the worker
+  // cannot know that its list is the daemon's, the next list is asked for whole.
+  void aTransmissionListIsWholeWhenTheWorkerCannotKnowIt() {
+    struct Case {
+      const char* name;
+      std::function<void(ScriptedTransmission&, Transmission&)> beforeThirdPoll;
+      QStringList asked;
+    };
+    const QStringList steady{"whole", "recent", "recent", "recent"};
+    const QStringList thirdWhole{"whole", "recent", "whole", "recent"};
+    const QStringList fourthWhole{"whole", "recent", "recent", "whole"};
+    const QStringList askedAgain{"whole", "recent", "recent", "whole", "recent"};
+    const QList<Case> cases{
+        {"nothing happened", {}, steady},
+        // Restarted after a task was removed: the others are numbered afresh.
+        {"a new session id",
+         [](ScriptedTransmission& d, Transmission&) {
+           d.session = "s2";
+           d.ids = {1, 2};
+         },
+         thirdWhole},
+        {"a new login",
+         [](ScriptedTransmission& d, Transmission& c) {
+           QVERIFY(!awaitMsg([&](auto done) { c.relogin(c.config, d.nas(), done); }).failed());
+         },
+         thirdWhole},
+        {"a failed step before the list",
+         [](ScriptedTransmission& d, Transmission&) { d.failOnce << "session-stats"; }, thirdWhole},
+        {"a failed list",
+         [](ScriptedTransmission& d, Transmission&) { d.failOnce << "torrent-get"; }, fourthWhole},
+        {"a list that could not be read",
+         [](ScriptedTransmission& d, Transmission&) { d.unreadableOnce = true; }, fourthWhole},
+        // The list is the first request to meet the restarted daemon: its recently active
+        // tasks are not merged, the list is asked for again at once.
+        {"a new session id met by the list",
+         [](ScriptedTransmission& d, Transmission&) {
+           d.onList = [&d] {
+             d.session = "s2";
+             d.ids = {1, 2};
+           };
+         },
+         askedAgain},
+        // Trackers shown while a list without them is under way.
+        {"trackers asked for during a list",
+         [](ScriptedTransmission& d, Transmission& c) {
+           d.onList = [&c] {
+             GlobalConfig shown = c.config;
+             shown.show.task.tracker = true;
+             c.setConfig(shown);
+           };
+         },
+         askedAgain},
+    };
+    for (const Case& test : cases) {
+      ScriptedTransmission daemon;
+      Transmission client;
+      QVERIFY(
+          !awaitMsg([&](auto done) { client.relogin(settings(), daemon.nas(), done); }).failed());
+      const auto sent = std::make_shared<TorrentList::SentList>();
+      PortProbe probe;
+      for (int poll = 0; poll < 4; ++poll) {
+        if (poll == 2 && test.beforeThirdPoll) test.beforeThirdPoll(daemon, client);
+        bool done = false;
+        IsoLateWorker::workerLoopMission(
+            settings(), client, daemon.nas(), probe.port, false, [&](WorkerState) { done = true; },
+            sent);
+        QVERIFY2(QTest::qWaitFor([&] { return done; }, 5000), test.name);
+      }
+      QVERIFY2(daemon.asked == test.asked,
+               qPrintable(QString::fromLatin1(test.name) + ": " + daemon.asked.join(u' ')));
+      // The list the worker holds is the daemon's, ghosts of an old session none.
+      const auto lists = [&] {
+        QList<WorkerMsg> out;
+        for (const WorkerMsg& m : probe.envelopes()) {
+          if (m.action == DownloaderAction::torrentList) out << m;
+        }
+        return out;
+      };
+      QTRY_COMPARE(lists().size(), 4);
+      const WorkerMsg last = lists().last();
+      QVERIFY2(last.preparedList, test.name);
+      QList<int> listed;
+      for (const TaskPtr& t : last.preparedList->tasks) listed << int(t->id);
+      std::sort(listed.begin(), listed.end());
+      QVERIFY2(listed == daemon.ids, test.name);
+    }
   }
 
   void failedStepsAreSentAsErrorsAndQbAuthEndsTheLoop() {

@@ -19,6 +19,8 @@ std::unique_ptr<Downloader> Downloader::setType(const NasModel& nas) {
 void Downloader::relogin(const GlobalConfig& config_, const NasModel& nas_, Done done) {
   config = config_;
   nas = nas_.deepCopy();
+  // Another login may reach another daemon, or the same one restarted.
+  askWholeList();
   login(std::move(done));
 }
 

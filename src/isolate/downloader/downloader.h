@@ -66,6 +66,12 @@ class Downloader : public QObject {
   /// Default: ignored.
   virtual void setTaskCount(QStringView name, qint64 value);
 
+  /// The worker cannot know that the task list it holds is the server's (a poll failed, a new
+  /// login): the next list request asks for every task. Only Transmission lists are merged
+  /// from increments the client chooses; a qBittorrent sync names the revision the worker last
+  /// received (a login starts it again at 0), and aria2 answers whole lists. Default: nothing.
+  virtual void askWholeList() {}
+
   /// Replaces the settings in use; the worker calls it at every setGlobalConf.
   virtual void setConfig(const GlobalConfig& next) { config = next; }
 

@@ -57,8 +57,13 @@ void Transmission::torrentSimpleActionWithType(MissionType type, const Json& arg
 void Transmission::setConfig(const GlobalConfig& next) {
   if (!TransmissionFields::listAsksTrackerStats(config) &&
       TransmissionFields::listAsksTrackerStats(next))
-    rid = 0;
+    askWholeList();
   Downloader::setConfig(next);
+}
+
+void Transmission::takeSessionId(const QString& id) {
+  if (!sessionId.isEmpty() && id != sessionId) askWholeList();
+  sessionId = id;
 }
 
 QStringList Transmission::getTorrentListFileds(bool trackerStats, bool withDetail) const {

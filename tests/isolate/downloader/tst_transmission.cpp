@@ -192,13 +192,13 @@ class TestTransmission : public QObject {
     config.filter.trackers = {"tracker.example"};
     client->rid = 1;
     client->setConfig(config);
-    QCOMPARE(client->rid, 0);
+    QVERIFY(client->asksWholeList());
     QVERIFY(asksTrackers());
     config.filter.trackers.clear();
     config.trackersInView = true;
     client->rid = 1;
     client->setConfig(config);
-    QCOMPARE(client->rid, 1);  // asked for already: the incremental lists go on
+    QVERIFY(!client->asksWholeList());  // asked for already: the incremental lists go on
     QVERIFY(asksTrackers());
     config.trackersInView = false;
     client->setConfig(config);

@@ -35,7 +35,7 @@ DownloaderMsg readAnswer(Transmission& client, const HttpResponse& response) {
   const auto session = arguments ? replyread::lastMember(*arguments, "session-id") : std::nullopt;
   std::string_view sessionId;
   if (session && !session->get(sessionId) && !sessionId.empty()) {
-    client.sessionId = QString::fromUtf8(sessionId.data(), qsizetype(sessionId.size()));
+    client.takeSessionId(QString::fromUtf8(sessionId.data(), qsizetype(sessionId.size())));
   }
   return msg;
 }
@@ -66,8 +66,8 @@ void dioTr(Transmission& client, const Json& arguments, const QString& method,
           done(failureMsg(r));
           return;
         }
-        client.sessionId = QString::fromUtf8(
-            r.response.header("X-Transmission-Session-Id").value_or(QByteArray()));
+        client.takeSessionId(QString::fromUtf8(
+            r.response.header("X-Transmission-Session-Id").value_or(QByteArray())));
         if (on409 == On409::resendOnce) {
           qCDebug(logHttp) << "new Transmission session id; sending" << method << "again";
           dioTr(client, arguments, method, std::move(done), On409::complete);
