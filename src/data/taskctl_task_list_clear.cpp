@@ -14,6 +14,12 @@ void reloadTaskList(TaskCtlProvider& ctl, const QString& nasUuid, bool fullUpdat
   PortHub::instance().send(*inbox, WorkerMsg{WorkerMsgType::mission, request, std::nullopt});
 }
 
+void reloadEveryTaskList(TaskCtlProvider& ctl, bool fullUpdate) {
+  // A copy: a reload request never changes the list, but nothing here relies on that.
+  const QList<WorkerModel> workers = ctl.workers;
+  for (const WorkerModel& w : workers) reloadTaskList(ctl, w.nas.uuid, fullUpdate);
+}
+
 void clearTasksOnDisabledNas(TaskCtlProvider& ctl, const QString& nasUuid) {
   ctl.tasksByNas.remove(nasUuid);
   ctl.buildTaskList();

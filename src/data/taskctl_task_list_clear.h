@@ -11,6 +11,9 @@ namespace TaskListClear {
 /// arrives as ordinary `dioData`. Nothing happens when the server has no worker inbox.
 void reloadTaskList(TaskCtlProvider& ctl, const QString& nasUuid, bool fullUpdate = false);
 
+/// reloadTaskList for the server of every worker.
+void reloadEveryTaskList(TaskCtlProvider& ctl, bool fullUpdate);
+
 /// Drops the server's converted task list and rebuilds the shown list.
 void clearTasksOnDisabledNas(TaskCtlProvider& ctl, const QString& nasUuid);
 

@@ -158,7 +158,5 @@ void IndexViewModel::windowVisibilityChanged(QWindow::Visibility visibility) {
 void IndexViewModel::returnIfBack() {
   if (!away_ || away(appState_) || (window_ && away(window_->visibility()))) return;
   away_ = false;
-  // A copy: a reload request never changes the list, but nothing here relies on that.
-  const QList<WorkerModel> workers = ctl_->workers;
-  for (const WorkerModel& w : workers) TaskListClear::reloadTaskList(*ctl_, w.nas.uuid, true);
+  TaskListClear::reloadEveryTaskList(*ctl_, true);
 }

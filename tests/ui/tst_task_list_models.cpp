@@ -49,6 +49,13 @@ struct Rig {
     for (const FilterEntry& e : m.entries()) out.append(e.title);
     return out;
   }
+  /// The arguments of the reloads sent to the worker of `uuid`.
+  QStringList reloads(const QString& uuid) const {
+    QStringList out;
+    for (const WorkerMsg& m : probes.inboxes.value(uuid)->envelopes(WorkerMsgType::mission))
+      out << jsonio::dump(*std::get<MissionDataModel>(m.data).arguments());
+    return out;
+  }
   QList<bool> ticks(const FilterEntryModel& m) const {
     QList<bool> out;
     for (const FilterEntry& e : m.entries()) out.append(e.ticked);
@@ -472,6 +479,10 @@ class TestTaskListModels : public QObject {
     QCOMPARE(rig.ctl.shownTasks, shown);
     sheet.refreshTaskList();
     QCOMPARE(rig.ctl.shownTasks.size(), 4);
+    // And every server is asked for its whole list, as the pull asks.
+    QTest::qWait(20);
+    for (const char* uuid : {"tr", "qb", "ar"})
+      QCOMPARE(rig.reloads(uuid), QStringList{R"({"fullUpdate":true})"});
   }
 
   // While the tracker tab is open the task lists carry their trackers: every worker is told
@@ -487,12 +498,7 @@ class TestTaskListModels : public QObject {
       return sent.isEmpty() ? std::optional<bool>()
                             : std::get<GlobalConfig>(sent.last().data).trackersInView;
     };
-    const auto reloads = [&](const QString& uuid) {
-      QStringList out;
-      for (const WorkerMsg& m : rig.probes.inboxes.value(uuid)->envelopes(WorkerMsgType::mission))
-        out << jsonio::dump(*std::get<MissionDataModel>(m.data).arguments());
-      return out;
-    };
+    const auto reloads = [&](const QString& uuid) { return rig.reloads(uuid); };
     auto sheet = std::make_unique<FilterSelectionModel>(&rig.ctl, nullptr);
     sheet->showTab(0);
     QCOMPARE(told("tr"), std::optional<bool>());

@@ -3,6 +3,7 @@
 #include "data/filter_selection.h"
 #include "data/taskctl.h"
 #include "data/taskctl_filterext.h"
+#include "data/taskctl_task_list_clear.h"
 #include "generated/l10n.h"
 #include "index/state_container.h"
 #include "view/task/filter_icons.h"
@@ -230,6 +231,8 @@ void FilterSelectionModel::resetFilters() {
 
 void FilterSelectionModel::refreshTaskList() {
   ctl_->buildTaskList();
+  // As the pull does: a list that went wrong unseen is put right by whole lists.
+  TaskListClear::reloadEveryTaskList(*ctl_, true);
 }
 
 void FilterSelectionModel::showTab(int tab) {

@@ -1,8 +1,9 @@
 #pragma once
 // The filter and sort sheet: its six pages of entries, the header marks, and what each tap
 // stores. Every tap installs its filter at once (changeFilterConf); only "Refresh Task List"
-// rebuilds the shown list. The directory, tag and category pages offer the tasks of the moment
-// the sheet was opened; the counts and the tracker page follow the state object.
+// rebuilds the shown list, and asks every server for its whole list. The directory, tag and
+// category pages offer the tasks of the moment the sheet was opened; the counts and the tracker
+// page follow the state object.
 
 #include "model/task_model.h"
 #include "view/task/filter_entry_model.h"
@@ -58,7 +59,7 @@ class FilterSelectionModel : public QObject {
   Q_INVOKABLE void tap(int tab, const QString& key, bool fixed = false);
   /// Stores the filter without restrictions, sorted by date added, newest first.
   Q_INVOKABLE void resetFilters();
-  /// Rebuilds the shown list with the stored filter.
+  /// Rebuilds the shown list with the stored filter, and asks every worker for a whole list.
   Q_INVOKABLE void refreshTaskList();
   /// The page shown (0 to 5): while it is the tracker page, the task lists carry trackers.
   Q_INVOKABLE void showTab(int tab);

@@ -111,8 +111,7 @@ void TaskGridActions::remove(const QString& key) {
 void TaskGridActions::reloadAll() {
   if (!ctl_) return;
   if (ctl_->haptics) ctl_->haptics->lightImpact();
-  const QList<WorkerModel> workers = ctl_->workers;
-  for (const WorkerModel& w : workers) TaskListClear::reloadTaskList(*ctl_, w.nas.uuid, true);
+  TaskListClear::reloadEveryTaskList(*ctl_, true);
 }
 
 void TaskGridActions::resetFilter() {
