@@ -445,6 +445,39 @@ class TestTaskGridModel : public QObject {
     QCOMPARE(role(TaskGridModel::TrackersRole), QStringLiteral("One"));
   }
 
+  // Trackers that reach a card's task after the card was made (Transmission lists carry them
+  // only once they are shown) show with that list, and so do changed or dropped ones.
+  void trackersThatArriveReachTheCard() {
+    Rig rig;
+    rig.ctl.globalConfig.show.task.tracker = true;
+    TaskGridModel model(&rig.ctl, nullptr);
+    auto t = task("a", "h");
+    rig.show({t});
+    QCOMPARE(model.data(model.index(0), TaskGridModel::TrackersRole).toString(), QString());
+    Shadow shadow(model);
+    const QList<std::pair<QStringList, QString>> steps{
+        {{"udp://one.org:6969/a"}, "one.org"},
+        {{"udp://one.org:6969/a", "http://two.org/b"}, "one.org +1"},
+        {{"http://two.org/b"}, "two.org"},
+        {{}, ""},
+    };
+    for (const auto& [announces, shown] : steps) {
+      auto next = std::make_shared<TaskModel>(*t);
+      next->trackers.clear();
+      for (const QString& announce : announces) {
+        TrackerModel tracker;
+        tracker.announce = announce;
+        next->trackers.append(tracker);
+      }
+      t = next;
+      shadow.clearCounts();
+      rig.show({t});
+      QCOMPARE(model.data(model.index(0), TaskGridModel::TrackersRole).toString(), shown);
+      QCOMPARE(shadow.changedRows, 1);
+      QVERIFY(shadow.lastRoles.contains(TaskGridModel::TrackersRole));
+    }
+  }
+
   // A match chosen for a card, and its removal, reach the card with the rebuild that follows,
   // though the task keeps its record.
   void aMovieMatchReachesItsCard() {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,6 +68,12 @@ QStringList trackerNames(const QList<TrackerModel>& trackers, const QList<Tracke
     if (!names.contains(name)) names.append(name);
   }
   return names;
+}
+
+bool sameAnnounces(const QList<TrackerModel>& a, const QList<TrackerModel>& b) {
+  return std::equal(
+      a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+      [](const TrackerModel& x, const TrackerModel& y) { return x.announce == y.announce; });
 }
 
 QString trackerText(const QStringList& names) {

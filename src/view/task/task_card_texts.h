@@ -40,6 +40,9 @@ bool hasUploadLine(const TaskModel& task);
 /// Display names of the trackers' hosts, aliases applied, each once in order of first appearance;
 /// announce texts that do not parse or have no host give nothing.
 QStringList trackerNames(const QList<TrackerModel>& trackers, const QList<TrackerAlias>& aliases);
+/// Whether the two lists announce to the same URLs in the same order, and so give the same
+/// names.
+bool sameAnnounces(const QList<TrackerModel>& a, const QList<TrackerModel>& b);
 /// The first name, and " +" with the count of the others when there are more.
 QString trackerText(const QStringList& names);
 

@@ -357,6 +357,10 @@ bool TaskGridModel::updateInOrder(const QList<TaskPtr>& source, Making& making) 
 }
 
 void TaskGridModel::takeMade(Row& row, Row&& made) {
+  // A card's tracker names are kept while its task announces to the same trackers: a list that
+  // brings trackers (Transmission sends them only while they are shown) shows them at once.
+  if (row.task != made.task && !TaskCard::sameAnnounces(row.task->trackers, made.task->trackers))
+    trackerNames_.remove(row.key);
   if (row.task != made.task && recordsIndexed_) {
     if (recordsIndexed_) slotOfTask_.remove(row.task.get());
     slotOfTask_.insert(made.task.get(), row.slot);
@@ -420,6 +424,7 @@ TaskGridModel::RoleSet TaskGridModel::changedRoles(const Row& a, const Row& b) c
   if (x.fileModel.savePath != y.fileModel.savePath) add({SavePathRole});
   if (x.category != y.category) add({CategoryRole});
   if (x.tags != y.tags) add({TagsRole});
+  if (!TaskCard::sameAnnounces(x.trackers, y.trackers)) add({TrackersRole});
   if (x.msgModel.err != y.msgModel.err) add({ErrorRole});
   if (x.dateModel.add != y.dateModel.add) add({AddedRole});
   if (x.dateModel.eta != y.dateModel.eta || (x.speedModel.dl > 0) != (y.speedModel.dl > 0))

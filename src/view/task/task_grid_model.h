@@ -207,6 +207,7 @@ class TaskGridModel : public QAbstractListModel {
   int allCount_ = 0;
   QString placeholder_ = QStringLiteral("waiting");
   QSet<QString> failingServers_;
-  /// Display names of each card's trackers, worked out once for the life of its card.
+  /// Display names of each card's trackers, worked out once while its task announces to the same
+  /// trackers (a new alias shows on a new card).
   mutable QHash<QString, QStringList> trackerNames_;
 };
