@@ -2,12 +2,9 @@
 
 #include "data/dialogs.h"
 #include "data/taskctl.h"
-#include "data/taskctl_get_sender_by_nas.h"
-#include "data/taskctl_show_snack.h"
 #include "data/taskctl_task_control.h"
 #include "data_model/selection_key.h"
 #include "generated/l10n.h"
-#include "isolate/port_hub.h"
 #include "platform/log.h"
 
 #include <QPointer>
@@ -65,12 +62,6 @@ qint64 selectedCount(const TaskCtlProvider& ctl) {
   return n;
 }
 
-// Whether a command for the server reaches a worker now: its inbox is known and open.
-bool workerReachable(const TaskCtlProvider& ctl, const QString& uuid) {
-  const std::optional<PortId> inbox = GetSenderByNas::getSenderByNas(ctl, uuid);
-  return inbox && PortHub::instance().isOpen(*inbox);
-}
-
 void sendSpeedLimit(TaskCtlProvider& ctl, const SpeedLimitChoice& choice) {
   const qint64 dl = choice.dlLimit.value_or(0);
   const qint64 up = choice.upLimit.value_or(0);
@@ -86,23 +77,12 @@ void sendSpeedLimit(TaskCtlProvider& ctl, const SpeedLimitChoice& choice) {
                             {"uploadLimit", up}},
                        kEmpty, kEmpty});
         return;
-      case NasType::qb: {
-        // The worker carries these two out without an answer, so success is claimed here, and
-        // only when the commands did reach a worker.
-        const bool reachable = workerReachable(ctl, uuid);
-        const QString title = nas->title;
-        send(ctl, uuid, MissionType::setUploadLimit, ids,
-             Arguments{kEmpty, Json{{"limit", up * 1024}}, kEmpty});
-        send(ctl, uuid, MissionType::setDownloadLimit, ids,
-             Arguments{kEmpty, Json{{"limit", dl * 1024}}, kEmpty});
-        if (reachable) {
-          ShowSnack::showSnackBar(
-              ctl, title + QStringLiteral(": ") + S::current().actionSuccess().toUpper());
-        } else {
-          qCDebug(logState) << "speed limit not sent: no worker for server" << uuid;
-        }
+      case NasType::qb:
+        TaskControl::torrentSimpleActionsWithType(
+            ctl, uuid, ids,
+            {{MissionType::setUploadLimit, kEmpty, Json{{"limit", up * 1024}}, kEmpty},
+             {MissionType::setDownloadLimit, kEmpty, Json{{"limit", dl * 1024}}, kEmpty}});
         return;
-      }
       case NasType::aria2:
         send(ctl, uuid, MissionType::torrentSet, ids,
              Arguments{kEmpty, kEmpty,

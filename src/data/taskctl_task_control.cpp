@@ -5,7 +5,6 @@
 #include "data/taskctl_show_snack.h"
 #include "data/taskctl_task_list_clear.h"
 #include "generated/l10n.h"
-#include "isolate/mission.h"
 #include "isolate/port_hub.h"
 #include "platform/log.h"
 
@@ -77,48 +76,93 @@ void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& tit
   }
 }
 
-}  // namespace
-
-bool reachesWorker(const TaskCtlProvider& ctl, const QString& nasUuid) {
-  const bool known = std::any_of(ctl.nasList.cbegin(), ctl.nasList.cend(),
-                                 [&](const NasModel& n) { return n.uuid == nasUuid; });
-  return known && GetSenderByNas::getSenderByNas(ctl, nasUuid).has_value();
+// Whether an answer reports that the command did not happen.
+bool failed(const PortMessage& message) {
+  const auto* model = std::get_if<MissionDataModel>(&message);
+  if (!model) return true;
+  const DownloaderMsg* result = model->answer();
+  return !result || result->err.has_value();
 }
+
+using Answered = std::function<void(TaskCtlProvider&, const PortMessage&)>;
+
+// Hands one command to the worker's inbox with a reply port of its own, whose first answer goes
+// to `answered`; the port closes before anything else can arrive on it.
+void send(TaskCtlProvider& ctl, PortId inbox, const QList<TaskId>& ids, const Command& command,
+          Answered answered) {
+  Json uuids = Json::array();
+  for (const TaskId& id : ids) uuids.push_back(taskIdJson(id));
+  MissionDataModel request{std::nullopt, command.type,
+                           Json{{"uuids", uuids},
+                                {"additionalTr", command.tr},
+                                {"additionalQb", command.qb},
+                                {"additionalAria2", command.aria2}}};
+  QPointer<TaskCtlProvider> guard(&ctl);
+  auto port = std::make_shared<PortId>(0);
+  *port = PortHub::instance().open(&ctl, [guard, port, answered](PortMessage m) {
+    PortHub::instance().close(*port);
+    if (!guard) return;
+    guard->replyPorts.remove(*port);
+    answered(*guard, m);
+  });
+  ctl.replyPorts.insert(*port);
+  request.sendPort = *port;
+  PortHub::instance().send(inbox, WorkerMsg{WorkerMsgType::mission, request, std::nullopt});
+}
+
+// The server's title and its worker's inbox, after the light tick of a command; none when the
+// server is unknown or its worker has no inbox yet.
+std::optional<std::pair<QString, PortId>> receiver(TaskCtlProvider& ctl, const QString& nasUuid) {
+  const auto entry = std::find_if(ctl.nasList.cbegin(), ctl.nasList.cend(),
+                                  [&](const NasModel& n) { return n.uuid == nasUuid; });
+  if (entry == ctl.nasList.cend()) return std::nullopt;
+  const QString title = entry->title;
+  if (ctl.haptics) ctl.haptics->lightImpact();
+  const std::optional<PortId> inbox = GetSenderByNas::getSenderByNas(ctl, nasUuid);
+  if (!inbox) return std::nullopt;
+  return std::pair{title, *inbox};
+}
+
+}  // namespace
 
 void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, MissionType type,
                                  const QList<TaskId>& ids, const Json& additionalTr,
                                  const Json& additionalQb, const Json& additionalAria2) {
-  if (ids.isEmpty() && !runsWithoutTasks(type)) return;
-  const auto entry = std::find_if(ctl.nasList.cbegin(), ctl.nasList.cend(),
-                                  [&](const NasModel& n) { return n.uuid == nasUuid; });
-  if (entry == ctl.nasList.cend()) return;
-  const QString title = entry->title;
-  if (ctl.haptics) ctl.haptics->lightImpact();
-  const std::optional<PortId> inbox = GetSenderByNas::getSenderByNas(ctl, nasUuid);
-  if (!inbox) return;
+  torrentSimpleActionsWithType(ctl, nasUuid, ids,
+                               {Command{type, additionalTr, additionalQb, additionalAria2}});
+}
 
-  Json uuids = Json::array();
-  for (const TaskId& id : ids) uuids.push_back(taskIdJson(id));
-  MissionDataModel request{std::nullopt, type,
-                           Json{{"uuids", uuids},
-                                {"additionalTr", additionalTr},
-                                {"additionalQb", additionalQb},
-                                {"additionalAria2", additionalAria2}}};
-  // An operation without an answer gets no port, so none is left waiting.
-  if (Mission::answered(type)) {
-    QPointer<TaskCtlProvider> guard(&ctl);
-    auto port = std::make_shared<PortId>(0);
-    *port = PortHub::instance().open(&ctl, [guard, port, nasUuid, title](PortMessage m) {
-      // The first answer only: the port closes before anything else can arrive on it.
-      PortHub::instance().close(*port);
-      if (!guard) return;
-      guard->replyPorts.remove(*port);
-      showAnswer(*guard, nasUuid, title, m);
-    });
-    ctl.replyPorts.insert(*port);
-    request.sendPort = *port;
+void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
+                                  const QList<TaskId>& ids, const QList<Command>& commands) {
+  QList<Command> sent;
+  for (const Command& c : commands) {
+    if (!ids.isEmpty() || runsWithoutTasks(c.type)) sent.append(c);
   }
-  PortHub::instance().send(*inbox, WorkerMsg{WorkerMsgType::mission, request, std::nullopt});
+  if (sent.isEmpty()) return;
+  const auto to = receiver(ctl, nasUuid);
+  if (!to) return;
+  const QString title = to->first;
+  const PortId inbox = to->second;
+
+  // The answers in sending order, shown together once the last has come.
+  struct Gathered {
+    QList<std::optional<PortMessage>> answers;
+    qsizetype missing = 0;
+  };
+  auto gathered = std::make_shared<Gathered>();
+  gathered->answers.resize(sent.size());
+  gathered->missing = sent.size();
+  for (qsizetype k = 0; k < sent.size(); ++k) {
+    send(ctl, inbox, ids, sent[k],
+         [gathered, k, nasUuid, title](TaskCtlProvider& c, const PortMessage& m) {
+           gathered->answers[k] = m;
+           if (--gathered->missing > 0) return;
+           const auto shown = std::find_if(gathered->answers.cbegin(), gathered->answers.cend(),
+                                           [](const auto& a) { return failed(*a); });
+           showAnswer(c, nasUuid, title,
+                      shown != gathered->answers.cend() ? **shown : *gathered->answers.first());
+         });
+  }
 }
 
 }  // namespace TaskControl

@@ -12,22 +12,31 @@ class TaskCtlProvider;
 
 namespace TaskControl {
 
+/// A command: the mission type and its argument map for each kind of server.
+struct Command {
+  MissionType type = MissionType::torrentSet;
+  Json tr = Json::object();
+  Json qb = Json::object();
+  Json aria2 = Json::object();
+  bool operator==(const Command&) const = default;
+};
+
 /// Sends the command to the server's worker and shows its first answer as a snack bar (a success
 /// is followed by reloads of that server's list 500 ms and 3 s later). Returns at once. Nothing is
 /// sent when `ids` is empty (except for addTorrent, setGlobalSpeedLimit, toggleSpeedLimitsMode and
 /// setDownloadDir), when the server is unknown, or when its worker has no inbox yet. Only the
 /// map of the server's own kind is used by the worker; the others may be empty.
-/// setDownloadDir, setUploadLimit, setDownloadLimit and setShareLimits get no answer and show
-/// nothing.
 void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, MissionType type,
                                  const QList<TaskId>& ids,
                                  const Json& additionalTr = Json::object(),
                                  const Json& additionalQb = Json::object(),
                                  const Json& additionalAria2 = Json::object());
 
-/// Whether a command for the server would be handed to its worker now: the server is known and
-/// its worker has announced its inbox. Commands that get no answer show nothing of their own,
-/// so their callers tell the user only what this confirms.
-bool reachesWorker(const TaskCtlProvider& ctl, const QString& nasUuid);
+/// Sends several commands for the same tasks, in order and without waiting for each other, as
+/// one request: one light tick, and one snack bar once every command is answered, showing the
+/// first failure in sending order, or else the first answer as torrentSimpleActionWithType
+/// does. A command that would not be sent on its own is left out.
+void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
+                                  const QList<TaskId>& ids, const QList<Command>& commands);
 
 }  // namespace TaskControl

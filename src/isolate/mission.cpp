@@ -33,18 +33,6 @@ Downloader::Done answerOn(std::optional<PortId> port, MissionType type) {
 
 }  // namespace
 
-bool answered(MissionType type) {
-  switch (type) {
-    case MissionType::setDownloadDir:
-    case MissionType::setUploadLimit:
-    case MissionType::setDownloadLimit:
-    case MissionType::setShareLimits:
-      return false;
-    default:
-      return true;
-  }
-}
-
 void doMission(const MissionDataModel& request, Downloader& client, const NasModel& nas) {
   Q_UNUSED(nas);
   const Json* args = request.arguments();
@@ -78,9 +66,7 @@ void doMission(const MissionDataModel& request, Downloader& client, const NasMod
   static const Json emptyMap = Json::object();
   const Json& ids = member(args, "uuids", emptyList);
   const Json& arguments = member(args, argumentKey(client.kind()), emptyMap);
-  const std::optional<PortId> answerPort = answered(request.type) ? port : std::nullopt;
-  client.torrentSimpleActionWithType(request.type, arguments, ids,
-                                     answerOn(answerPort, request.type));
+  client.torrentSimpleActionWithType(request.type, arguments, ids, answerOn(port, request.type));
 }
 
 }  // namespace Mission

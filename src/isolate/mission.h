@@ -7,14 +7,11 @@
 
 namespace Mission {
 
-/// Whether the operation is answered on the request's reply port. Those that are not are carried
-/// out without an answer, their failures included.
-bool answered(MissionType type);
-
 /// Chooses the request by the operation and the kind of client, starts it and returns at once;
 /// each answer goes to the request's reply port, when it has one, as its request completes.
-/// A qBittorrent taskDetail is answered four times (taskDetail, taskTrackers, taskFiles,
-/// taskPeers). Kinds of answer that are not operations are answered with a text.
+/// Every operation is answered, its failures included. A qBittorrent taskDetail is answered four
+/// times (taskDetail, taskTrackers, taskFiles, taskPeers). Kinds of answer that are not operations
+/// are answered with a text.
 void doMission(const MissionDataModel& request, Downloader& client, const NasModel& nas);
 
 }  // namespace Mission

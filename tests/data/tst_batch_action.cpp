@@ -147,10 +147,9 @@ class TestBatchAction : public QObject {
     QCOMPARE(sent[3].type, MissionType::torrentSet);
     QCOMPARE(sent[3].aria2,
              Json::parse(R"({"option":{"max-download-limit":"100K","max-upload-limit":"0K"}})"));
-    // Only the qBittorrent commands, which get no answer, are confirmed here.
-    QCOMPARE(rig.snacks.messages(), QStringList({"QB: SUCCESS"}));
-    QVERIFY(!rig.snacks.shown[0].options.red && !rig.snacks.shown[0].options.green);
-    QCOMPARE(rig.snacks.shown[0].options.duration, 4);
+    // Each server's commands are answered by its worker: nothing is claimed before that.
+    for (const Sent& m : sent) QVERIFY(m.answered);
+    QVERIFY(rig.snacks.shown.isEmpty());
   }
 
   void speedLimitWithBothFieldsEmptySendsNothing() {

@@ -292,7 +292,48 @@ class TestTaskCtlWorker : public QObject {
     QCOMPARE(s.script->count("getTorrentList") - polls, reloads ? 2 : 0);
   }
 
-  void commandsThatSendNothingOrWaitForNothing() {
+  // The commands of one Save are reported once every one is answered, as one result: the first
+  // failure in sending order, else the success. Settings changes are answered like every
+  // command, so a server that fails them is never reported as a success.
+  void severalCommandsShowOneResult_data() {
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<QString>("detail");  // empty: the success
+    QTest::newRow("all succeed") << QStringList{} << "";
+    QTest::newRow("the first succeeds, the last fails")
+        << QStringList{"setShareLimits"} << "setShareLimits refused";
+    QTest::newRow("two fail") << QStringList{"setShareLimits", "setDownloadLimit"}
+                              << "setDownloadLimit refused";
+  }
+  void severalCommandsShowOneResult() {
+    QFETCH(QStringList, failing);
+    QFETCH(QString, detail);
+    State s;
+    s.ctl->nasList = {server("NAS1", NasType::qb)};
+    Worker::callWorker(*s.ctl);
+    QVERIFY(s.loggedIn("uuid-NAS1"));
+    for (const QString& op : failing) s.script->setReply(op, DownloaderMsg::error(op + " refused"));
+    // The first to be sent answers last.
+    s.script->setDelay("setUploadLimit", 300);
+
+    TaskControl::torrentSimpleActionsWithType(*s.ctl, "uuid-NAS1", {QStringLiteral("abc")},
+                                              {{MissionType::setUploadLimit},
+                                               {MissionType::setDownloadLimit},
+                                               {MissionType::setShareLimits}});
+    QCOMPARE(s.haptics.ticks, 1);
+    QTRY_COMPARE(s.script->count("setShareLimits"), 1);
+    QTest::qWait(100);
+    QVERIFY(s.snack.shown.isEmpty());
+    QTRY_COMPARE(s.snack.shown.size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(s.snack.shown.size(), 1);
+    const auto shown = s.snack.shown[0];
+    QCOMPARE(shown.options.red, !detail.isEmpty());
+    QCOMPARE(shown.options.detail, detail);
+    if (detail.isEmpty()) QCOMPARE(shown.message, QStringLiteral("NAS1: SUCCESS"));
+    QVERIFY(s.ctl->replyPorts.isEmpty());
+  }
+
+  void commandsThatSendNothingOrShowOneAnswer() {
     State s;
     s.ctl->nasList = {server("NAS1", NasType::qb)};
     Worker::callWorker(*s.ctl);
@@ -300,12 +341,6 @@ class TestTaskCtlWorker : public QObject {
     // No task given: nothing at all.
     TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::pauseAndStart, {});
     QCOMPARE(s.haptics.ticks, 0);
-    // Operations without an answer open no reply port.
-    const int ports = PortHub::instance().openCount();
-    TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::setDownloadDir, {},
-                                             {}, Json{{"json", "{}"}});
-    QCOMPARE(PortHub::instance().openCount(), ports);
-    QTRY_COMPARE(s.script->count("setDownloadDir"), 1);
     // A detail answered four times shows only the first answer.
     TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::taskDetail,
                                              {QStringLiteral("abc")});

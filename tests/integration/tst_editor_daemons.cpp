@@ -196,11 +196,11 @@ class TestEditorDaemons : public QObject {
       const MagnetLink magnet = randomMagnet("added");
       const qsizetype before = snacks.shown.size();
       QCOMPARE(addThroughSheet(i, folder, torrent, magnet), 2);
-      // Each answer is a success.
-      QVERIFY(QTest::qWaitFor([&] { return snacks.shown.size() >= before + (i == 1 ? 1 : 2); },
-                              slowMs));
-      for (qsizetype k = before; k < snacks.shown.size(); ++k)
-        QVERIFY2(snacks.shown[k].options.green, qPrintable(snacks.shown[k].options.detail));
+      // The answers to the submission make one notice, a success.
+      QVERIFY(QTest::qWaitFor([&] { return snacks.shown.size() > before; }, slowMs));
+      QTest::qWait(300);
+      QCOMPARE(snacks.shown.size(), before + 1);
+      QVERIFY2(snacks.shown.last().options.green, qPrintable(snacks.shown.last().options.detail));
 
       for (const QString& hash : {torrent.infoHash, magnet.infoHash}) {
         if (i == 0) {
@@ -231,7 +231,11 @@ class TestEditorDaemons : public QObject {
       QVERIFY(QDir().mkpath(folder));
       const TestTorrent torrent = makeDownloadingTorrent(tmp.path(), "remember");
       QVERIFY2(torrent.ok(), qPrintable(torrent.error));
+      const qsizetype before = snacks.shown.size();
       QCOMPARE(addThroughSheet(i, folder, torrent, randomMagnet("remember"), true), 2);
+      // The folder's change is answered with the additions, as one success.
+      QVERIFY(QTest::qWaitFor([&] { return snacks.shown.size() > before; }, slowMs));
+      QVERIFY2(snacks.shown.last().options.green, qPrintable(snacks.shown.last().options.detail));
       if (i == 0) {
         QVERIFY(QTest::qWaitFor(
             [&] {

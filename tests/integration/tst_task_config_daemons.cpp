@@ -1,14 +1,19 @@
 // The task settings tabs of the detail screen against the real daemons, through the state
 // object, the workers and the clients: each tab is filled from a detail reply of one task, as
-// the screen's refresh cycle gets it, saved, and the daemon's own answer read back.
+// the screen's refresh cycle gets it, saved, and the daemon's own answer read back. And every
+// settings save of every kind, to a daemon that answers and to one stopped with SIGSTOP.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/task_detail_poll.h"
 #include "data/taskctl.h"
+#include "data/taskctl_get_ids_by_hashes.h"
 #include "data/taskctl_worker.h"
+#include "data_model/selection_key.h"
+#include "fake_dialogs.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "recording_snacks.h"
+#include "view/profile/speed_limit_model.h"
 #include "view/task/task_detail/task_aria2_config_model.h"
 #include "view/task/task_detail/task_qb_config_model.h"
 #include "view/task/task_detail/task_tr_config_model.h"
@@ -17,11 +22,31 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
+
 using namespace testdata;
 
 namespace {
 
 constexpr int slowMs = 30000;
+/// The request time-out of the workers: a stopped daemon's requests fail after it.
+constexpr int timeoutSeconds = 3;
+
+/// A daemon stopped with SIGSTOP while this lives: it takes connections and answers nothing.
+class Stopped {
+ public:
+  explicit Stopped(qint64 pid) : pid_(pid) {
+    if (pid_ > 0) ::kill(pid_t(pid_), SIGSTOP);
+  }
+  ~Stopped() {
+    if (pid_ > 0) ::kill(pid_t(pid_), SIGCONT);
+  }
+  Stopped(const Stopped&) = delete;
+  Stopped& operator=(const Stopped&) = delete;
+
+ private:
+  qint64 pid_;
+};
 
 bool waitFor(const std::function<bool()>& condition, int ms = slowMs) {
   return QTest::qWaitFor(condition, ms);
@@ -37,6 +62,7 @@ class TestTaskConfigDaemons : public QObject {
   MemoryPreferences prefs;
   MemoryCredentialStore store;
   RecordingSnacks snacks;
+  FakeDialogs dialogs;
   std::unique_ptr<TaskCtlProvider> ctl;
   TestTorrent trTorrent, qbTorrent, arTorrent;
   QString gid;
@@ -53,6 +79,30 @@ class TestTaskConfigDaemons : public QObject {
     (void)waitFor([&] { return (t = listed(server, hash)).has_value(); });
     return t.value_or(TaskModel{});
   }
+  /// Fills the settings tab of the task's kind from `detail` and saves it.
+  void saveTab(NasType kind, const TaskModel& detail) {
+    std::unique_ptr<TaskConfigModel> tab;
+    if (kind == NasType::tr) tab = std::make_unique<TaskTrConfigModel>(ctl.get(), nullptr);
+    if (kind == NasType::qb) tab = std::make_unique<TaskQbConfigModel>(ctl.get(), nullptr);
+    if (kind == NasType::aria2) tab = std::make_unique<TaskAria2ConfigModel>(ctl.get(), nullptr);
+    tab->setTask(detail);
+    tab->save();
+  }
+  /// Saves the server's global speed-limit page as it opens.
+  void saveGlobalLimits(const QString& server) {
+    SpeedLimitModel page(ctl.get(), nullptr);
+    page.setNasUuid(server);
+    page.save();
+  }
+  /// Sets "no limit" on the one task through the batch menu's speed-limit sheet.
+  void saveBatchLimit(const QString& server, const QString& key) {
+    ctl->selection = {};
+    ctl->selection.insert(server, {key});
+    ctl->editMode = true;
+    GetIdsByHashes::batchAction(*ctl, BatchAction::speedLimit);
+    dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{0, 0});
+  }
+
   bool red() const {
     return std::any_of(snacks.shown.cbegin(), snacks.shown.cend(),
                        [](const RecordingSnacks::Shown& s) { return s.options.red; });
@@ -91,6 +141,8 @@ class TestTaskConfigDaemons : public QObject {
     ctl = std::make_unique<TaskCtlProvider>(TaskCtlServices{&prefs, &store, {}, {}});
     ctl->snackPresenter = &snacks;
     ctl->globalConfig.refresh.duration = 1;
+    ctl->globalConfig.httpConf.timeout = timeoutSeconds;
+    ctl->dialogs = &dialogs;
     ctl->nasList = {serverFor(tr, "tr", NasType::tr), serverFor(qb, "qb", NasType::qb),
                     serverFor(ar, "ar", NasType::aria2)};
     Worker::callWorker(*ctl);
@@ -116,7 +168,8 @@ class TestTaskConfigDaemons : public QObject {
     tab.setTime("30");
     snacks.shown.clear();
     tab.save();
-    QCOMPARE(snacks.messages(), QStringList{TaskQbConfigModel::completedText()});
+    QVERIFY(waitFor([&] { return !snacks.shown.isEmpty(); }));
+    QCOMPARE(snacks.messages(), QStringList{"QB: SUCCESS"});
     QVERIFY(waitFor([&] {
       const QJsonObject t = d.qbTorrent(qbTorrent.infoHash);
       return t.value("dl_limit").toInt() == 100 * 1024 &&
@@ -238,6 +291,57 @@ class TestTaskConfigDaemons : public QObject {
     QCOMPARE(snacks.shown[0].options.title, QStringLiteral("AR: 任务执行错误"));
     o = d.ariaOption(gid);
     QCOMPARE(o.value("max-download-limit").toString(), QStringLiteral("204800"));
+  }
+
+  // Every settings save of every kind reports what the daemon answered: its success once, or,
+  // from a daemon that takes the requests and answers nothing (stopped with SIGSTOP), the
+  // time-out, in red, never a success.
+  void everySettingsSaveReportsTheDaemonsAnswer() {
+    struct Kind {
+      QString server;
+      NasType type;
+      QString hash;
+      const DaemonFixture* daemon;
+    };
+    const QList<Kind> kinds{{"tr", NasType::tr, trTorrent.infoHash, &d.tr},
+                            {"qb", NasType::qb, qbTorrent.infoHash, &d.qb},
+                            {"ar", NasType::aria2, arTorrent.infoHash, &d.ar}};
+    for (const Kind& k : kinds) {
+      const TaskModel detail = detailOf(k.server, k.hash);
+      const QString key = selectionKey(task(k.server, k.hash));
+      const QList<std::pair<QString, std::function<void()>>> saves{
+          {"task settings", [&] { saveTab(k.type, detail); }},
+          {"global speed limits", [&] { saveGlobalLimits(k.server); }},
+          {"batch speed limit", [&] { saveBatchLimit(k.server, key); }},
+      };
+      const QString title = k.server.toUpper();
+      for (const bool stopped : {false, true}) {
+        const Stopped pause(stopped ? k.daemon->pid : 0);
+        for (const auto& [what, save] : saves) {
+          const QString where = title + u' ' + what + (stopped ? " (stopped)" : "");
+          snacks.shown.clear();
+          save();
+          QVERIFY2(waitFor([&] { return !snacks.shown.isEmpty(); }), qPrintable(where));
+          // Every answer of the save is in: nothing follows.
+          QTest::qWait(500);
+          QCOMPARE(snacks.shown.size(), 1);
+          const RecordingSnacks::Shown& shown = snacks.shown[0];
+          const QString seen = where + ": " + shown.message + " / " + shown.options.detail;
+          if (stopped) {
+            QVERIFY2(shown.options.red && !shown.options.green, qPrintable(seen));
+            QVERIFY2(shown.options.detail.contains("time-out"), qPrintable(seen));
+          } else {
+            QVERIFY2(shown.options.green, qPrintable(seen));
+            QCOMPARE(shown.message, title + QStringLiteral(": SUCCESS"));
+          }
+        }
+      }
+      // Answering again, the daemon takes the next save.
+      snacks.shown.clear();
+      saveTab(k.type, detail);
+      QVERIFY(
+          waitFor([&] { return snacks.messages().contains(title + QStringLiteral(": SUCCESS")); }));
+    }
   }
 };
 

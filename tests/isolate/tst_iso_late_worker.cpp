@@ -625,13 +625,15 @@ class TestIsoLateWorker : public QObject {
     QTest::newRow("aria2 global limit")
         << NasType::aria2 << MissionType::setGlobalSpeedLimit << QStringList{"setGlobalSpeedLimit"}
         << "setGlobalSpeedLimit";
-    for (MissionType silent : {MissionType::setDownloadDir, MissionType::setUploadLimit,
-                               MissionType::setDownloadLimit, MissionType::setShareLimits}) {
-      QTest::addRow("qb %s", missionTypeNames.name(silent))
-          << NasType::qb << silent << QStringList() << QString(missionTypeNames.name(silent));
+    // Settings changes are answered too, refusals included: a failure is never silent.
+    for (MissionType setting : {MissionType::setDownloadDir, MissionType::setUploadLimit,
+                                MissionType::setDownloadLimit, MissionType::setShareLimits}) {
+      const QString name = QString(missionTypeNames.name(setting));
+      QTest::addRow("qb %s", missionTypeNames.name(setting))
+          << NasType::qb << setting << QStringList{name} << name;
     }
-    QTest::newRow("tr share limits")
-        << NasType::tr << MissionType::setShareLimits << QStringList() << "setShareLimits";
+    QTest::newRow("tr share limits") << NasType::tr << MissionType::setShareLimits
+                                     << QStringList{"setShareLimits"} << "setShareLimits";
   }
   void answersPerMissionAndKind() {
     QFETCH(NasType, kind);

@@ -12,12 +12,14 @@
 
 #include <QTest>
 
-/// One mission a probe received: its server, type, ids and the three argument maps.
+/// One mission a probe received: its server, type, ids, the three argument maps, and whether
+/// it came with a reply port for its answer.
 struct SentMission {
   QString server;
   MissionType type;
   Json ids;
   Json tr, qb, aria2;
+  bool answered = false;
 };
 
 /// A server record for the probes: the title is the uuid upper-cased, the address a closed
@@ -102,8 +104,8 @@ class ServerProbes {
       for (const WorkerMsg& m : inboxes.value(uuid)->envelopes(WorkerMsgType::mission)) {
         const auto& r = std::get<MissionDataModel>(m.data);
         const Json& a = *r.arguments();
-        out.append(
-            {uuid, r.type, a["uuids"], a["additionalTr"], a["additionalQb"], a["additionalAria2"]});
+        out.append({uuid, r.type, a["uuids"], a["additionalTr"], a["additionalQb"],
+                    a["additionalAria2"], r.sendPort.has_value()});
       }
     }
     return out;

@@ -201,11 +201,8 @@ class TestTaskAddSheet : public QObject {
         << 1;
     TaskAddInput ariaRemember = input(NasType::aria2);
     ariaRemember.rememberDir = true;
-    QTest::newRow("aria2: remembered folder with an empty map")
-        << ariaRemember << QList<PickedTorrent>()
-        << "setDownloadDir {\"download-dir\":\"/dl\"} "
-           "{\"json\":\"{\\\"save_path\\\":\\\"/dl\\\"}\"} {}"
-        << 0;
+    QTest::newRow("aria2: no folder to remember")
+        << ariaRemember << QList<PickedTorrent>() << "" << 0;
   }
   void missionsPerKind() {
     QFETCH(TaskAddInput, in);
@@ -274,7 +271,7 @@ class TestTaskAddSheet : public QObject {
              QString::fromLatin1(QByteArray("d4:infoe").toBase64()));
     QCOMPARE((*sent[0].arguments())["uuids"], Json::array());
     QCOMPARE(sent[3].type, MissionType::setDownloadDir);
-    QVERIFY(!sent[3].sendPort);  // no answer comes for it
+    QVERIFY(sent[3].sendPort);  // answered like the additions
   }
 
   void aServerWithoutWorkerInboxGetsNothingAndCountsNothing() {

@@ -383,7 +383,7 @@ class TestTaskConfigRules : public QObject {
     QCOMPARE(rig.inbox->count(WorkerMsgType::mission), 0);
   }
 
-  void qbSaveSendsThreeMissionsAndTheNotice() {
+  void qbSaveSendsThreeAnsweredMissions() {
     Rig rig(NasType::qb);
     TaskQbConfigModel tab(&rig.ctl, nullptr);
     LimitModel l;
@@ -409,15 +409,13 @@ class TestTaskConfigRules : public QObject {
     QCOMPARE(argsOf(sent[2], "additionalQb"),
              QStringLiteral(R"({"ratioLimit":1.5,"seedingTimeLimit":30})"));
     for (const MissionDataModel& m : sent) {
-      QVERIFY(!m.sendPort);
+      QVERIFY(m.sendPort);
       QCOMPARE(jsonio::dump((*m.arguments())["uuids"]), QStringLiteral(R"(["abc"])"));
       QCOMPARE(argsOf(m, "additionalTr"), QStringLiteral("{}"));
       QCOMPARE(argsOf(m, "additionalAria2"), QStringLiteral("{}"));
     }
-    QCOMPARE(rig.snacks.messages(), QStringList{TaskQbConfigModel::completedText()});
-    const SnackOptions& o = rig.snacks.shown[0].options;
-    QVERIFY(!o.red && !o.green && o.title.isEmpty());
-    QCOMPARE(o.duration, 4);
+    // What the server answers is the result; nothing is claimed before it.
+    QVERIFY(rig.snacks.shown.isEmpty());
   }
 
   // Missions that nobody received did not complete: no notice then.

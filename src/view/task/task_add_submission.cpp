@@ -59,7 +59,7 @@ Json ariaOptions(const TaskAddInput& input) {
 }
 
 void buildQb(const TaskAddInput& input, const QList<PickedTorrent>& picked, Submission& out) {
-  AddMission m;
+  AddMission m{MissionType::addTorrent};
   m.qb = Json{{"savepath", text(input.folder)},
               {"skip_checking", input.skipChecking},
               {"paused", input.paused},
@@ -80,7 +80,7 @@ void buildTr(const TaskAddInput& input, const QList<PickedTorrent>& picked,
              const QStringList& links, Submission& out) {
   for (const PickedTorrent& p : picked) {
     if (!p.usable()) continue;
-    AddMission m;
+    AddMission m{MissionType::addTorrent};
     m.tr = Json{{"download-dir", text(input.folder)},
                 {"metainfo", text(p.base64)},
                 {"paused", input.paused}};
@@ -88,7 +88,7 @@ void buildTr(const TaskAddInput& input, const QList<PickedTorrent>& picked,
     ++out.count;
   }
   for (const QString& link : links) {
-    AddMission m;
+    AddMission m{MissionType::addTorrent};
     m.tr = Json{
         {"download-dir", text(input.folder)}, {"filename", text(link)}, {"paused", input.paused}};
     out.missions.append(std::move(m));
@@ -100,14 +100,14 @@ void buildAria2(const TaskAddInput& input, const QList<PickedTorrent>& picked,
   const Json options = ariaOptions(input);
   for (const PickedTorrent& p : picked) {
     if (!p.usable()) continue;
-    AddMission m;
+    AddMission m{MissionType::addTorrent};
     m.aria2 = Json{{"method", "aria2.addTorrent"},
                    {"params", Json::array({text(p.base64), Json::array(), options})}};
     out.missions.append(std::move(m));
     ++out.count;
   }
   for (const QString& link : links) {
-    AddMission m;
+    AddMission m{MissionType::addTorrent};
     m.aria2 = Json{{"method", "aria2.addUri"},
                    {"params", Json::array({Json::array({text(link)}), options})}};
     out.missions.append(std::move(m));
@@ -125,8 +125,7 @@ void reportNotConnected(TaskCtlProvider& ctl, const QString& nasUuid) {
 }
 
 AddMission rememberedFolder(const QString& folder) {
-  AddMission m;
-  m.type = MissionType::setDownloadDir;
+  AddMission m{MissionType::setDownloadDir};
   m.tr = Json{{"download-dir", text(folder)}};
   m.qb = Json{{"json", text(dump(Json{{"save_path", text(folder)}}))}};
   return m;
@@ -190,14 +189,15 @@ Submission build(const TaskAddInput& input, const QList<PickedTorrent>& picked) 
       break;
   }
   out.count += int(sent.size());
-  if (input.rememberDir) out.missions.append(rememberedFolder(input.folder));
+  // aria2 has no default folder to set (the sheet offers the switch only for the others): the
+  // refusal it would answer would read as a failure of the submission.
+  if (input.rememberDir && input.type != NasType::aria2)
+    out.missions.append(rememberedFolder(input.folder));
   return out;
 }
 
 void send(TaskCtlProvider& ctl, const QString& nasUuid, const Submission& submission) {
-  for (const AddMission& m : submission.missions) {
-    TaskControl::torrentSimpleActionWithType(ctl, nasUuid, m.type, {}, m.tr, m.qb, m.aria2);
-  }
+  TaskControl::torrentSimpleActionsWithType(ctl, nasUuid, {}, submission.missions);
 }
 
 void downloadStart(TaskCtlProvider& ctl, const TaskAddInput& input, std::function<void(int)> done) {

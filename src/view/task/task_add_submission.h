@@ -3,6 +3,7 @@
 // chosen server (one argument map per kind), an optional setDownloadDir that makes the folder
 // the server's default, and the count of torrent files and links actually submitted.
 
+#include "data/taskctl_task_control.h"
 #include "data_model/json_read.h"
 #include "isolate/worker_enums.h"
 #include "model/nas_type.h"
@@ -43,12 +44,7 @@ struct PickedTorrent {
   bool usable() const { return error.isEmpty(); }
 };
 
-struct AddMission {
-  MissionType type = MissionType::addTorrent;
-  Json tr = Json::object();
-  Json qb = Json::object();
-  Json aria2 = Json::object();
-};
+using AddMission = TaskControl::Command;
 
 struct Submission {
   QList<AddMission> missions;
@@ -86,7 +82,8 @@ QList<PickedTorrent> readPicked(NasType type, const QStringList& paths);
 /// `input.files`).
 Submission build(const TaskAddInput& input, const QList<PickedTorrent>& picked);
 
-/// Sends every mission through the command path, in order.
+/// Sends every mission through the command path, in order, as one request: one notice tells
+/// how the whole submission went (the first failure, else the success).
 void send(TaskCtlProvider& ctl, const QString& nasUuid, const Submission& submission);
 
 /// The submission: reads the picked files in the thread pool; then, in the interface thread,

@@ -4,6 +4,7 @@
 // task's server for the task alone.
 
 #include "data/dialogs.h"
+#include "data/taskctl_task_control.h"
 #include "data_model/json_read.h"
 #include "isolate/worker_enums.h"
 #include "model/nas_type.h"
@@ -19,13 +20,7 @@ class TaskCtlProvider;
 
 namespace DetailMissions {
 
-struct Mission {
-  MissionType type;
-  Json tr = Json::object();
-  Json qb = Json::object();
-  Json aria2 = Json::object();
-  bool operator==(const Mission&) const = default;
-};
+using Mission = TaskControl::Command;
 
 /// A command refused before anything is sent: a red notice with this title and detail.
 struct Refusal {

@@ -23,5 +23,5 @@ void TaskAria2ConfigModel::fill(const std::optional<LimitModel>& limit) {
 }
 
 void TaskAria2ConfigModel::submit() {
-  send(form_.submit(), NasType::aria2);
+  send({form_.submit()}, NasType::aria2);
 }

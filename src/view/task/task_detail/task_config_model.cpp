@@ -41,16 +41,14 @@ void TaskConfigModel::save() {
   if (ready_) submit();
 }
 
-void TaskConfigModel::send(const TaskConfigFields::Mission& mission, NasType kind) {
-  const Json empty = Json::object();
-  TaskControl::torrentSimpleActionWithType(*ctl_, task_.nasUUID, mission.type, {task_.uuid},
-                                           kind == NasType::tr ? mission.arguments : empty,
-                                           kind == NasType::qb ? mission.arguments : empty,
-                                           kind == NasType::aria2 ? mission.arguments : empty);
-}
-
-bool TaskConfigModel::reachesWorker() const {
-  return TaskControl::reachesWorker(*ctl_, task_.nasUUID);
+void TaskConfigModel::send(const QList<TaskConfigFields::Mission>& missions, NasType kind) {
+  QList<TaskControl::Command> commands;
+  for (const TaskConfigFields::Mission& m : missions) {
+    TaskControl::Command c{m.type};
+    (kind == NasType::tr ? c.tr : kind == NasType::qb ? c.qb : c.aria2) = m.arguments;
+    commands.append(std::move(c));
+  }
+  TaskControl::torrentSimpleActionsWithType(*ctl_, task_.nasUUID, {task_.uuid}, commands);
 }
 
 void TaskConfigModel::tick() {

@@ -53,10 +53,9 @@ class TaskConfigModel : public QObject {
   virtual void fill(const std::optional<LimitModel>& limit) = 0;
   virtual void submit() = 0;
 
-  /// One mission for this task, with `arguments` as the map of the task's kind of server.
-  void send(const TaskConfigFields::Mission& mission, NasType kind);
-  /// Whether the task's server has a worker to hand missions to.
-  bool reachesWorker() const;
+  /// The missions of one Save for this task, each with its map for the task's kind of server;
+  /// their answers are shown together, as one result.
+  void send(const QList<TaskConfigFields::Mission>& missions, NasType kind);
   void tick();
   /// Sets a field's text and tells the view when it changed.
   void setText(QString& field, const QString& text);

@@ -1,7 +1,5 @@
 #include "task_qb_config_model.h"
 
-#include "data/taskctl.h"
-#include "data/taskctl_show_snack.h"
 #include "index/state_container.h"
 
 using namespace TaskConfigFields;
@@ -11,10 +9,6 @@ TaskQbConfigModel::TaskQbConfigModel(QObject* parent)
 
 TaskQbConfigModel::TaskQbConfigModel(TaskCtlProvider* ctl, QObject* parent)
     : TaskConfigModel(ctl, parent) {}
-
-QString TaskQbConfigModel::completedText() {
-  return QStringLiteral("Operation completed. Please refresh and check later.");
-}
 
 void TaskQbConfigModel::setShareLimitMode(int mode) {
   if (mode != -2 && mode != -1 && mode != 0) return;
@@ -44,9 +38,6 @@ void TaskQbConfigModel::fill(const std::optional<LimitModel>& limit) {
 
 void TaskQbConfigModel::submit() {
   tick();
-  // The missions get no answer: the notice may only say they were handed over.
-  const bool handed = reachesWorker();
-  for (const Mission& m : form_.submit()) send(m, NasType::qb);
+  send(form_.submit(), NasType::qb);
   emit fieldsChanged();
-  if (handed) ShowSnack::showSnackBar(*ctl_, completedText());
 }

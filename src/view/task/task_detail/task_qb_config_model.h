@@ -1,6 +1,6 @@
 #pragma once
 // The qBittorrent settings tab: the task's speed limits and share limits, sent as three
-// missions that the worker carries out without answering, then a neutral notice.
+// missions whose answers are reported together.
 
 #include "task_config_model.h"
 
@@ -32,9 +32,6 @@ class TaskQbConfigModel : public TaskConfigModel {
 
   /// An arrow of "dl", "up" (100), "ratio" (1) or "time" (10); works in every share mode.
   Q_INVOKABLE void step(const QString& field, bool up);
-
-  /// The notice after Save.
-  static QString completedText();
 
  private:
   void fill(const std::optional<LimitModel>& limit) override;

@@ -55,5 +55,5 @@ void TaskTrConfigModel::fill(const std::optional<LimitModel>& limit) {
 }
 
 void TaskTrConfigModel::submit() {
-  send(form_.submit(), NasType::tr);
+  send({form_.submit()}, NasType::tr);
 }
