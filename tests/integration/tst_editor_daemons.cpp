@@ -166,7 +166,7 @@ class TestEditorDaemons : public QObject {
 
     QVERIFY(
         !loginTest(withAccount(serverFor(d.qb, "q", NasType::qb), d.qb.user, "wrong", {}), &shown));
-    QCOMPARE(shown, QString("Fails."));
+    QCOMPARE(shown, S::current().qbLoginRefused());
 
     QVERIFY(!loginTest(withAccount(serverFor(d.ar, "a", NasType::aria2), {}, {}, "wrong"), &shown));
     // aria2 refuses a wrong token with 400 "Unauthorized".

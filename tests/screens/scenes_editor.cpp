@@ -3,6 +3,7 @@
 #include "data/taskctl_show_snack.h"
 #include "index/sheet_host.h"
 #include "scene.h"
+#include "view/task/nas_conf_form.h"
 
 #include <QTest>
 
@@ -87,6 +88,20 @@ const SceneRegistrar editorScenes{
        SnackOptions red;
        red.red = true;
        ShowSnack::showSnackBar(*c.ctl, outside("401: Unauthorized"), red);
+     },
+     [](ScreenContext& c) {
+       QMetaObject::invokeMethod(c.find("snackBar"), "hide");
+       hideEditor(c);
+     }},
+    // qBittorrent refused the account: its own text, not the daemon's one word.
+    {"editor-qb-login-refused",
+     [](ScreenContext& c) {
+       openEditor(c, "scr-qb");
+       SnackOptions red;
+       red.red = true;
+       red.duration = 8;
+       const DownloaderMsg refused = DownloaderMsg::error(QStringLiteral("Fails."), 200);
+       ShowSnack::showSnackBar(*c.ctl, *NasConfForm::failureText(refused, NasType::qb), red);
      },
      [](ScreenContext& c) {
        QMetaObject::invokeMethod(c.find("snackBar"), "hide");

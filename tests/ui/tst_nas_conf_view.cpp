@@ -128,7 +128,9 @@ class TestNasConfView : public QObject {
     QTest::newRow("409 tr") << NasType::tr << failure("409", 409) << password;
     QTest::newRow("410 as it stands") << NasType::tr << failure("gone", 410) << "gone";
     QTest::newRow("500 as it stands") << NasType::qb << failure("boom", 500) << "boom";
-    QTest::newRow("qb Fails.") << NasType::qb << failure("Fails.", 200) << "Fails.";
+    QTest::newRow("qb Fails.") << NasType::qb << failure("Fails.", 200)
+                               << S::current().qbLoginRefused();
+    QTest::newRow("another Fails.") << NasType::tr << failure("Fails.", 200) << "Fails.";
     QTest::newRow("no status") << NasType::aria2 << failure("Connection refused", std::nullopt)
                                << "Connection refused";
     QTest::newRow("empty err") << NasType::tr << failure("", 401) << "-";

@@ -56,6 +56,9 @@ QString urlTip(NasType type, const QString& url) {
 
 std::optional<QString> failureText(const DownloaderMsg& result, NasType type) {
   if (!result.err || result.err->isEmpty()) return std::nullopt;
+  // qBittorrent answers a refused account with its own word for it.
+  if (type == NasType::qb && *result.err == QStringLiteral("Fails."))
+    return S::current().qbLoginRefused();
   const int status = result.statusCode.value_or(0);
   if (status >= 400 && status <= 409) {
     return S::current().authFailed(type == NasType::aria2 ? QStringLiteral("TOKEN")
