@@ -52,17 +52,14 @@ void showUnread(TaskCtlProvider& ctl, const QString& uuid, const QString& text) 
   ctl.notifyListeners();
 }
 
-void endUnlock(TaskCtlProvider& ctl, Failure failure) {
-  auto& access = ctl.storeAccess;
-  access.unlocking = false;
-  access.refused = failure == Failure::none ? std::nullopt : std::optional(failure);
-  for (const auto& then : std::exchange(access.waiting, {})) then(failure);
-}
-
-void readAgain(TaskCtlProvider& ctl, const QString& uuid) {
+// Asks the store for a waiting server's secrets; on an answer the server logs in with them or
+// shows why not, and `next` runs.
+void readAgain(TaskCtlProvider& ctl, const QString& uuid, std::function<void()> next = {}) {
   QPointer<TaskCtlProvider> guard(&ctl);
-  ctl.services.credentials->read(uuid, [guard, uuid](CredentialStore::ReadResult result) {
-    if (!guard || !guard->secretsPending.contains(uuid)) return;
+  ctl.services.credentials->read(uuid, [guard, uuid, next](CredentialStore::ReadResult result) {
+    if (!guard) return;
+    if (next) next();
+    if (!guard->secretsPending.contains(uuid)) return;
     TaskCtlProvider& c = *guard;
     if (!result.error.isEmpty()) {
       qCDebug(logInit) << "credential store still not read for server" << uuid << ":"
@@ -85,6 +82,43 @@ void readAgain(TaskCtlProvider& ctl, const QString& uuid) {
     Worker::flushWorker(c, *entry);
     c.notifyListeners();
   });
+}
+
+// Reads the secrets of the servers, one after another, as start-up does.
+void readEach(TaskCtlProvider& ctl, QStringList uuids) {
+  if (uuids.isEmpty()) return;
+  const QString uuid = uuids.takeFirst();
+  QPointer<TaskCtlProvider> guard(&ctl);
+  readAgain(ctl, uuid, [guard, uuids] {
+    if (guard) readEach(*guard, uuids);
+  });
+}
+
+// The store has opened after an unlock that failed, whoever asked for it: every enabled server
+// whose secrets that failure kept is asked for them again and logs in.
+void readTheUnread(TaskCtlProvider& ctl) {
+  QStringList uuids;
+  for (const NasModel& nas : std::as_const(ctl.nasList)) {
+    if (!ctl.secretsUnread.contains(nas.uuid) || !nas.enabled || nas.deleted) continue;
+    ctl.secretsUnread.remove(nas.uuid);
+    nas.tmp->message.err.clear();
+    setPending(ctl, nas.uuid, true);
+    uuids.append(nas.uuid);
+  }
+  if (uuids.isEmpty()) return;
+  ctl.notifyListeners();
+  readEach(ctl, uuids);
+}
+
+void endUnlock(TaskCtlProvider& ctl, Failure failure) {
+  auto& access = ctl.storeAccess;
+  // Servers left unread by a store that was open all along failed at their own read: asking
+  // again would fail the same way, or prompt again.
+  const bool opened = failure == Failure::none && access.refused;
+  access.unlocking = false;
+  access.refused = failure == Failure::none ? std::nullopt : std::optional(failure);
+  for (const auto& then : std::exchange(access.waiting, {})) then(failure);
+  if (opened) readTheUnread(ctl);
 }
 
 }  // namespace

@@ -239,25 +239,38 @@ class TestInitCredentialStore : public QObject {
                  NasCredentials({"typed-pw", {}, {}, {}, {}}).toSecret());
   }
 
-  // Disabled and enabled again, a server asks the store again, its unlock too, and logs in
-  // with its secrets; the other server still waits for the same.
-  void enablingAsksTheStoreAgain() {
+  // The start's unlock was dismissed or its prompt left alone; disabled and enabled again, one
+  // server asks the store again, its unlock too. Once the store is open, every server that
+  // waits for it reads its secrets and logs in, not only the one the user toggled.
+  void onceTheStoreOpensEveryWaitingServerLogsIn_data() {
+    QTest::addColumn<Failure>("atStart");
+    QTest::newRow("dismissed") << Failure::cancelled;
+    QTest::newRow("left alone") << Failure::noAnswer;
+  }
+  void onceTheStoreOpensEveryWaitingServerLogsIn() {
+    QFETCH(Failure, atStart);
     Rig rig;
-    rig.store.unlockFailure = Failure::cancelled;
-    rig.start();
+    rig.store.unlockFailure = atStart;
+    rig.store.unlockHangs = atStart == Failure::noAnswer;
+    rig.start(false);
+    if (atStart == Failure::noAnswer) rig.clock.advance(qint64(Secrets::kUnlockWaitSeconds) * 1000);
+    QTRY_VERIFY(rig.done);
     QCOMPARE(rig.store.reads, 0);
+    QCOMPARE(rig.server("u-4").tmp->message.err, Secrets::unreadText(atStart));
 
     rig.store.unlockFailure = Failure::none;
+    rig.store.unlockHangs = false;
     rig.ctl->nasEdit(rig.server("u-1").copyWith(false));
     QCOMPARE(rig.store.prompts, 1);
     rig.ctl->nasEdit(rig.server("u-1").copyWith(true));
-    QTRY_VERIFY(rig.hasWorker("u-1"));
+    QTRY_VERIFY(rig.hasWorker("u-1") && rig.hasWorker("u-4"));
     QCOMPARE(rig.store.prompts, 2);
-    QCOMPARE(rig.store.reads, 1);
+    QCOMPARE(rig.store.reads, 2);
     QCOMPARE(rig.server("u-1").auth->account.passwd, QStringLiteral("box-pw"));
+    QCOMPARE(rig.server("u-4").auth->account.passwd, QStringLiteral("box2-pw"));
+    QVERIFY(rig.server("u-4").tmp->message.err.isEmpty());
     QTRY_VERIFY(rig.loggedInTitles().contains(QStringLiteral("Box")));
-    QVERIFY(!rig.hasWorker("u-4"));
-    QVERIFY(!rig.server("u-4").tmp->message.err.isEmpty());
+    QTRY_VERIFY(rig.loggedInTitles().contains(QStringLiteral("Box2")));
   }
 
   // Once the unlock was refused, saving the list does not prompt again just to move the

@@ -2,7 +2,8 @@
 // answered as a person would, in the prompter's own window (gcr-prompter on a private X
 // display): three servers, one per real daemon, each behind a proxy that counts its requests.
 // Dismissed, there is one prompt, no request reaches a daemon, the drawer says why and the
-// preference file stays as it was; unlocked, one prompt and all three log in.
+// preference file stays as it was; unlocked, one prompt and all three log in; unlocked later
+// for one server, all three log in too.
 #include "counting_proxy.h"
 #include "daemon_access.h"
 #include "daemon_fixture.h"
@@ -241,6 +242,32 @@ class TestLockedKeyring : public QObject {
     QVERIFY(s.snacks.shown.isEmpty());
     for (const auto& p : proxies) QVERIFY(!p->requests.isEmpty());
     QCOMPARE(fileBytes(iniPath()), before);
+  }
+
+  // The start's prompt dismissed, the user disables and enables one server and unlocks the
+  // store at the prompt that brings: every server logs in, not only that one.
+  void unlockedForOneServerAllLogIn() {
+    writeServers(false);
+    PromptCounter prompts;
+    Start s;
+    start(s);
+    QVERIFY(answerPrompt({"key", "Escape"}));
+    QTRY_VERIFY_WITH_TIMEOUT(s.done, loginMs);
+    QVERIFY(s.ctl->workers.isEmpty());
+
+    const NasModel first = s.ctl->nasList.first();
+    s.ctl->nasEdit(first.copyWith(false));
+    s.ctl->nasEdit(s.ctl->nasList.first().copyWith(true));
+    QVERIFY(
+        answerPrompt({"type", "--delay", "30", qEnvironmentVariable("MORVIK_KEYRING_PASSWORD")}));
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"key", "Return"}), 0);
+    for (const NasModel& nas : std::as_const(servers)) {
+      QTRY_VERIFY2_WITH_TIMEOUT(loggedIn(s, nas.uuid),
+                                qPrintable(nas.title + ": " + tileOf(s, nas.uuid).errorText),
+                                loginMs);
+    }
+    QCOMPARE(prompts.count(), 2);
+    for (const auto& p : proxies) QVERIFY(!p->requests.isEmpty());
   }
 
   // A read whose own unlock prompt is dismissed is a failure, not an absent entry, although
