@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
 
 namespace HtmlClean {
 namespace {
@@ -42,27 +43,118 @@ QString linkStart(const QString& attributes) {
   return QStringLiteral("<a href=\"%1\">").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped());
 }
 
+/// Where the sections that close with `end` (comments, character data) end. Each search starts
+/// past the last one found, and after one that found none no other is made, so that many
+/// unclosed sections cost one pass, not one pass each.
+class SectionEnds {
+ public:
+  SectionEnds(const QString& html, QStringView end) : html_(html), end_(end) {}
+  /// The position just after the first `end` at or after `from`; -1 when there is none.
+  qsizetype after(qsizetype from) {
+    if (none_) return -1;
+    if (found_ < from) found_ = html_.indexOf(end_, from);
+    none_ = found_ < 0;
+    return none_ ? -1 : found_ + end_.size();
+  }
+
+ private:
+  const QString& html_;
+  QStringView end_;
+  qsizetype found_ = -1;
+  bool none_ = false;
+};
+
+/// The cleaned text, kept within a number of characters: the first piece that does not fit
+/// ends it, text cut to the room left, with "…" for a mark.
+class Output {
+ public:
+  explicit Output(qsizetype maxChars) : max_(maxChars) {}
+  bool full() const { return cut_; }
+
+  void markup(QStringView piece) {
+    if (cut_) return;
+    if (piece.size() <= room())
+      out_ += piece;
+    else
+      cut();
+  }
+
+  void text(QStringView piece) {
+    if (cut_) return;
+    if (piece.size() <= room()) {
+      out_ += piece;
+      return;
+    }
+    // Neither half a character nor half an entity is kept.
+    qsizetype keep = std::max<qsizetype>(0, room());
+    if (keep > 0 && piece[keep - 1].isHighSurrogate()) --keep;
+    const qsizetype amp = piece.left(keep).lastIndexOf(u'&');
+    if (amp >= 0 && piece.mid(amp, keep - amp).indexOf(u';') < 0) keep = amp;
+    out_ += piece.left(keep);
+    cut();
+  }
+
+  QString take() { return std::move(out_); }
+
+ private:
+  /// What a piece may take: one character stays free for the mark of a cut.
+  qsizetype room() const { return max_ - out_.size() - 1; }
+  void cut() {
+    cut_ = true;
+    if (out_.size() < max_) out_ += u'…';
+  }
+
+  QString out_;
+  qsizetype max_;
+  bool cut_ = false;
+};
+
+bool startsAt(const QString& html, qsizetype at, QStringView prefix) {
+  return QStringView(html).mid(at, prefix.size()) == prefix;
+}
+
 }  // namespace
 
-QString clean(const QString& html) {
-  static const QRegularExpression token(
-      QStringLiteral(
-          R"re(<!--.*?-->|<!\[CDATA\[.*?\]\]>|<[!?][^>]*>|<(/?)([A-Za-z][A-Za-z0-9]*)((?:[^>"']|"[^"]*"|'[^']*')*)>)re"),
-      QRegularExpression::DotMatchesEverythingOption);
-  QString out;
-  out.reserve(html.size());
-  qsizetype pos = 0;
+QString clean(const QString& html, qsizetype maxChars) {
+  // No part of a tag holds "<", not even a quoted value: each try ends before the next "<",
+  // so the time stays linear in the length of the text whatever it holds.
+  static const QRegularExpression markup(QStringLiteral(
+      R"re(<[!?][^<>]*>|<(/?)([A-Za-z][A-Za-z0-9]*)((?:[^<>"']|"[^<"]*"|'[^<']*')*)>)re"));
+  Output out(maxChars);
+  SectionEnds commentEnds(html, u"-->");
+  SectionEnds cdataEnds(html, u"]]>");
   QString skipUntil;  // the tag whose end ends a dropped section
-  auto it = token.globalMatch(html);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    if (skipUntil.isEmpty()) {
-      // Text between tags; a stray "<" cannot open a tag later.
-      out += QString(html.mid(pos, m.capturedStart() - pos)).replace(u'<', QStringLiteral("&lt;"));
+  qsizetype pos = 0;
+  while (pos < html.size() && !out.full()) {
+    const qsizetype open = html.indexOf(u'<', pos);
+    const qsizetype textEnd = open < 0 ? html.size() : open;
+    if (skipUntil.isEmpty()) out.text(QStringView(html).mid(pos, textEnd - pos));
+    if (open < 0) break;
+    // Comments and character data hold anything, "<" too, up to their end.
+    qsizetype sectionEnd = -1;
+    if (startsAt(html, open, u"<!--"))
+      sectionEnd = commentEnds.after(open + 4);
+    else if (startsAt(html, open, u"<![CDATA["))
+      sectionEnd = cdataEnds.after(open + 9);
+    if (sectionEnd >= 0) {
+      pos = sectionEnd;
+      continue;
     }
-    pos = m.capturedEnd();
+    // A tag ends before the next "<": only that much is matched (the whole text would be
+    // checked on every match).
+    const qsizetype next = html.indexOf(u'<', open + 1);
+    const QStringView candidate = QStringView(html).mid(open, next < 0 ? -1 : next - open);
+    const QRegularExpressionMatch m = markup.match(candidate, 0, QRegularExpression::NormalMatch,
+                                                   QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch()) {
+      // A stray "<" cannot open a tag later.
+      if (skipUntil.isEmpty()) out.text(u"&lt;");
+      pos = open + 1;
+      continue;
+    }
+    pos = open + m.capturedEnd();
     const QString name = m.captured(2).toLower();
-    if (name.isEmpty()) continue;  // comments, declarations, processing instructions
+    if (name.isEmpty()) continue;  // declarations, processing instructions
     const bool closing = !m.captured(1).isEmpty();
     if (!skipUntil.isEmpty()) {
       if (closing && name == skipUntil) skipUntil.clear();
@@ -74,17 +166,14 @@ QString clean(const QString& html) {
     }
     if (!keptTags().contains(name)) continue;
     if (closing) {
-      out += QStringLiteral("</%1>").arg(name);
+      out.markup(QStringLiteral("</%1>").arg(name));
     } else if (name == u"a") {
-      out += linkStart(m.captured(3));
+      out.markup(linkStart(m.captured(3)));
     } else {
-      out += QStringLiteral("<%1>").arg(name);
+      out.markup(QStringLiteral("<%1>").arg(name));
     }
   }
-  if (skipUntil.isEmpty()) {
-    out += QString(html.mid(pos)).replace(u'<', QStringLiteral("&lt;"));
-  }
-  return out;
+  return out.take();
 }
 
 }  // namespace HtmlClean

@@ -6,8 +6,16 @@
 
 #include <QString>
 
+#include <limits>
+
 namespace HtmlClean {
 
-QString clean(const QString& html);
+/// The most of a description that an item's page shows: rich text of this size lays out in a
+/// tenth of a second or so, and a description is seldom longer.
+inline constexpr qsizetype maxShownChars = 64 * 1024;
+
+/// The cleaned HTML, at most `maxChars` characters long: cleaning stops where the next piece
+/// would not fit, and a text cut short ends in "…". Time grows with the length of `html` alone.
+QString clean(const QString& html, qsizetype maxChars = std::numeric_limits<qsizetype>::max());
 
 }  // namespace HtmlClean

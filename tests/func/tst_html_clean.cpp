@@ -38,11 +38,44 @@ class TestHtmlClean : public QObject {
                                    << "A&nbsp;B &amp; C";
     QTest::newRow("quoted bracket in attribute") << "<img alt=\"a>b\" src=x>t"
                                                  << "t";
+    QTest::newRow("unclosed comment is text") << "a<!--b<b>c</b>"
+                                              << "a&lt;!--b<b>c</b>";
+    QTest::newRow("unclosed comments read as declarations") << "<!--a>b<!--c>d"
+                                                            << "bd";
   }
   void clean() {
     QFETCH(QString, html);
     QFETCH(QString, clean);
     QCOMPARE(HtmlClean::clean(html), clean);
+  }
+
+  // Within a number of characters, cleaning stops at the first piece that does not fit and
+  // marks the cut; the mark counts.
+  void cutToLength_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("clean");
+    QTest::newRow("fits") << "ab<b>c</b>" << 11 << "ab<b>c</b>";
+    QTest::newRow("text cut") << "abcdef" << 4 << "abc…";
+    QTest::newRow("a tag that does not fit") << "ab<b>cd</b>" << 5 << "ab…";
+    QTest::newRow("no half entity") << "ab &amp; cd" << 7 << "ab …";
+    QTest::newRow("no half character") << "a\U0001F600b" << 3 << "a…";
+    QTest::newRow("no room at all") << "abc" << 0 << "";
+  }
+  void cutToLength() {
+    QFETCH(QString, html);
+    QFETCH(int, max);
+    QFETCH(QString, clean);
+    QCOMPARE(HtmlClean::clean(html, max), clean);
+  }
+
+  void longDescriptionIsShownCut() {
+    QString html;
+    while (html.size() < 16 * 1024 * 1024) html += QStringLiteral("<p>Some <b>bold</b> text.</p>");
+    const QString shown = HtmlClean::clean(html, HtmlClean::maxShownChars);
+    QVERIFY(shown.size() <= HtmlClean::maxShownChars);
+    QVERIFY(shown.endsWith(u'…'));
+    QVERIFY(html.startsWith(shown.left(1000)));
   }
 };
 

@@ -6,6 +6,7 @@
 #include "scene.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 namespace {
 
@@ -57,6 +58,23 @@ void clear(ScreenContext& c) {
   c.showPage("tasks");
 }
 
+/// The first item's detail page, with the item's description `times` times over, scrolled to
+/// the end of what the page shows of it.
+void openLongDetail(ScreenContext& c, int times) {
+  fill(c);
+  RssItem& first = c.ctl->rssItems[0].item;
+  first.description = first.description->repeated(times);
+  c.ctl->notifyListeners();
+  QMetaObject::invokeMethod(c.find("rssFileList"), "openDetail", Q_ARG(QVariant, 0),
+                            Q_ARG(QVariant, QVariant()));
+  QObject* body = c.find("rssDetailBody");
+  QTest::qWaitFor([body] { return body && !body->property("text").toString().isEmpty(); }, 5000);
+  auto* flick = body ? qobject_cast<QQuickItem*>(body->parent()) : nullptr;
+  if (!flick) return;
+  QTest::qWait(50);  // the text lays out
+  flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+}
+
 void enableFirst(ScreenContext& c) {
   c.ctl->rssList[0].enabled = true;
   c.ctl->notifyListeners();
@@ -72,6 +90,12 @@ static const SceneRegistrar rssScenes{
        QMetaObject::invokeMethod(c.find("rssFileList"), "openDetail", Q_ARG(QVariant, 0),
                                  Q_ARG(QVariant, QVariant()));
      },
+     [](ScreenContext& c) {
+       c.closePopup("rssItemDetail");
+       clear(c);
+     }},
+    // A description of several megabytes: the page shows its start, cut and marked.
+    {QStringLiteral("rss-item-long"), [](ScreenContext& c) { openLongDetail(c, 20000); },
      [](ScreenContext& c) {
        c.closePopup("rssItemDetail");
        clear(c);

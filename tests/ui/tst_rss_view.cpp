@@ -3,6 +3,7 @@
 // description), the source editor and the source drawer.
 #include "data/taskctl.h"
 #include "data/taskctl_rss.h"
+#include "func/html_clean.h"
 #include "index/sheet_host.h"
 #include "main_window_loader.h"
 #include "scripted_http_server.h"
@@ -123,8 +124,8 @@ class TestRssView : public QObject {
   void detailLoadsNothingAndMarksRead() {
     click(QStringLiteral("rssRowTitle_0"));
     QTRY_VERIFY(opened(QStringLiteral("rssItemDetail")));
+    QTRY_VERIFY(text(QStringLiteral("rssDetailBody")).contains(QStringLiteral("<b>world</b>")));
     const QString body = text(QStringLiteral("rssDetailBody"));
-    QVERIFY(body.contains(QStringLiteral("<b>world</b>")));
     QVERIFY(!body.contains(QStringLiteral("img")));
     QTest::qWait(300);
     for (const ScriptedRequest& r : server_.requests) QVERIFY(r.path != "/IMG");
@@ -133,6 +134,34 @@ class TestRssView : public QObject {
     click(QStringLiteral("rssDetailBack"));
     QTRY_VERIFY(!opened(QStringLiteral("rssItemDetail")));
     QTRY_COMPARE(ctl().readRssItems, QStringList{"g1"});
+  }
+
+  // A description of megabytes is cleaned off the interface thread: the page opens with a
+  // spinner while the window goes on, and then shows the description's start, cut and marked.
+  void longDescriptionIsCleanedAsideAndShownCut() {
+    RssItem item;
+    item.title = QStringLiteral("Long");
+    item.description = QStringLiteral("<x>").repeated(2'000'000) + QStringLiteral("<p>") +
+                       QStringLiteral("word ").repeated(1'000'000) + QStringLiteral("</p>");
+    ctl().rssItems.append(RssItemN{QStringLiteral("src-1"), item});
+    ctl().notifyListeners();
+    QTRY_VERIFY(shown(QStringLiteral("rssRowTitle_2")));
+    QQuickItem* list = shown(QStringLiteral("rssFileList"));
+    QMetaObject::invokeMethod(list, "openDetail", Q_ARG(QVariant, 2), Q_ARG(QVariant, QVariant()));
+    // Not cleaned yet when the page opens.
+    QVERIFY(popup(QStringLiteral("rssItemDetail")));
+    QCOMPARE(popup(QStringLiteral("rssItemDetail"))->property("cleaning").toBool(), true);
+    QTRY_VERIFY(shown(QStringLiteral("rssDetailBusy")));
+    QTRY_VERIFY_WITH_TIMEOUT(!text(QStringLiteral("rssDetailBody")).isEmpty(), 30000);
+    QVERIFY(!shown(QStringLiteral("rssDetailBusy")));
+    const QString body = text(QStringLiteral("rssDetailBody"));
+    QVERIFY2(body.size() <= HtmlClean::maxShownChars, qPrintable(QString::number(body.size())));
+    QVERIFY(body.startsWith(QStringLiteral("<p>word word ")));
+    QVERIFY(body.endsWith(QStringLiteral("…")));
+    click(QStringLiteral("rssDetailBack"));
+    QTRY_VERIFY(!opened(QStringLiteral("rssItemDetail")));
+    ctl().rssItems.removeLast();
+    ctl().notifyListeners();
   }
 
   // The download button hands the enclosure's address to the add-task sheet; closing it, even

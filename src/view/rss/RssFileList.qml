@@ -30,7 +30,7 @@ ListView {
         const page = detail.createObject(list, {
             title: model.fullTitle(row),
             link: model.link(row),
-            html: model.descriptionHtml(row)
+            description: model.description(row)
         })
         page.closed.connect(function () {
             // A page closed by the list's own teardown goes with it.

@@ -5,13 +5,17 @@ import Morvik
 
 // One feed item over the whole window: its title, a button that opens its link in the browser
 // (http and https only) and its description as cleaned rich text, which loads nothing remote.
+// A long description is cleaned off the interface thread; the page waits for it with a spinner.
 Popup {
     id: page
     objectName: "rssItemDetail"
 
     property string title
     property string link
-    property string html
+    /// The RssDescription shown.
+    property var description
+    readonly property bool cleaning: description !== null && description !== undefined
+                                     && !description.ready
 
     parent: Overlay.overlay
     width: parent ? parent.width : 0
@@ -71,7 +75,7 @@ Popup {
                 x: 8
                 y: 8
                 width: flick.width - 16
-                text: page.html
+                text: page.description ? page.description.html : ""
                 // Cleaned HTML: no images, styles, scripts or frames remain, so nothing is fetched.
                 textFormat: Text.RichText
                 wrapMode: Text.Wrap
@@ -80,6 +84,15 @@ Popup {
                 onLinkActivated: link => Platform.openUrl(link)
             }
             ScrollIndicator.vertical: ScrollIndicator {}
+            BusyIndicator {
+                objectName: "rssDetailBusy"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 24
+                width: 32
+                height: 32
+                visible: page.cleaning
+                running: page.cleaning
+            }
         }
     }
 }

@@ -3,7 +3,6 @@
 #include "data/taskctl.h"
 #include "data/taskctl_rss.h"
 #include "data/taskctl_show_snack.h"
-#include "func/html_clean.h"
 #include "func/readable.h"
 #include "generated/l10n.h"
 #include "index/state_container.h"
@@ -114,9 +113,9 @@ void RssFeedModel::markRead(const QVariant& guid) {
   RSS::markRssItemAsRead(*ctl_, guid.toString());
 }
 
-QString RssFeedModel::descriptionHtml(int row) const {
-  if (row < 0 || row >= rows_.size()) return {};
-  return HtmlClean::clean(rows_[row].item.description.value_or(QString()));
+RssDescription* RssFeedModel::description(int row) const {
+  const bool valid = row >= 0 && row < rows_.size();
+  return new RssDescription(valid ? rows_[row].item.description.value_or(QString()) : QString());
 }
 
 QString RssFeedModel::fullTitle(int row) const {

@@ -4,6 +4,7 @@
 // object notifies. The read-mark actions and the counts of the top bar live here too.
 
 #include "data_model/rss.h"
+#include "view/rss/rss_description.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
@@ -56,8 +57,9 @@ class RssFeedModel : public QAbstractListModel {
   /// guid the row had when it was opened: the list may have been loaded again meanwhile); nothing
   /// for null (an item without a guid).
   Q_INVOKABLE void markRead(const QVariant& guid);
-  /// The row's description as cleaned rich text; empty when it has none.
-  Q_INVOKABLE QString descriptionHtml(int row) const;
+  /// The row's description as its page shows it, cleaned off the interface thread (owned by
+  /// the caller); empty when it has none.
+  Q_INVOKABLE RssDescription* description(int row) const;
   /// The row's title as the feed wrote it, and its link; empty when absent.
   Q_INVOKABLE QString fullTitle(int row) const;
   Q_INVOKABLE QString link(int row) const;
