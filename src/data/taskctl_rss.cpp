@@ -41,6 +41,20 @@ void appendBatch(TaskCtlProvider& ctl, const Rss& rss, const QList<RssItem>& ite
   ctl.notifyListeners();
 }
 
+/// What the user reads of a feed that does not parse: the parser's own error, or why the feed
+/// was refused.
+QString parseFailureText(const RssParser::Failure& failure) {
+  switch (failure.reason) {
+    case RssParser::Failure::Reason::tooMuchText:
+      return S::current().rssFeedTooLarge();
+    case RssParser::Failure::Reason::tooDeep:
+      return S::current().rssFeedTooDeep();
+    case RssParser::Failure::Reason::unreadable:
+      break;
+  }
+  return failure.message;
+}
+
 /// Parses on the thread pool; the answer runs on the interface thread unless ctl is gone.
 void parseLater(TaskCtlProvider& ctl, const Rss& rss, QByteArray body, quint64 generation) {
   auto promise = std::make_shared<QPromise<RssParser::Result>>();
@@ -53,7 +67,7 @@ void parseLater(TaskCtlProvider& ctl, const Rss& rss, QByteArray body, quint64 g
   future.then(&ctl, [&ctl, rss, body, generation](const RssParser::Result& parsed) {
     if (generation != ctl.rssLoadGeneration) return;
     if (const auto* failure = std::get_if<RssParser::Failure>(&parsed)) {
-      return showFailure(ctl, rss, failure->message, QString::fromUtf8(body));
+      return showFailure(ctl, rss, parseFailureText(*failure), QString::fromUtf8(body));
     }
     appendBatch(ctl, rss, std::get<QList<RssItem>>(parsed));
   });

@@ -1,5 +1,7 @@
 #include "data_model/rss_parser.h"
 
+#include "data_model/xml_entity_growth.h"
+
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -28,9 +30,104 @@ class HtmlEntities : public QXmlStreamEntityResolver {
   }
 };
 
-bool named(const QXmlStreamReader& xml, QStringView name) {
-  return xml.qualifiedName() == name;
-}
+/// The XML reader with the bounds of a feed: every token is read through it, so that it counts
+/// the nesting and the text the document expands to, and refuses the document past either.
+class FeedReader {
+ public:
+  explicit FeedReader(const QByteArray& body) : body_(body), xml_(body) {
+    xml_.setEntityResolver(&entities_);
+  }
+
+  QXmlStreamReader& xml() { return xml_; }
+  std::optional<Failure::Reason> refusal() const { return refusal_; }
+
+  QXmlStreamReader::TokenType next() {
+    const QXmlStreamReader::TokenType token = xml_.readNext();
+    switch (token) {
+      case QXmlStreamReader::StartElement:
+        if (++depth_ > maxDepth) {
+          refuse(Failure::Reason::tooDeep,
+                 QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth));
+          break;
+        }
+        for (const QXmlStreamAttribute& a : xml_.attributes()) count(a.value().size());
+        break;
+      case QXmlStreamReader::EndElement:
+        --depth_;
+        break;
+      case QXmlStreamReader::Characters:
+      case QXmlStreamReader::EntityReference:
+        count(xml_.text().size());
+        break;
+      case QXmlStreamReader::DTD:
+        // The declarations come before any reference, and a run of references is expanded
+        // whole into one token: what they can expand to is measured before it is read.
+        if (XmlEntityGrowth::upperBound(body_, xml_.documentEncoding().toString(),
+                                        xml_.entityDeclarations(), maxTextChars) > maxTextChars)
+          refuseText();
+        break;
+      default:
+        break;
+    }
+    return xml_.tokenType();
+  }
+
+  /// The next child element of the current one; false at the current one's end.
+  bool nextStartElement() {
+    while (next() != QXmlStreamReader::Invalid) {
+      if (xml_.isEndElement()) return false;
+      if (xml_.isStartElement()) return true;
+    }
+    return false;
+  }
+
+  /// Reads to the end of the current element.
+  void skipElement() { elementText(nullptr); }
+
+  /// The text of the current element and all its descendants; the reader ends on its end.
+  QString elementText() {
+    QString text;
+    elementText(&text);
+    return text;
+  }
+
+  bool named(QStringView name) const { return xml_.qualifiedName() == name; }
+
+ private:
+  void elementText(QString* text) {
+    for (int depth = 1; depth > 0 && next() != QXmlStreamReader::Invalid;) {
+      if (xml_.isStartElement()) {
+        ++depth;
+      } else if (xml_.isEndElement()) {
+        --depth;
+      } else if (text && (xml_.isCharacters() || xml_.isEntityReference())) {
+        text->append(xml_.text());
+      }
+    }
+  }
+
+  void count(qint64 chars) {
+    text_ += chars;
+    if (text_ > maxTextChars && !refusal_) refuseText();
+  }
+
+  void refuseText() {
+    refuse(Failure::Reason::tooMuchText,
+           QStringLiteral("the document expands to more than %1 characters").arg(maxTextChars));
+  }
+
+  void refuse(Failure::Reason reason, const QString& message) {
+    refusal_ = reason;
+    xml_.raiseError(message);
+  }
+
+  const QByteArray& body_;
+  QXmlStreamReader xml_;
+  HtmlEntities entities_;
+  int depth_ = 0;
+  qint64 text_ = 0;
+  std::optional<Failure::Reason> refusal_;
+};
 
 qint64 lengthOf(QStringView text) {
   bool ok = false;
@@ -39,54 +136,54 @@ qint64 lengthOf(QStringView text) {
   return ok && n > 0 ? n : 0;
 }
 
-RssEnclosure readEnclosure(QXmlStreamReader& xml) {
+RssEnclosure readEnclosure(FeedReader& feed) {
   RssEnclosure e;
-  const QXmlStreamAttributes attrs = xml.attributes();
+  const QXmlStreamAttributes attrs = feed.xml().attributes();
   if (attrs.hasAttribute(QStringLiteral("url")))
     e.url = attrs.value(QStringLiteral("url")).toString();
   e.length = lengthOf(attrs.value(QStringLiteral("length")));
-  xml.skipCurrentElement();
+  feed.skipElement();
   return e;
 }
 
-void setOnce(std::optional<QString>& field, QXmlStreamReader& xml) {
-  QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+void setOnce(std::optional<QString>& field, FeedReader& feed) {
+  QString text = feed.elementText();
   if (!field) field = std::move(text);
 }
 
 /// Reads the fields of one item; the reader stands on its start and ends on its end.
-RssItem readItem(QXmlStreamReader& xml) {
+RssItem readItem(FeedReader& feed) {
   RssItem item;
-  while (xml.readNextStartElement()) {
-    if (named(xml, u"title")) {
-      setOnce(item.title, xml);
-    } else if (named(xml, u"description")) {
-      setOnce(item.description, xml);
-    } else if (named(xml, u"link")) {
-      setOnce(item.link, xml);
-    } else if (named(xml, u"guid")) {
-      setOnce(item.guid, xml);
-    } else if (named(xml, u"pubDate")) {
-      setOnce(item.pubDate, xml);
-    } else if (named(xml, u"category")) {
-      item.categories.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
-    } else if (named(xml, u"enclosure")) {
-      RssEnclosure e = readEnclosure(xml);
+  while (feed.nextStartElement()) {
+    if (feed.named(u"title")) {
+      setOnce(item.title, feed);
+    } else if (feed.named(u"description")) {
+      setOnce(item.description, feed);
+    } else if (feed.named(u"link")) {
+      setOnce(item.link, feed);
+    } else if (feed.named(u"guid")) {
+      setOnce(item.guid, feed);
+    } else if (feed.named(u"pubDate")) {
+      setOnce(item.pubDate, feed);
+    } else if (feed.named(u"category")) {
+      item.categories.append(feed.elementText());
+    } else if (feed.named(u"enclosure")) {
+      RssEnclosure e = readEnclosure(feed);
       if (!item.enclosure) item.enclosure = std::move(e);
     } else {
-      xml.skipCurrentElement();
+      feed.skipElement();
     }
   }
   return item;
 }
 
-QList<RssItem> readChannel(QXmlStreamReader& xml) {
+QList<RssItem> readChannel(FeedReader& feed) {
   QList<RssItem> items;
-  while (xml.readNextStartElement()) {
-    if (named(xml, u"item")) {
-      items.append(readItem(xml));
+  while (feed.nextStartElement()) {
+    if (feed.named(u"item")) {
+      items.append(readItem(feed));
     } else {
-      xml.skipCurrentElement();
+      feed.skipElement();
     }
   }
   return items;
@@ -102,17 +199,17 @@ QString errorText(const QXmlStreamReader& xml) {
 }  // namespace
 
 Result parse(const QByteArray& body) {
-  QXmlStreamReader xml(body);
-  HtmlEntities entities;
-  xml.setEntityResolver(&entities);
+  FeedReader feed(body);
+  QXmlStreamReader& xml = feed.xml();
   std::optional<QList<RssItem>> items;
   while (!xml.atEnd()) {
-    xml.readNext();
-    if (!items && xml.isStartElement() && named(xml, u"channel")) items = readChannel(xml);
+    feed.next();
+    if (!items && xml.isStartElement() && feed.named(u"channel")) items = readChannel(feed);
   }
   // The whole document must be well-formed, also past the channel.
-  if (xml.hasError()) return Failure{errorText(xml)};
-  if (!items) return Failure{QStringLiteral("channel not found")};
+  if (xml.hasError())
+    return Failure{feed.refusal().value_or(Failure::Reason::unreadable), errorText(xml)};
+  if (!items) return Failure{Failure::Reason::unreadable, QStringLiteral("channel not found")};
   return *std::move(items);
 }
 

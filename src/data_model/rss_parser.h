@@ -12,9 +12,25 @@
 
 namespace RssParser {
 
+/// The most characters of text and attribute values one feed may expand to: twice the largest
+/// body the loader takes. Entities can make a small document expand to far more.
+inline constexpr qint64 maxTextChars = 32 * 1024 * 1024;
+/// The deepest nesting of elements read; feeds nest a few levels, their XHTML a few dozen.
+inline constexpr int maxDepth = 256;
+
 struct Failure {
+  enum class Reason {
+    /// Not a well-formed document, or no channel.
+    unreadable,
+    /// It expands to more than maxTextChars; refused before its entities are expanded when
+    /// they alone would pass it.
+    tooMuchText,
+    /// Elements nested deeper than maxDepth.
+    tooDeep,
+  };
+  Reason reason = Reason::unreadable;
   /// "channel not found" for a well-formed document without a channel; otherwise the XML
-  /// reader's error with its line and column.
+  /// reader's error (or the refusal) with its line and column.
   QString message;
 };
 

@@ -31,6 +31,23 @@ QByteArray bigFeed(int items) {
   return out + "</channel></rss>";
 }
 
+/// A feed whose only item holds `inner` in its title.
+QByteArray feedWithTitle(const QByteArray& inner, const QByteArray& doctype = {}) {
+  return doctype + "<rss><channel><item><title>" + inner + "</title></item></channel></rss>";
+}
+
+/// `inner` nested in `levels` elements.
+QByteArray nested(int levels, const QByteArray& inner = "x") {
+  return QByteArray("<b>").repeated(levels) + inner + QByteArray("</b>").repeated(levels);
+}
+
+/// A feed that declares one entity of 4000 characters and uses it `uses` times in a title:
+/// 8,400 uses expand a body of about 30 KB past the bound.
+QByteArray amplifiedFeed(int uses) {
+  const QByteArray doctype = "<!DOCTYPE rss [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>";
+  return feedWithTitle(QByteArray("&e;").repeated(uses), doctype);
+}
+
 struct Fixture {
   MemoryPreferences prefs;
   MemoryCredentialStore store;
@@ -100,6 +117,28 @@ class TestRss : public QObject {
         << QByteArray("<rss><channel><item/></channel><x></rss>") << -1 << QStringLiteral("line");
     QTest::newRow("channel without items") << QByteArray("<rss><channel/></rss>") << 0 << QString();
     QTest::newRow("5000 items") << bigFeed(5000) << 5000 << QString();
+    // Past the bounds of what a feed holds it is refused, before a run of entity references
+    // is expanded; within them it reads as ever.
+    QTest::newRow("an entity used a few times")
+        << feedWithTitle("&e;&e;", "<!DOCTYPE rss [<!ENTITY e \"ab\">]>") << 1 << QString();
+    QTest::newRow("one entity expanded past the bound")
+        << amplifiedFeed(8400) << -1 << QStringLiteral("expands to more than");
+    // Every "x" element gets the 4000 characters of its declared default.
+    const QByteArray defaults =
+        "<!DOCTYPE rss [<!ATTLIST x a CDATA \"" + QByteArray(4000, 'y') + "\">]>";
+    QTest::newRow("defaulted attributes past the bound")
+        << feedWithTitle(QByteArray("<x/>").repeated(8400), defaults) << -1
+        << QStringLiteral("expands to more than");
+    // The item's title is the fourth level: rss, channel, item, title.
+    QTest::newRow("nested as deep as read")
+        << feedWithTitle(nested(RssParser::maxDepth - 4)) << 1 << QString();
+    QTest::newRow("nested a level deeper")
+        << feedWithTitle(nested(RssParser::maxDepth - 3)) << -1 << QStringLiteral("nested deeper");
+    QTest::newRow("60000 levels in a title")
+        << feedWithTitle(nested(60000)) << -1 << QStringLiteral("nested deeper");
+    QTest::newRow("60000 levels in a skipped element")
+        << QByteArray("<rss><channel>" + nested(60000) + "</channel></rss>") << -1
+        << QStringLiteral("nested deeper");
   }
   void documents() {
     QFETCH(QByteArray, body);
@@ -356,6 +395,30 @@ class TestRss : public QObject {
     QTRY_COMPARE(f.ctl.rssItems.size(), 2);
     QVERIFY2(server.streamedBytes < 32 * piece.size(),
              qPrintable(QString::number(server.streamedBytes)));
+  }
+
+  // A feed refused for its size or depth says why, in the user's language, and the other
+  // feeds still load.
+  void refusedFeedsSayWhy() {
+    ScriptedHttpServer server;
+    server.setHandler([](const ScriptedRequest& r) {
+      if (r.path == "/amplified") return ScriptedResponse::text(200, amplifiedFeed(100000));
+      if (r.path == "/deep") return ScriptedResponse::text(200, feedWithTitle(nested(60000)));
+      return ScriptedResponse::text(200, fixture("gbk.xml"));
+    });
+    Fixture f;
+    f.ctl.rssList = {source("a", server.url("/amplified")), source("d", server.url("/deep")),
+                     source("g", server.url("/gbk"))};
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE_WITH_TIMEOUT(f.snacks.shown.size(), 2, 10000);
+    QHash<QString, QString> messages;
+    for (const auto& s : f.snacks.shown) {
+      QVERIFY(s.options.red);
+      messages.insert(s.options.title, s.message);
+    }
+    QCOMPARE(messages.value("RSS REQUEST ERROR (T a): "), S::current().rssFeedTooLarge());
+    QCOMPARE(messages.value("RSS REQUEST ERROR (T d): "), S::current().rssFeedTooDeep());
+    QTRY_COMPARE(f.ctl.rssItems.size(), 2);
   }
 
   void newerLoadDropsOlderReplies() {
