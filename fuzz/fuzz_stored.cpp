@@ -1,5 +1,6 @@
 // The readers of stored preferences and credentials: any text is read, or refused with a
-// JsonReadError, and what is read is written back and read again unchanged.
+// JsonReadError, and what is read is written back and read again unchanged; the values used of
+// it stay within their bounds.
 #include "data_model/global_config.h"
 #include "data_model/json_read.h"
 #include "data_model/rss.h"
@@ -44,6 +45,12 @@ void entry(const QString& text) {
 
 void settings(const QString& text) {
   const GlobalConfig config = GlobalConfig::fromRawJson(text);
+  // Whatever is stored, the values used stay where milliseconds of them cannot overflow.
+  const qint64 timeout = config.httpConf.safeTimeout();
+  fuzz::check(timeout >= 1 && timeout <= HttpConf::maxTimeout, "a time-out out of bounds");
+  for (const qint64 wait :
+       {config.refresh.safeDuration(), config.refresh.safeDurationInTaskDetail()})
+    fuzz::check(wait >= 1 && wait <= Refresh::maxDuration, "a refresh interval out of bounds");
   fuzz::check(GlobalConfig::fromRawJson(config.toRawJson()) == config,
               "the settings read back differently");
 }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 enum class FilterStatus {
@@ -32,8 +33,11 @@ struct HttpConf {
   qint64 timeout = 10;
   qint64 maxLoginRetry = 3;
 
-  /// The time-out to use, in seconds: a stored value below 1 would fail every request at once.
-  qint64 safeTimeout() const { return timeout < 1 ? 1 : timeout; }
+  /// The longest time-out used, in seconds: a request that gets no byte for an hour has failed.
+  static constexpr qint64 maxTimeout = 3600;
+  /// The time-out to use, in seconds: a stored value below 1 would fail every request at once,
+  /// and a huge one would overflow once it is taken in milliseconds.
+  qint64 safeTimeout() const { return std::clamp<qint64>(timeout, 1, maxTimeout); }
 
   Json toJson() const;
   static HttpConf fromJson(const Json& json);
@@ -48,12 +52,16 @@ struct Refresh {
   qint64 fileThreshold = 200;
   qint64 fileThresholdRatio = 1000;
 
+  /// The longest wait between two polls used, in seconds: a day.
+  static constexpr qint64 maxDuration = 24 * 3600;
+
   // The values to use: the stored ones may lie outside what the settings screens offer, and a
-  // wait below 1 s would poll in a tight loop, a ratio of 0 or less would divide by zero or
-  // shorten the wait. The stored values are left as they are.
-  qint64 safeDuration() const { return duration < 1 ? 1 : duration; }
+  // wait below 1 s would poll in a tight loop, a huge one would overflow once it is taken in
+  // milliseconds, a ratio of 0 or less would divide by zero or shorten the wait. The stored
+  // values are left as they are.
+  qint64 safeDuration() const { return std::clamp<qint64>(duration, 1, maxDuration); }
   qint64 safeDurationInTaskDetail() const {
-    return durationInTaskDetail < 1 ? 1 : durationInTaskDetail;
+    return std::clamp<qint64>(durationInTaskDetail, 1, maxDuration);
   }
   qint64 safeFileThresholdRatio() const { return fileThresholdRatio < 1 ? 1 : fileThresholdRatio; }
 

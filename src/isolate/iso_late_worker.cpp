@@ -472,7 +472,7 @@ void IsoLateWorker::pollFinished(quint64 generation, bool fromLoop, WorkerState 
     state_ = state;
     if (state_ == WorkerState::working) {
       // The interval is read at each wait; a wait already begun is not shortened.
-      wait_->start(int(std::clamp<qint64>(config_->refresh.safeDuration(), 1, 24 * 3600) * 1000));
+      wait_->start(int(config_->refresh.safeDuration() * 1000));
     } else {
       loopRunning_ = false;
       // The client no longer logs in: its refusal, sent without a request, tells the interface

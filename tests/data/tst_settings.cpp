@@ -3,6 +3,7 @@
 #include "memory_preferences.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -95,15 +96,22 @@ class TestSettings : public QObject {
 
   void safeValues_data() {
     QTest::addColumn<qint64>("stored");
-    QTest::addColumn<qint64>("used");
-    QTest::newRow("negative") << qint64(-5) << qint64(1);
-    QTest::newRow("zero") << qint64(0) << qint64(1);
-    QTest::newRow("one") << qint64(1) << qint64(1);
-    QTest::newRow("ordinary") << qint64(25) << qint64(25);
+    QTest::addColumn<qint64>("usedRatio");
+    QTest::addColumn<qint64>("usedTimeout");
+    QTest::addColumn<qint64>("usedDuration");
+    QTest::newRow("negative") << qint64(-5) << qint64(1) << qint64(1) << qint64(1);
+    QTest::newRow("zero") << qint64(0) << qint64(1) << qint64(1) << qint64(1);
+    QTest::newRow("one") << qint64(1) << qint64(1) << qint64(1) << qint64(1);
+    QTest::newRow("ordinary") << qint64(25) << qint64(25) << qint64(25) << qint64(25);
+    // Waits and time-outs are taken in milliseconds: the largest value would overflow.
+    const qint64 largest = std::numeric_limits<qint64>::max();
+    QTest::newRow("largest") << largest << largest << qint64(3600) << qint64(24 * 3600);
   }
   void safeValues() {
     QFETCH(qint64, stored);
-    QFETCH(qint64, used);
+    QFETCH(qint64, usedRatio);
+    QFETCH(qint64, usedTimeout);
+    QFETCH(qint64, usedDuration);
     const GlobalConfig g = GlobalConfig::fromRawJson(
         QStringLiteral(R"({"httpConf":{"timeout":%1},"refresh":{"showProgress":false,)"
                        R"("taskListAuto":false,"duration":%1,"durationInTaskDetail":%1,)"
@@ -111,10 +119,10 @@ class TestSettings : public QObject {
                        R"("tag":false,"category":false}},"show":{"task":{}}})")
             .arg(stored));
     QCOMPARE(g.httpConf.timeout, stored);
-    QCOMPARE(g.httpConf.safeTimeout(), used);
-    QCOMPARE(g.refresh.safeDuration(), used);
-    QCOMPARE(g.refresh.safeDurationInTaskDetail(), used);
-    QCOMPARE(g.refresh.safeFileThresholdRatio(), used);
+    QCOMPARE(g.httpConf.safeTimeout(), usedTimeout);
+    QCOMPARE(g.refresh.safeDuration(), usedDuration);
+    QCOMPARE(g.refresh.safeDurationInTaskDetail(), usedDuration);
+    QCOMPARE(g.refresh.safeFileThresholdRatio(), usedRatio);
     // Writing it back keeps what was stored.
     QCOMPARE(GlobalConfig::fromRawJson(g.toRawJson()).refresh.fileThresholdRatio, stored);
   }

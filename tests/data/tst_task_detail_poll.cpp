@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -170,6 +171,22 @@ class TestTaskDetailPoll : public QObject {
     QCOMPARE(s.snacks.shown.first().options.duration, 4);
     // The first wait was the configured one; every later one the grown interval.
     QCOMPARE(s.sendTimes().mid(0, 3), (QList<qint64>{0, 2000, 2000 + delay * 1000}));
+  }
+
+  // A stored interval and time-out past any sane value are held to a day and an hour: the
+  // next request leaves a day later, and a request is given up after twice the hour.
+  void largestStoredValuesAreHeld() {
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    Setup s(NasType::tr, 0, largest);
+    s.ctl->globalConfig.httpConf.timeout = largest;
+    s.open();
+    QCOMPARE(s.poll->delay(), qint64(24 * 3600));
+    QCOMPARE(s.poll->requestTimeoutMs(), qint64(2 * 3600 + 1) * 1000);
+    s.answerTrOk();
+    s.advance(24 * 3600 * 1000 - 1);
+    QCOMPARE(s.sendTimes(), QList<qint64>{0});
+    s.advance(1);
+    QCOMPARE(s.sendTimes(), (QList<qint64>{0, 24 * 3600 * 1000}));
   }
 
   void errorsShownOncePerText() {

@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QtTest>
+#include <limits>
 
 using Failure = std::optional<HttpErrorKind>;
 
@@ -454,6 +455,10 @@ class TestHttpClient : public QObject {
     QCOMPARE(client->options().baseUrl, nas.url);
     QCOMPARE(client->header("Referer"), QByteArray("http://127.0.0.1:9091/transmission/"));
     QCOMPARE(client->header("X-Extra"), QByteArray("1"));
+    // A stored time-out past any sane one is held to an hour.
+    config.httpConf.timeout = std::numeric_limits<qint64>::max();
+    QCOMPARE(MakeDio::setUp(client, nas, config, {}), QString());
+    QCOMPARE(client->options().timeout, std::chrono::milliseconds(3600 * 1000));
     HttpClient* same = client.get();
     nas.url = "ftp://x";
     QVERIFY(!MakeDio::setUp(client, nas, config, {}).isEmpty());

@@ -31,9 +31,8 @@ QString checkUrl(const QString& url) {
 HttpOptions baseOptions(const NasModel& nas, const GlobalConfig& config) {
   HttpOptions options;
   options.baseUrl = nas.url;
-  // Every request has a time-out: a setting of 0 or less falls back to the default.
-  const qint64 seconds = config.httpConf.timeout > 0 ? config.httpConf.timeout : 10;
-  options.timeout = std::chrono::seconds(seconds);
+  // Every request has a time-out, within a sane range whatever the stored setting.
+  options.timeout = std::chrono::seconds(config.httpConf.safeTimeout());
   // The referrer names the server, never the account written into its address.
   const QUrl referer = QUrl(nas.url).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
   options.headers.append({"Referer", referer.toEncoded()});
