@@ -155,7 +155,10 @@ void checkTask(const TaskModel& t, NasType kind) {
     check(p.rateToClient >= 0 && p.rateToPeer >= 0, "a negative peer rate");
   }
   if (kind == NasType::aria2) check(t.dateModel.eta >= 0, "a negative aria2 estimate");
+  for (const qint64 date : {t.dateModel.add, t.dateModel.create, t.dateModel.done})
+    check(date >= 0 && date <= DateModel::latest, "a date outside any real range");
 }
+
 
 void checkList(const QList<TaskPtr>& tasks, NasType kind) {
   QSet<QString> ids;

@@ -34,7 +34,7 @@ std::string lastMembersOnly(simdjson::dom::element e);
 QByteArray fixture(const char* name);
 
 /// Progress in [0, 1], no negative size, speed, peer rate or file size, no negative aria2
-/// estimate.
+/// estimate, and dates that are real ones or unknown (0).
 void checkTask(const TaskModel& task, NasType kind);
 /// Every task checked, and one task per server and id.
 void checkList(const QList<TaskPtr>& tasks, NasType kind);

@@ -125,7 +125,7 @@ Bittorrent bittorrentOf(Element e, Aria2Shared& shared) {
           b.name = text(*name, "bittorrent info name");
         break;
       case creationDate:
-        b.creationDate = integer(v, "creationDate");
+        b.creationDate = DateModel::fromServer(integer(v, "creationDate"));
         break;
       case comment:
         b.comment = text(v, "comment");

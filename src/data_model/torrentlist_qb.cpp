@@ -119,10 +119,10 @@ Seen readQbTorrent(Element torrent, TaskModel& t, QbShared& shared) {
         t.category = shared.texts.text(v, "category");
         break;
       case fAddedOn:
-        t.dateModel.add = integer(v, "added_on");
+        t.dateModel.add = DateModel::fromServer(integer(v, "added_on"));
         break;
       case fCompletionOn:
-        t.dateModel.done = integer(v, "completion_on");
+        t.dateModel.done = DateModel::fromServer(integer(v, "completion_on"));
         break;
       case fEta:
         t.dateModel.eta = integer(v, "eta");

@@ -174,16 +174,16 @@ void readTrTask(Element torrent, const QString& nasUuid, Interner* texts, TaskMo
         if (v.is_string()) t.category = text(v, "group");
         break;
       case fAddedDate:
-        t.dateModel.add = integer(v, "addedDate");
+        t.dateModel.add = DateModel::fromServer(integer(v, "addedDate"));
         break;
       case fDateCreated:
-        t.dateModel.create = integer(v, "dateCreated");
+        t.dateModel.create = DateModel::fromServer(integer(v, "dateCreated"));
         break;
       case fEta:
         t.dateModel.eta = integer(v, "eta");
         break;
       case fDoneDate:
-        t.dateModel.done = integer(v, "doneDate");
+        t.dateModel.done = DateModel::fromServer(integer(v, "doneDate"));
         break;
       case fMagnetLink:
         t.magentUri = text(v, "magnetLink");

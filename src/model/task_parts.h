@@ -47,6 +47,14 @@ struct RatioModel {
 };
 
 struct DateModel {
+  /// The last second of the year 9999: no date of a task lies later.
+  static constexpr qint64 latest = 253402300799;
+  /// A date a server gives, in seconds since the epoch, as a record keeps it: one before 1970 or
+  /// after `latest` is no real date and is unknown, 0, as the servers write a date they lack.
+  static constexpr qint64 fromServer(qint64 seconds) {
+    return seconds >= 0 && seconds <= latest ? seconds : 0;
+  }
+
   qint64 add = 0;
   qint64 create = 0;
   qint64 done = 0;

@@ -621,6 +621,47 @@ class TestTorrentList : public QObject {
     }
   }
 
+  // Dates outside any real range (before 1970, after the year 9999) are unknown, 0; a real
+  // one is kept.
+  void datesOutOfRange_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QList<qint64>>("dates");  // add, create, done
+    QTest::newRow("tr") << int(NasType::tr)
+                        << R"({"arguments":{"torrents":[)" +
+                               trTorrent(
+                                   1,
+                                   R"(,"addedDate":-9223372036854775808,)"
+                                   R"("dateCreated":9223372036854775807,"doneDate":1714552200)") +
+                               "]}}"
+                        << QList<qint64>{0, 0, 1714552200};
+    QTest::newRow("tr after the year 9999")
+        << int(NasType::tr)
+        << R"({"arguments":{"torrents":[)" + trTorrent(1, R"(,"doneDate":253402300800)") + "]}}"
+        << QList<qint64>{1, 1, 0};
+    QTest::newRow("qb") << int(NasType::qb)
+                        << kQbBase + QByteArray(R"("h1":)") +
+                               qbTorrent("one", R"(,"added_on":9223372036854775807,)"
+                                                R"("completion_on":-1)") +
+                               "}}"
+                        << QList<qint64>{0, 0, 0};
+    QTest::newRow("aria2") << int(NasType::aria2)
+                           << R"({"result":[[[)" +
+                                  aria2Status("g1", "1", "0", "0",
+                                              R"(,"bittorrent":{"creationDate":-5})") +
+                                  "]],[[]],[[]]]}"
+                           << QList<qint64>{0, 0, 0};
+  }
+  void datesOutOfRange() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, reply);
+    QFETCH(QList<qint64>, dates);
+    Setup s{NasType(kind)};
+    QVERIFY(s.update(replyOf(reply)));
+    const DateModel& d = s.list()[0]->dateModel;
+    QCOMPARE((QList<qint64>{d.add, d.create, d.done}), dates);
+  }
+
   // A top-level key twice: the worker's check, which decides whether the list is converted
   // ahead, and the conversion both read the last member, so a server's list is never replaced by
   // the conversion of a reply read one way and judged another.

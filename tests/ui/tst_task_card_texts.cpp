@@ -7,6 +7,7 @@
 #include "generated/l10n.h"
 
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -366,6 +367,49 @@ class TestTaskCardTexts : public QObject {
     QCOMPARE(g.addingBar, QStringLiteral("Reseed"));
     QCOMPARE(*g.done, g.added);
     QCOMPARE(g.completionBar, QStringLiteral("3d0h"));
+  }
+
+  // A date outside any real range is unknown, whatever the record holds.
+  void timelineWithDatesOutOfRange_data() {
+    QTest::addColumn<qint64>("add");
+    QTest::addColumn<qint64>("create");
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<QString>("creationBar");
+    QTest::addColumn<QString>("createdDate");
+    QTest::addColumn<QString>("doneDate");
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    const qint64 added = 1714000000;
+    const QString addedText = QDateTime::fromSecsSinceEpoch(added).toString("yyyy-MM-dd HH:mm");
+    QTest::newRow("added at the lowest")
+        << lowest << qint64(5) << added << "UNKNOW"
+        << QDateTime::fromSecsSinceEpoch(5).toString("yyyy-MM-dd HH:mm") << addedText;
+    QTest::newRow("created at the highest") << added << highest << added << "UNKNOW"
+                                            << "UNKNOW" << addedText;
+    QTest::newRow("done at the highest") << added << qint64(0) << highest << "UNKNOW"
+                                         << "UNKNOW"
+                                         << "Unknow";
+    // The first second of the year 10000.
+    QTest::newRow("done after the year 9999")
+        << added << qint64(0) << qint64(253402300800) << "UNKNOW"
+        << "UNKNOW"
+        << "Unknow";
+  }
+  void timelineWithDatesOutOfRange() {
+    QFETCH(qint64, add);
+    QFETCH(qint64, create);
+    QFETCH(qint64, done);
+    QFETCH(QString, creationBar);
+    QFETCH(QString, createdDate);
+    QFETCH(QString, doneDate);
+    TaskModel t;
+    t.dateModel = {add, create, done, 0};
+    t.sizeModel.progress = 1.0;
+    t.status = TorrentStatus::stalledUP;
+    const TaskGantt g = TaskGantt::of(t, QDateTime::fromSecsSinceEpoch(1714552200));
+    QCOMPARE(g.creationBar, creationBar);
+    QCOMPARE(g.createdDate, createdDate);
+    QCOMPARE(g.doneDate, doneDate);
   }
 };
 

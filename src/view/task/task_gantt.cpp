@@ -9,6 +9,11 @@ namespace {
 
 constexpr qint64 hundredDays = 8640000;
 
+/// A date of the task that can be shown and reckoned with: after 1970 and before the year 10000.
+bool isRealDate(qint64 seconds) {
+  return seconds > 0 && DateModel::fromServer(seconds) == seconds;
+}
+
 QString dateText(const QDateTime& time, const QString& pattern) {
   return S::current().locale().toString(time, pattern);
 }
@@ -19,8 +24,9 @@ std::optional<QDateTime> doneOf(const TaskModel& task, const QDateTime& added, c
   if (task.isFuZhong) return added;
   // Servers give 0 (or -1) for a task that has not completed, and aria2 gives no date at all.
   const std::optional<QDateTime> recorded =
-      task.dateModel.done > 0 ? std::optional(QDateTime::fromSecsSinceEpoch(task.dateModel.done))
-                              : std::nullopt;
+      isRealDate(task.dateModel.done)
+          ? std::optional(QDateTime::fromSecsSinceEpoch(task.dateModel.done))
+          : std::nullopt;
   if (task.sizeModel.progress == 1.0) return recorded;
   const std::string_view name = torrentStatusNames.name(task.status);
   if (!name.starts_with("pause") || task.status == TorrentStatus::pausedUP) {
@@ -41,14 +47,17 @@ TaskGantt TaskGantt::of(const TaskModel& task, const QDateTime& now) {
   const QString longDate = QStringLiteral("yyyy-MM-dd HH:mm");
   TaskGantt g;
   g.now = now;
-  if (task.dateModel.create >= 1) g.created = QDateTime::fromSecsSinceEpoch(task.dateModel.create);
+  if (isRealDate(task.dateModel.create))
+    g.created = QDateTime::fromSecsSinceEpoch(task.dateModel.create);
   g.added = QDateTime::fromSecsSinceEpoch(task.dateModel.add);
+  // The creation phase has a length only between two real dates.
+  const bool creationKnown = g.created && isRealDate(task.dateModel.add);
   bool estimate = false;
   g.done = doneOf(task, g.added, now, estimate);
   g.estimated = estimate;
 
   g.creationBar =
-      g.created
+      creationKnown
           ? GlobalFuncs::getYearDayHourTextFromSeconds(task.dateModel.add - task.dateModel.create)
           : s.unknow().toUpper();
   g.createdDate = g.created ? dateText(*g.created, longDate) : s.unknow().toUpper();
