@@ -34,8 +34,12 @@ using Array = simdjson::dom::array;
 
 [[noreturn]] void fail(std::string_view what, std::string_view problem);
 
+/// The text of UTF-8 bytes, all of them: a leading U+FEFF, which QString::fromUtf8 drops, is
+/// kept, so that two distinct texts of a reply (two hashes, two names) never become one.
 inline QString qtext(std::string_view s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+  QString text = QString::fromUtf8(s.data(), qsizetype(s.size()));
+  if (s.starts_with("\xEF\xBB\xBF")) text.prepend(QChar(0xFEFF));
+  return text;
 }
 
 QString text(Element e, std::string_view what);

@@ -762,6 +762,41 @@ class TestTorrentList : public QObject {
     QCOMPARE(s.titles(), titles);
   }
 
+  // Hashes that differ by a leading U+FEFF alone are two tasks, each with its own id, in a
+  // full list and in an increment.
+  void hashesApartByAByteOrderMark_data() {
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("hashes");
+    QTest::addColumn<QStringList>("titles");
+    const QString bom = QStringLiteral("\uFEFFh1");
+    const QByteArray qbFull =
+        kQbBase + QByteArray(R"("h1":)") + qbTorrent("one") + R"(,"h2":)" + qbTorrent("two");
+    QTest::newRow("full") << QByteArray() << qbFull + R"(,"\ufeffh1":)" + qbTorrent("bom") + "}}"
+                          << QStringList{"h1", "h2", bom} << QStringList{"one", "two", "bom"};
+    QTest::newRow("increment") << qbFull + "}}"
+                               << R"({"torrents":{"h1":{"name":"changed"},"\ufeffh1":)" +
+                                      qbTorrent("bom") + "}}"
+                               << QStringList{bom, "h1", "h2"}
+                               << QStringList{"bom", "changed", "two"};
+  }
+  void hashesApartByAByteOrderMark() {
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, hashes);
+    QFETCH(QStringList, titles);
+    Setup s{NasType::qb};
+    if (!base.isEmpty()) QVERIFY(s.update(replyOf(base)));
+    QVERIFY(s.update(replyOf(reply)));
+    QStringList ids;
+    for (const TaskPtr& t : s.list()) {
+      QCOMPARE(taskIdText(t->uuid), t->hash);
+      ids << t->hash;
+    }
+    QCOMPARE(ids, hashes);
+    QCOMPARE(s.titles(), titles);
+  }
+
   void qbTrackersFromServer() {
     NasModel nas;
     nas.tmp->trackerMap.insert("https://h.example/a", {"x"});
