@@ -1,6 +1,6 @@
 // The clipboard imports: a server list (the drawer's import) and a tracker-alias list. Any text
-// is read whole or refused; what is read is exported and reads back the same, and the server
-// list's masked export holds no secret.
+// is read whole or refused; what is read is exported and reads back the same, the runtime
+// values it carries are held, and the server list's masked export holds no secret.
 #include "data/nas_list_text.h"
 #include "data_model/json_read.h"
 #include "fuzz_support.h"
@@ -31,6 +31,7 @@ void servers(const QString& text) {
   } catch (const JsonReadError&) {
     return;
   }
+  for (const NasModel& nas : read) fuzz::checkRuntimeRecord(*nas.tmp);
   const QString exported = NasListClipboard::exportText(read);
   fuzz::check(NasListClipboard::exportText(NasListClipboard::readText(exported)) == exported,
               "an exported server list reads back differently");

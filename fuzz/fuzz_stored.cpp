@@ -25,6 +25,7 @@ void refusedOrRead(Read read) {
 
 void server(const QString& text) {
   const NasModel nas = NasModel::fromRawJson(text);
+  fuzz::checkRuntimeRecord(*nas.tmp);
   const QString written = nas.toRawJson();
   fuzz::check(NasModel::fromRawJson(written).toRawJson() == written,
               "a server reads back differently");

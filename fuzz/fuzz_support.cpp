@@ -159,6 +159,10 @@ void checkTask(const TaskModel& t, NasType kind) {
     check(date >= 0 && date <= DateModel::latest, "a date outside any real range");
 }
 
+void checkRuntimeRecord(const TmpModel& tmp) {
+  check(tmp.speed.up >= 0 && tmp.speed.dl >= 0, "a negative server speed");
+  check(tmp.size.free >= -1, "free space below the unknown value");
+}
 
 void checkList(const QList<TaskPtr>& tasks, NasType kind) {
   QSet<QString> ids;

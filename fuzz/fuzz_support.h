@@ -36,6 +36,8 @@ QByteArray fixture(const char* name);
 /// Progress in [0, 1], no negative size, speed, peer rate or file size, no negative aria2
 /// estimate, and dates that are real ones or unknown (0).
 void checkTask(const TaskModel& task, NasType kind);
+/// A server's runtime record: no negative speed, free space the unknown -1 or more.
+void checkRuntimeRecord(const TmpModel& tmp);
 /// Every task checked, and one task per server and id.
 void checkList(const QList<TaskPtr>& tasks, NasType kind);
 /// The two conversions give the same list and record parts.

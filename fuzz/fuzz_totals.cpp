@@ -9,11 +9,6 @@ bool sameTotals(const TmpModel& a, const TmpModel& b) {
          a.defaultSavePath == b.defaultSavePath;
 }
 
-void checkTotals(const TmpModel& t) {
-  fuzz::check(t.speed.up >= 0 && t.speed.dl >= 0, "a negative server speed");
-  fuzz::check(t.size.free >= -1, "free space below the unknown value");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(totals.has_value() == again.has_value(),
                 "a repeated key decides whether the totals convert");
     if (!totals) continue;
-    checkTotals(*totals);
+    fuzz::checkRuntimeRecord(*totals);
     fuzz::check(sameTotals(*totals, *again), "a repeated key changes the totals");
   }
   return 0;

@@ -14,11 +14,6 @@ std::optional<Element> carrier(Element reply, const FieldTable& table) {
   return Members(object(reply, "reply"), table).get(0);
 }
 
-/// Free space: a negative value is the unknown value -1.
-qint64 freeSpace(qint64 v) {
-  return v < 0 ? -1 : v;
-}
-
 void trTotals(Element reply, TmpModel& t) {
   enum { diskFree, dl, up, dir, upLimit, dlLimit, altUp, altDl, upLimited, dlLimited, altEnabled };
   static const FieldTable replyTable{"arguments"};
@@ -39,7 +34,7 @@ void trTotals(Element reply, TmpModel& t) {
     const std::string_view k = table.name(id);
     switch (id) {
       case diskFree:
-        t.size.free = freeSpace(integer(v, k));
+        t.size.free = TmpModel::heldFreeSpace(integer(v, k));
         break;
       case dl:
         t.speed.dl = nonNegative(integer(v, k));
@@ -83,7 +78,7 @@ void qbServerState(Element state, TmpModel& t) {
     const std::string_view k = table.name(id);
     switch (id) {
       case diskFree:
-        t.size.free = freeSpace(integer(v, k));
+        t.size.free = TmpModel::heldFreeSpace(integer(v, k));
         break;
       case dl:
         t.speed.dl = nonNegative(integer(v, k));

@@ -1,5 +1,7 @@
 #include "model/tmp_model.h"
 
+#include <algorithm>
+
 using namespace jsonio;
 
 Json TmpModel::toJson() const {
@@ -14,7 +16,11 @@ TmpModel TmpModel::fromJson(const Json& json) {
   const Json* s = optObject(json, "size");
   const Json* sp = optObject(json, "speed");
   const Json* l = optObject(json, "limit");
-  return TmpModel(
-      l ? LimitModel::fromJson(*l) : LimitModel{}, m ? MsgModel::fromJson(*m) : MsgModel{},
-      s ? SizeModel::fromJson(*s) : SizeModel{}, sp ? SpeedModel::fromJson(*sp) : SpeedModel{});
+  TmpModel t(l ? LimitModel::fromJson(*l) : LimitModel{}, m ? MsgModel::fromJson(*m) : MsgModel{},
+             s ? SizeModel::fromJson(*s) : SizeModel{},
+             sp ? SpeedModel::fromJson(*sp) : SpeedModel{});
+  t.size.free = heldFreeSpace(t.size.free);
+  t.speed.up = std::max<qint64>(0, t.speed.up);
+  t.speed.dl = std::max<qint64>(0, t.speed.dl);
+  return t;
 }

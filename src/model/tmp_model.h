@@ -30,7 +30,11 @@ struct TmpModel {
 
   static TmpModel fresh() { return TmpModel(); }
 
-  /// "message", "size", "speed", "limit"; nothing in the program writes this form.
+  /// Free space as the record holds it: a negative value is the unknown value -1.
+  static qint64 heldFreeSpace(qint64 bytes) { return bytes < 0 ? -1 : bytes; }
+
+  /// "message", "size", "speed", "limit"; nothing in the program writes this form. The values
+  /// read are held as a server's totals are: no negative speed, free space -1 when negative.
   Json toJson() const;
   static TmpModel fromJson(const Json& json);
 };

@@ -13,6 +13,7 @@
 #include "shell_fakes.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -184,6 +185,29 @@ class TestNasListClipboard : public QObject {
     QCOMPARE(rig.snacks.messages(), QStringList{S::current().failedToReadClipboard()});
     QVERIFY(rig.snacks.shown.first().options.red);
     QVERIFY(rig.snacks.shown.first().options.title.isEmpty());
+  }
+
+  // The runtime values an imported text carries are held as the server's totals are: no
+  // negative speed, and a negative free space is the unknown -1.
+  void importedRuntimeValuesAreHeld_data() {
+    QTest::addColumn<QList<qint64>>("given");  // free, up, dl
+    QTest::addColumn<QList<qint64>>("held");
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    QTest::newRow("negative") << QList<qint64>{-5, -5, -2} << QList<qint64>{-1, 0, 0};
+    QTest::newRow("lowest") << QList<qint64>{lowest, lowest, lowest} << QList<qint64>{-1, 0, 0};
+    QTest::newRow("ordinary") << QList<qint64>{5, 7, 9} << QList<qint64>{5, 7, 9};
+  }
+  void importedRuntimeValuesAreHeld() {
+    QFETCH(QList<qint64>, given);
+    QFETCH(QList<qint64>, held);
+    Json server = jsonio::parseObject(kPlainServer);
+    server["tmp"] =
+        Json{{"size", {{"free", given[0]}}}, {"speed", {{"up", given[1]}, {"dl", given[2]}}}};
+    Rig rig;
+    rig.importText(jsonio::dump(Json::array({server})));
+    QCOMPARE(rig.ctl.nasList.size(), 1);
+    const TmpModel& tmp = *rig.ctl.nasList[0].tmp;
+    QCOMPARE((QList<qint64>{tmp.size.free, tmp.speed.up, tmp.speed.dl}), held);
   }
 
   void importingTwiceAppendsTwiceUnderNewUuids() {
