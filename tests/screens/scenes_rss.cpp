@@ -68,9 +68,10 @@ void openLongDetail(ScreenContext& c, int times) {
   QMetaObject::invokeMethod(c.find("rssFileList"), "openDetail", Q_ARG(QVariant, 0),
                             Q_ARG(QVariant, QVariant()));
   QObject* body = c.find("rssDetailBody");
-  QTest::qWaitFor([body] { return body && !body->property("text").toString().isEmpty(); }, 5000);
+  const bool shown = QTest::qWaitFor(
+      [body] { return body && !body->property("text").toString().isEmpty(); }, 5000);
   auto* flick = body ? qobject_cast<QQuickItem*>(body->parent()) : nullptr;
-  if (!flick) return;
+  if (!shown || !flick) return;
   QTest::qWait(50);  // the text lays out
   flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
 }

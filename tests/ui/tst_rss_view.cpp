@@ -159,7 +159,7 @@ class TestRssView : public QObject {
     QVERIFY(body.startsWith(QStringLiteral("<p>word word ")));
     QVERIFY(body.endsWith(QStringLiteral("…")));
     click(QStringLiteral("rssDetailBack"));
-    QTRY_VERIFY(!opened(QStringLiteral("rssItemDetail")));
+    QTRY_VERIFY(!popup(QStringLiteral("rssItemDetail")));
     ctl().rssItems.removeLast();
     ctl().notifyListeners();
   }
