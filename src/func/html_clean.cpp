@@ -68,7 +68,10 @@ class SectionEnds {
 /// ends it, text cut to the room left, with "…" for a mark.
 class Output {
  public:
-  explicit Output(qsizetype maxChars) : max_(maxChars) {}
+  /// `expected`: about how long the text will be.
+  Output(qsizetype maxChars, qsizetype expected) : max_(maxChars) {
+    out_.reserve(std::min(maxChars, expected));
+  }
   bool full() const { return cut_; }
 
   void markup(QStringView piece) {
@@ -120,7 +123,7 @@ QString clean(const QString& html, qsizetype maxChars) {
   // so the time stays linear in the length of the text whatever it holds.
   static const QRegularExpression markup(QStringLiteral(
       R"re(<[!?][^<>]*>|<(/?)([A-Za-z][A-Za-z0-9]*)((?:[^<>"']|"[^<"]*"|'[^<']*')*)>)re"));
-  Output out(maxChars);
+  Output out(maxChars, html.size());
   SectionEnds commentEnds(html, u"-->");
   SectionEnds cdataEnds(html, u"]]>");
   QString skipUntil;  // the tag whose end ends a dropped section
@@ -141,11 +144,11 @@ QString clean(const QString& html, qsizetype maxChars) {
       continue;
     }
     // A tag ends before the next "<": only that much is matched (the whole text would be
-    // checked on every match).
+    // checked on every match). Its one "<" is its first character, so a match starts there
+    // without anchoring it, which would cost the compiled matcher.
     const qsizetype next = html.indexOf(u'<', open + 1);
     const QStringView candidate = QStringView(html).mid(open, next < 0 ? -1 : next - open);
-    const QRegularExpressionMatch m = markup.match(candidate, 0, QRegularExpression::NormalMatch,
-                                                   QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch m = markup.match(candidate);
     if (!m.hasMatch()) {
       // A stray "<" cannot open a tag later.
       if (skipUntil.isEmpty()) out.text(u"&lt;");
