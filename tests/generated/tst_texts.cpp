@@ -85,7 +85,7 @@ class TestTexts : public QObject {
     checkCatalog(readCatalogFile("zh_CN"), "zh_CN", zh);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(en.size(), size_t(texts::keyCount));
-    QCOMPARE(en.size(), size_t(259));
+    QCOMPARE(en.size(), size_t(261));
     QCOMPARE(std::count_if(en.begin(), en.end(), [](const Entry& e) { return !e.args.empty(); }),
              21);
     QCOMPARE(zh.size(), en.size());
