@@ -16,7 +16,7 @@ namespace TmdbSearch {
 
 inline const QString defaultApiBase = QStringLiteral("https://api.themoviedb.org");
 inline const QString defaultImageBase = QStringLiteral("https://image.tmdb.org");
-inline const QString unknownError = QStringLiteral("Unknow error.");
+inline const QString unknownError = QStringLiteral("Unknown error.");
 
 /// The title split at every ".", "|" and blank; empty pieces are words too.
 QStringList titleWords(const QString& title);

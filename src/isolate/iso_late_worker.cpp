@@ -342,7 +342,7 @@ void IsoLateWorker::setGlobalConf(GlobalConfig config) {
 
 void IsoLateWorker::setNasConf(std::optional<NasModel> nas) {
   if (!nas) {
-    send(WorkerMsg{WorkerMsgType::nasErr, QStringLiteral("Unknow NAS type: null"), std::nullopt});
+    send(WorkerMsg{WorkerMsgType::nasErr, QStringLiteral("Unknown NAS type: null"), std::nullopt});
     return;
   }
   nas_ = std::move(nas);
@@ -359,7 +359,7 @@ void IsoLateWorker::relogin() {
   if (!client_) {
     send(WorkerMsg{
         WorkerMsgType::nasErr,
-        QStringLiteral("Unknow NAS type: ") + QLatin1String(nasTypeNames.name(nas_->type)),
+        QStringLiteral("Unknown NAS type: ") + QLatin1String(nasTypeNames.name(nas_->type)),
         std::nullopt});
     return;
   }

@@ -157,10 +157,10 @@ class TestTmdb : public QObject {
         << QStringList{"!No."};
     QTest::newRow("later status message not a text")
         << QByteArray(R"({"success":false,"status_message":"No.","status_message":7})")
-        << QStringList{"!Unknow error."};
+        << QStringList{"!Unknown error."};
     // A failure always says something.
     QTest::newRow("empty status message")
-        << QByteArray(R"({"success":false,"status_message":""})") << QStringList{"!Unknow error."};
+        << QByteArray(R"({"success":false,"status_message":""})") << QStringList{"!Unknown error."};
     QTest::newRow("later results not a list")
         << QByteArray(R"({"results":[{"id":1,"title":"F"}],"results":{}})") << QStringList{};
   }
@@ -184,7 +184,7 @@ class TestTmdb : public QObject {
     QTest::newRow("200 marked as failed")
         << 0 << 200 << QByteArray(R"({"success":false,"status_message":"Nope."})") << "Nope.";
     QTest::newRow("500 without JSON") << 0 << 500 << QByteArray("<html>oops</html>") << "";
-    QTest::newRow("200 not an object") << 0 << 200 << QByteArray("[1,2]") << "Unknow error.";
+    QTest::newRow("200 not an object") << 0 << 200 << QByteArray("[1,2]") << "Unknown error.";
     QTest::newRow("slow endpoint") << 1 << 0 << QByteArray() << "";
     QTest::newRow("refused port") << 2 << 0 << QByteArray() << "";
   }

@@ -184,7 +184,7 @@ class TestIsoLateWorker : public QObject {
     post(rig.inbox, WorkerMsgType::setNasConf);
     QTRY_COMPARE(rig.probe.count(WorkerMsgType::nasErr), 1);
     QCOMPARE(std::get<QString>(rig.probe.envelopes(WorkerMsgType::nasErr)[0].data),
-             QStringLiteral("Unknow NAS type: null"));
+             QStringLiteral("Unknown NAS type: null"));
 
     rig.script->setReply("login", DownloaderMsg::error(QStringLiteral("401 Unauthorized"), 401));
     post(rig.inbox, WorkerMsgType::setGlobalConf, settings());

@@ -186,6 +186,7 @@ class TestRssView : public QObject {
     QTRY_VERIFY(opened(QStringLiteral("itemAddCard")));
     QQuickItem* save = shown(QStringLiteral("itemAddSave"));
     QVERIFY(save && !save->isEnabled());
+    QCOMPARE(save->property("text").toString(), QStringLiteral("ADD FEED"));
     shown(QStringLiteral("titleField"))->setProperty("text", QStringLiteral("  "));
     QVERIFY(!save->isEnabled());
     shown(QStringLiteral("urlField"))->setProperty("text", QStringLiteral(" "));
@@ -209,7 +210,7 @@ class TestRssView : public QObject {
     QVERIFY(!ctl().rssList[1].enabled);
     click(QStringLiteral("rssSourceEdit_1"));
     QTRY_VERIFY(opened(QStringLiteral("itemAddCard")));
-    QCOMPARE(text(QStringLiteral("itemAddSave")), QStringLiteral("EDIT SERVER"));
+    QCOMPARE(text(QStringLiteral("itemAddSave")), QStringLiteral("SAVE CHANGES"));
     shown(QStringLiteral("titleField"))->setProperty("text", QStringLiteral("Edited"));
     click(QStringLiteral("itemAddSave"));
     QTRY_COMPARE(ctl().rssList[1].title, QStringLiteral("Edited"));

@@ -278,8 +278,8 @@ class TestTaskCardTexts : public QObject {
     finished.sizeModel.progress = 1.0;
     finished.status = TorrentStatus::stalledUP;
     TaskGantt g = TaskGantt::of(finished, now);
-    QCOMPARE(g.creationBar, QStringLiteral("UNKNOW"));
-    QCOMPARE(g.createdDate, QStringLiteral("UNKNOW"));
+    QCOMPARE(g.creationBar, QStringLiteral("UNKNOWN"));
+    QCOMPARE(g.createdDate, QStringLiteral("UNKNOWN"));
     QCOMPARE(g.doneDate, date(QDateTime::fromSecsSinceEpoch(added + 7200)));
     QCOMPARE(g.doneCaption, QStringLiteral("Date done"));
     QCOMPARE(g.addingBar, QStringLiteral("2h0m"));
@@ -331,11 +331,11 @@ class TestTaskCardTexts : public QObject {
         g = TaskGantt::of(t, now);
         QVERIFY(!g.done);
         QCOMPARE(g.addingOpen, !isDone);
-        QCOMPARE(g.addingBar, isDone ? QStringLiteral("UNKNOW") : QStringLiteral("NOT STARTED"));
+        QCOMPARE(g.addingBar, isDone ? QStringLiteral("UNKNOWN") : QStringLiteral("NOT STARTED"));
         QCOMPARE(g.doneCaption,
                  isDone ? QStringLiteral("Date done") : QStringLiteral("Date done (Estimated)"));
-        QCOMPARE(g.doneDate, QStringLiteral("Unknow"));
-        QCOMPARE(g.completionBar, QStringLiteral("Unknow"));
+        QCOMPARE(g.doneDate, QStringLiteral("Unknown"));
+        QCOMPARE(g.completionBar, QStringLiteral("Unknown"));
       }
     }
 
@@ -352,8 +352,8 @@ class TestTaskCardTexts : public QObject {
     QVERIFY(!g.done);
     QVERIFY(g.addingOpen);
     QCOMPARE(g.addingBar, QStringLiteral("NOT STARTED"));
-    QCOMPARE(g.doneDate, QStringLiteral("Unknow"));
-    QCOMPARE(g.completionBar, QStringLiteral("Unknow"));
+    QCOMPARE(g.doneDate, QStringLiteral("Unknown"));
+    QCOMPARE(g.completionBar, QStringLiteral("Unknown"));
 
     paused.status = TorrentStatus::pausedUP;
     paused.dateModel.eta = 600;

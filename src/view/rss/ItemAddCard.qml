@@ -77,7 +77,7 @@ BottomSheet {
             Layout.topMargin: 8
             Layout.alignment: Qt.AlignHCenter
             enabled: rules.canSave(titleField.text, urlField.text)
-            text: (sheet.isNew ? Texts.s.addNewServer : Texts.s.editServer).toUpperCase()
+            text: (sheet.isNew ? Texts.s.addFeedSource : Texts.s.saveChanges).toUpperCase()
             onClicked: sheet.finish({
                 id: sheet.values.id,
                 title: titleField.text,

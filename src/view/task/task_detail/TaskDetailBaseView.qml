@@ -42,7 +42,7 @@ Flickable {
 
         DetailSection {
             Layout.fillWidth: true
-            title: "基本信息"
+            title: Texts.s.basicInfo
             padding: 8
             Repeater {
                 model: base.tiles
