@@ -2,7 +2,9 @@
 
 #include "data/taskctl.h"
 #include "data/tmdb_search.h"
+#include "generated/l10n.h"
 #include "isolate/downloader/makeDio/http_client.h"
+#include "platform/install_config.h"
 #include "platform/log.h"
 
 #include <QTimer>
@@ -22,11 +24,11 @@ void answerLater(TaskCtlProvider& ctl, Results done, QList<TMDBTask> results) {
 void getTMDBTask(TaskCtlProvider& ctl, const QString& taskTitle, const QString& query,
                  Results done) {
   if (ctl.tmdbApiKey.isEmpty()) {
-    return answerLater(
-        ctl, std::move(done),
-        {TmdbSearch::failure(
-            taskTitle,
-            QStringLiteral("TMDB ERROR:\nThis installation has no movie-database API key."))});
+    const QStringList places = InstallConfig::searchPaths();
+    return answerLater(ctl, std::move(done),
+                       {TmdbSearch::failure(taskTitle, QStringLiteral("TMDB ERROR:\n") +
+                                                           S::current().tmdbNoApiKey(
+                                                               places.value(0), places.value(1)))});
   }
   const std::optional<QString> base =
       TmdbSearch::usableBase(ctl.services.install.tmdbApiBase, TmdbSearch::defaultApiBase);

@@ -2,6 +2,7 @@
 // stores the match for the task, a long press shows the details, and "Delete TMDB" removes it.
 #include "data/taskctl.h"
 #include "main_window_loader.h"
+#include "platform/install_config.h"
 #include "tmdb_fake_service.h"
 #include "widget/tmdb_bridge.h"
 #include "window_items.h"
@@ -110,15 +111,17 @@ class TestTmdbSheet : public QObject {
     QCOMPARE(services_.prefs.string(PrefKey::tmdbs), std::optional<QString>("[]"));
   }
 
+  // Without a key the message says where one goes.
   void failureShowsItsMessageAlone() {
     ctl().tmdbApiKey.clear();
     openSheet();
     clickItem(window_, shown(QStringLiteral("tmdbSearch")));
     QTRY_VERIFY(shown(QStringLiteral("tmdbFailure")));
-    QVERIFY(shown(QStringLiteral("tmdbFailure"))
-                ->property("text")
-                .toString()
-                .startsWith("TMDB ERROR:"));
+    const QString failure = shown(QStringLiteral("tmdbFailure"))->property("text").toString();
+    QVERIFY(failure.startsWith("TMDB ERROR:"));
+    for (const QString& place : InstallConfig::searchPaths())
+      QVERIFY2(failure.contains(place), qPrintable(failure));
+    QVERIFY(failure.contains(QStringLiteral("\"tmdbApiKey\"")));
     QVERIFY(!shown(QStringLiteral("tmdbResults")));
     window_->findChild<QObject*>(QStringLiteral("tmdbCardView"))
         ->metaObject()
