@@ -9,6 +9,8 @@ struct SnackOptions {
   QString title;
   /// When not empty and a title is present, tapping the message line opens a sheet with it.
   QString detail;
+  /// When not empty, shown on the message's line before the message, cut to that one line.
+  QString lead;
   /// Red background, white text; wins over green.
   bool red = false;
   /// Green background, white text.

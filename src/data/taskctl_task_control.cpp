@@ -29,6 +29,15 @@ QString showMoreText() {
   return S::current().showMore();
 }
 
+/// The first line of a daemon's error text that says something, for the notice's one line.
+QString firstLine(const QString& text) {
+  for (const QString& line : text.split(u'\n')) {
+    const QString said = line.simplified();
+    if (!said.isEmpty()) return said;
+  }
+  return {};
+}
+
 void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& title,
                 const PortMessage& message) {
   if (const auto* text = std::get_if<QString>(&message)) {
@@ -49,13 +58,7 @@ void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& tit
     }
     return;
   }
-  if (result->err) {
-    SnackOptions o;
-    o.title = title + QStringLiteral(": 任务执行错误");
-    o.detail = *result->err;
-    o.red = true;
-    return ShowSnack::showSnackBar(ctl, showMoreText().toUpper(), o);
-  }
+  if (result->err) return showCommandError(ctl, title, *result->err);
   const QString success = title + QStringLiteral(": ") + actionSuccessText().toUpper();
   SnackOptions o;
   o.green = true;
@@ -124,6 +127,15 @@ std::optional<std::pair<QString, PortId>> receiver(TaskCtlProvider& ctl, const Q
 }
 
 }  // namespace
+
+void showCommandError(TaskCtlProvider& ctl, const QString& nasTitle, const QString& error) {
+  SnackOptions o;
+  o.title = nasTitle + QStringLiteral(": ") + S::current().detailTaskError();
+  o.detail = error;
+  o.lead = firstLine(error);
+  o.red = true;
+  ShowSnack::showSnackBar(ctl, showMoreText().toUpper(), o);
+}
 
 void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, MissionType type,
                                  const QList<TaskId>& ids, const Json& additionalTr,

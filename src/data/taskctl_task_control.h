@@ -39,4 +39,8 @@ void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, M
 void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
                                   const QList<TaskId>& ids, const QList<Command>& commands);
 
+/// Shows the red notice of a command the server refused: titled with the server's title, the
+/// error's first line before "SHOW MORE", which opens the whole error.
+void showCommandError(TaskCtlProvider& ctl, const QString& nasTitle, const QString& error);
+
 }  // namespace TaskControl

@@ -24,11 +24,22 @@ SnackBarModel* SnackBarModel::create(QQmlEngine*, QJSEngine*) {
   return new SnackBarModel(StateContainer::instance());
 }
 
+namespace {
+constexpr int afterHoldMs = 1000;
+}
+
 void SnackBarModel::showSnackBar(const QString& message, const SnackOptions& options) {
   message_ = message;
   options_ = options;
   shown_ = true;
-  hideTimer_.start(std::clamp(options.duration, 0, std::numeric_limits<int>::max() / 1000) * 1000);
+  const int durationMs =
+      std::clamp(options.duration, 0, std::numeric_limits<int>::max() / 1000) * 1000;
+  if (held_) {
+    hideTimer_.stop();
+    heldLeftMs_ = durationMs;
+  } else {
+    hideTimer_.start(durationMs);
+  }
   emit changed();
 }
 
@@ -43,6 +54,17 @@ void SnackBarModel::close() {
   if (!shown_) return;
   shown_ = false;
   emit changed();
+}
+
+void SnackBarModel::hold(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (held) {
+    heldLeftMs_ = hideTimer_.isActive() ? hideTimer_.remainingTime() : 0;
+    hideTimer_.stop();
+  } else if (shown_) {
+    hideTimer_.start(std::max(heldLeftMs_, afterHoldMs));
+  }
 }
 
 void SnackBarModel::tapMessage() {

@@ -21,6 +21,7 @@ class SnackBarModel : public QObject, public SnackPresenter {
   Q_PROPERTY(QString message READ message NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString detail READ detail NOTIFY changed)
+  Q_PROPERTY(QString lead READ lead NOTIFY changed)
   Q_PROPERTY(bool red READ red NOTIFY changed)
   Q_PROPERTY(bool green READ green NOTIFY changed)
   Q_PROPERTY(int duration READ duration NOTIFY changed)
@@ -48,6 +49,7 @@ class SnackBarModel : public QObject, public SnackPresenter {
   const QString& message() const { return message_; }
   const QString& title() const { return options_.title; }
   const QString& detail() const { return options_.detail; }
+  const QString& lead() const { return options_.lead; }
   bool red() const { return options_.red; }
   bool green() const { return options_.green; }
   int duration() const { return options_.duration; }
@@ -60,6 +62,9 @@ class SnackBarModel : public QObject, public SnackPresenter {
   Q_INVOKABLE void close();
   /// The message line was tapped: asks for the detail sheet when this message has one.
   Q_INVOKABLE void tapMessage();
+  /// While held (the pointer rests on the bar) the message stays; let go, it stays for what was
+  /// left of its duration, and at least a second, so that it does not vanish under a click.
+  Q_INVOKABLE void hold(bool held);
 
  signals:
   void changed();
@@ -70,6 +75,9 @@ class SnackBarModel : public QObject, public SnackPresenter {
   QString message_;
   SnackOptions options_;
   bool shown_ = false;
+  bool held_ = false;
+  /// What is left of the shown message's duration while it is held, in milliseconds.
+  int heldLeftMs_ = 0;
   QTimer hideTimer_;
   QPointer<TaskCtlProvider> ctl_;
 };

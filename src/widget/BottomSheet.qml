@@ -7,6 +7,7 @@ import Morvik
 // Sheets reports how it closed exactly once: finish(value), or dismissed when it closes otherwise
 // (Cancel, a tap outside, Escape). It destroys itself once closed. A sheet that holds the user's
 // input (`holdsInput`) is not closed by a tap outside it, which would throw the input away.
+// A notice never covers an open sheet: it lies above it (NoticeRoom).
 Popup {
     id: sheet
 
@@ -16,7 +17,8 @@ Popup {
     property bool holdsInput: false
     readonly property real parentHeight: parent ? parent.height : 0
     readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
-    readonly property real maxHeight: parentHeight - keyboardHeight - 24
+    // Room is kept above the sheet for a notice while one is shown (NoticeRoom).
+    readonly property real maxHeight: parentHeight - keyboardHeight - 24 - NoticeRoom.room
     // The rise runs from 0 (below the window) to 1 (shown); animating it instead of y keeps y bound,
     // so a sheet whose content grows after it opened stays on the window.
     property real rise: 1
@@ -42,7 +44,10 @@ Popup {
     topPadding: 8
     bottomPadding: 16
 
+    onAboutToShow: NoticeRoom.add(sheet)
+    Component.onDestruction: NoticeRoom.remove(sheet)
     onClosed: {
+        NoticeRoom.remove(sheet)
         if (!answered) {
             answered = true
             if (sheetId >= 0)

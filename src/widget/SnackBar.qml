@@ -6,7 +6,9 @@ import Morvik
 // The message of SnackBarModel across the bottom of the window, with its detail sheet. It is a
 // popup stacked above every sheet, dialog and drawer, so that a message given while one is open
 // can be read; it is not modal, takes no keyboard focus and never closes by itself, so the sheet
-// under it keeps its input and a tap on the bar reaches the bar alone.
+// under it keeps its input and a tap on the bar reaches the bar alone. While a sheet is open it
+// lies above the sheet instead of over its foot (NoticeRoom), and while the pointer rests on it,
+// it stays.
 Popup {
     id: snack
     objectName: "snackPopup"
@@ -21,12 +23,20 @@ Popup {
     closePolicy: Popup.NoAutoClose
     visible: SnackBarModel.shown
     x: 0
-    y: parent ? parent.height - height - lift : 0
+    y: NoticeRoom.sheetTop >= 0 ? Math.max(0, NoticeRoom.sheetTop - height - NoticeRoom.gap)
+                                : parent ? parent.height - height - lift : 0
     width: parent ? parent.width : 0
     padding: 0
     background: null
     enter: null
     exit: null
+
+    Binding {
+        target: NoticeRoom
+        property: "noticeHeight"
+        // The bar's own height: the popup's may be clamped to the window while it moves.
+        value: snack.visible ? bar.implicitHeight : 0
+    }
 
     contentItem: Rectangle {
         id: bar
@@ -39,6 +49,11 @@ Popup {
              : SnackBarModel.tone === SnackBarModel.Green ? "#4caf50"
              : "#323232"
         implicitHeight: Math.max(48, row.implicitHeight + 28)
+
+        HoverHandler {
+            objectName: "snackHover"
+            onHoveredChanged: SnackBarModel.hold(hovered)
+        }
 
         function openDetail() {
             SnackBarModel.tapMessage()
@@ -71,13 +86,43 @@ Popup {
                     wrapMode: Text.Wrap
                 }
 
-                UnderlinedText {
-                    objectName: "snackMessage"
+                // The message's line: the lead (a daemon's reason) cut to the line, then the
+                // message; a tap anywhere on it opens the detail.
+                Item {
                     Layout.fillWidth: true
-                    text: SnackBarModel.message
-                    color: bar.textColor
-                    underlined: SnackBarModel.title !== ""
+                    implicitHeight: messageLine.implicitHeight
 
+                    RowLayout {
+                        id: messageLine
+                        anchors.fill: parent
+                        spacing: 8
+
+                        Text {
+                            objectName: "snackLead"
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
+                            visible: SnackBarModel.lead !== ""
+                            text: SnackBarModel.lead
+                            textFormat: Text.PlainText
+                            color: bar.textColor
+                            font.pixelSize: 14
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        UnderlinedText {
+                            objectName: "snackMessage"
+                            Layout.fillWidth: SnackBarModel.lead === ""
+                            // Behind a lead the message keeps its whole width.
+                            Layout.minimumWidth: SnackBarModel.lead !== "" ? implicitWidth : 0
+                            text: SnackBarModel.message
+                            color: bar.textColor
+                            underlined: SnackBarModel.title !== ""
+                        }
+                        Item {
+                            visible: SnackBarModel.lead !== ""
+                            Layout.fillWidth: true
+                        }
+                    }
                     MouseArea {
                         anchors.fill: parent
                         enabled: SnackBarModel.opensDetail

@@ -241,20 +241,31 @@ class TestTaskCtlWorker : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("lead");
     QTest::addColumn<bool>("red");
     QTest::addColumn<bool>("reloads");
     DownloaderMsg ok;
     QTest::newRow("success") << ok << "NAS1: SUCCESS"
                              << ""
+                             << ""
                              << "" << false << true;
+    // The title reads in the user's language; the line starts with the daemon's reason.
     QTest::newRow("failure") << DownloaderMsg::error("Torrent hash was not found", 404)
                              << "SHOW MORE"
-                             << "NAS1: 任务执行错误"
+                             << "NAS1: Task execution error"
+                             << "Torrent hash was not found"
                              << "Torrent hash was not found" << true << false;
+    QTest::newRow("failure of several lines")
+        << DownloaderMsg::error("\n  HTTP 409:   Conflict\nIncorrect category name", 409)
+        << "SHOW MORE"
+        << "NAS1: Task execution error"
+        << "\n  HTTP 409:   Conflict\nIncorrect category name"
+        << "HTTP 409: Conflict" << true << false;
     DownloaderMsg partial;
     partial.ok = QStringLiteral("任务完成，但有部分失败：[GID not found]");
     QTest::newRow("success with a note") << partial << "任务完成，但有部分失败：[GID not found]"
                                          << "NAS1: SUCCESS"
+                                         << ""
                                          << "" << false << true;
   }
   void commandResults() {
@@ -262,6 +273,7 @@ class TestTaskCtlWorker : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, title);
     QFETCH(QString, detail);
+    QFETCH(QString, lead);
     QFETCH(bool, red);
     QFETCH(bool, reloads);
     State s;
@@ -280,6 +292,7 @@ class TestTaskCtlWorker : public QObject {
     QCOMPARE(shown.message, message);
     QCOMPARE(shown.options.title, title);
     QCOMPARE(shown.options.detail, detail);
+    QCOMPARE(shown.options.lead, lead);
     QCOMPARE(shown.options.red, red);
     QCOMPARE(shown.options.green, !red);
     QCOMPARE(shown.options.duration, 4);

@@ -5,6 +5,7 @@
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
 #include "data/taskctl_worker.h"
+#include "generated/l10n.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "recording_snacks.h"
@@ -148,7 +149,8 @@ class TestSettingsDaemons : public QObject {
     page.save();
     QTRY_COMPARE_WITH_TIMEOUT(snacks.shown.size(), 1, slowMs);
     QVERIFY(snacks.shown[0].options.red);
-    QCOMPARE(snacks.shown[0].options.title, QStringLiteral("AR: 任务执行错误"));
+    QCOMPARE(snacks.shown[0].options.title,
+             QStringLiteral("AR: ") + S::current().detailTaskError());
     QCOMPARE(ariaOptions().value("max-overall-download-limit").toString(),
              QString::number(300 * 1024));
   }

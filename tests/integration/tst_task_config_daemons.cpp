@@ -10,6 +10,7 @@
 #include "data/taskctl_worker.h"
 #include "data_model/selection_key.h"
 #include "fake_dialogs.h"
+#include "generated/l10n.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "recording_snacks.h"
@@ -288,7 +289,8 @@ class TestTaskConfigDaemons : public QObject {
     again.save();
     QVERIFY(waitFor([&] { return !snacks.shown.isEmpty(); }));
     QVERIFY(red());
-    QCOMPARE(snacks.shown[0].options.title, QStringLiteral("AR: 任务执行错误"));
+    QCOMPARE(snacks.shown[0].options.title,
+             QStringLiteral("AR: ") + S::current().detailTaskError());
     o = d.ariaOption(gid);
     QCOMPARE(o.value("max-download-limit").toString(), QStringLiteral("204800"));
   }

@@ -81,7 +81,7 @@ const SceneRegistrar editorScenes{
     {"editor-tr", [](ScreenContext& c) { openEditor(c, "scr-tr"); }, hideEditor},
     {"editor-qb", [](ScreenContext& c) { openEditor(c, "scr-qb"); }, hideEditor},
     {"editor-aria2", [](ScreenContext& c) { openEditor(c, "scr-ar"); }, hideEditor},
-    // A failed login test: its red message lies over the still open editor.
+    // A failed login test: its red message lies above the still open editor.
     {"editor-login-failed",
      [](ScreenContext& c) {
        openEditor(c, "scr-tr");

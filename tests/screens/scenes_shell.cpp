@@ -1,6 +1,7 @@
 // The shell's scenes: the window on each page, the legal notice, the confirmation sheets, the
 // snack bar with its detail sheet, and a sheet frame with a clear button.
 #include "data/taskctl_show_snack.h"
+#include "data/taskctl_task_control.h"
 #include "generated/l10n.h"
 #include "index/sheet_host.h"
 #include "scene.h"
@@ -32,10 +33,10 @@ void openRemove(ScreenContext&, std::optional<qint64> count, std::optional<NasMo
 }
 
 void showError(ScreenContext& c) {
-  ShowSnack::showSnackBar(
-      *c.ctl, S::current().showMore().toUpper(),
-      snackOptions(outside("NAS1") + u": 任务执行错误"_qs,
-                   outside("403: <b>Forbidden</b>\nTorrent hash was not found"), true));
+  TaskControl::showCommandError(
+      *c.ctl, outside("NAS1"),
+      outside("Torrent hash was not found: 0123456789abcdef0123456789abcdef01234567\n"
+              "the daemon answered 404 to <b>torrents/pause</b>"));
 }
 
 void hideSnack(ScreenContext& c) {

@@ -1,6 +1,9 @@
 // The snack bar at the bottom of the window: the state object's messages appear there, the
-// underlined line of an error opens the sheet with the daemon's text, and a tap outside closes it.
+// underlined line of an error opens the sheet with the daemon's text, and a tap outside closes it;
+// it lies above an open sheet and stays under the pointer.
 #include "data/taskctl_show_snack.h"
+#include "data/taskctl_task_control.h"
+#include "generated/l10n.h"
 #include "index/state_container.h"
 #include "main_window_loader.h"
 #include "snack_options.h"
@@ -159,15 +162,23 @@ class TestSnackBar : public QObject {
     QTRY_VERIFY(!sheet()->property("visible").toBool());
   }
 
-  // A message given while a sheet is open is drawn over the sheet, and the sheet keeps its focus;
-  // closing the bar leaves the sheet open.
-  void barLiesOverAnOpenSheet() {
+  // A message given while a sheet is open lies above the sheet, never over its foot (a tall
+  // sheet makes room for it), and the sheet keeps its focus; closing the bar leaves the sheet
+  // open at its height again.
+  void barLiesAboveAnOpenSheet_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("short sheet") << 200;
+    QTest::newRow("sheet as tall as the window") << 2000;
+  }
+  void barLiesAboveAnOpenSheet() {
+    QFETCH(int, height);
     QQmlComponent component(engine_.get());
-    component.setData(
-        "import QtQuick\nimport QtQuick.Controls\nimport Morvik\n"
-        "BottomSheet { TextField { objectName: \"sheetField\"; focus: true; implicitHeight: 500 } "
-        "}",
-        QUrl());
+    component.setData(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Morvik\n"
+                                     "BottomSheet { TextField { objectName: \"sheetField\"; "
+                                     "focus: true; implicitHeight: %1 } }")
+                          .arg(height)
+                          .toUtf8(),
+                      QUrl());
     std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
         {{QStringLiteral("parent"), QVariant::fromValue(window_->contentItem())}}));
     QVERIFY2(sheet, qPrintable(component.errorString()));
@@ -175,16 +186,21 @@ class TestSnackBar : public QObject {
     QTRY_VERIFY(sheet->property("opened").toBool());
     QQuickItem* field = item(QStringLiteral("sheetField"));
     QTRY_VERIFY(field->hasActiveFocus());
+    const qreal fullHeight = sheet->property("height").toReal();
 
     SnackOptions red;
     red.red = true;
+    red.title = QStringLiteral("NAS1: failed");
     show(QStringLiteral("FAILED"), red);
     QQuickItem* bar = item(QStringLiteral("snackBar"));
     QTRY_VERIFY(bar->isVisible());
     QTest::qWait(100);
-    const QPointF middle = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2));
-    QCOMPARE(window_->grabWindow().pixelColor(middle.toPoint()), QColor(QStringLiteral("#f44336")));
-    screenshot(QStringLiteral("snack-over-sheet"));
+    const QRectF notice = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    QTRY_VERIFY(notice.bottom() <= sheet->property("y").toReal());
+    QVERIFY(notice.top() >= 0);
+    QCOMPARE(window_->grabWindow().pixelColor(notice.center().toPoint()),
+             QColor(QStringLiteral("#f44336")));
+    screenshot(QStringLiteral("snack-above-sheet"));
     QVERIFY(field->hasActiveFocus());
 
     click(item(QStringLiteral("snackClose")));
@@ -192,8 +208,50 @@ class TestSnackBar : public QObject {
     QTest::qWait(300);
     QVERIFY(sheet->property("opened").toBool());
     QVERIFY(field->hasActiveFocus());
+    QCOMPARE(sheet->property("height").toReal(), fullHeight);
     QMetaObject::invokeMethod(sheet.get(), "close");
     QTRY_VERIFY(!sheet->property("visible").toBool());
+  }
+
+  // A refused command: the title in the user's language, the daemon's reason on the line, cut to
+  // it, before SHOW MORE. The notice stays while the pointer rests on it, so the click meant for
+  // SHOW MORE reaches it; once the pointer leaves, it goes.
+  void anErrorStaysUnderThePointer() {
+    const QString reason = QStringLiteral("Torrent hash was not found: ") + QString(300, u'x');
+    TaskControl::showCommandError(*StateContainer::instance(), QStringLiteral("NAS1"),
+                                  reason + QStringLiteral("\nthe daemon answered 404"));
+    QQuickItem* bar = item(QStringLiteral("snackBar"));
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(item(QStringLiteral("snackTitle"))->property("text").toString(),
+             QStringLiteral("NAS1: ") + S::current().detailTaskError());
+    QQuickItem* lead = item(QStringLiteral("snackLead"));
+    QQuickItem* more = item(QStringLiteral("snackMessage"));
+    QVERIFY(lead->isVisible());
+    QCOMPARE(lead->property("text").toString(), reason);
+    QTRY_VERIFY(lead->property("truncated").toBool());
+    QCOMPARE(lead->property("lineCount").toInt(), 1);
+    QCOMPARE(more->findChild<QQuickItem*>()->property("text").toString(),
+             S::current().showMore().toUpper());
+    // SHOW MORE stands whole on the same line, right of the reason.
+    const QRectF leadRect = lead->mapRectToScene(QRectF(0, 0, lead->width(), lead->height()));
+    const QRectF moreRect = more->mapRectToScene(QRectF(0, 0, more->width(), more->height()));
+    QVERIFY(moreRect.left() >= leadRect.right());
+    QVERIFY(moreRect.right() <= bar->mapToScene(QPointF(bar->width(), 0)).x());
+    QVERIFY(qAbs(moreRect.center().y() - leadRect.center().y()) < leadRect.height() / 2);
+    screenshot(QStringLiteral("snack-command-error"));
+
+    QTest::mouseMove(window_, moreRect.center().toPoint());
+    QTest::qWait(4500);
+    QVERIFY(bar->isVisible());
+    click(more);
+    QTRY_VERIFY(sheet()->property("opened").toBool());
+    QCOMPARE(item(QStringLiteral("snackDetailText"))->property("text").toString(),
+             reason + QStringLiteral("\nthe daemon answered 404"));
+    // The detail sheet lifted the bar from under the pointer: it goes when the rest of its time
+    // is over.
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 6000);
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QTRY_VERIFY(!sheet()->property("visible").toBool());
   }
 
   void cleanupTestCase() {
