@@ -14,10 +14,8 @@ packages=(
   # runtime QML modules and translations
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
-  qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
+  qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qt-labs-platform qml6-module-qtcharts qml6-module-qttest
-  # the open-file dialog's own view (QtQuick.Dialogs without a native dialog) lists folders with it
-  qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins qt6-translations-l10n
   fonts-material-design-icons-iconfont fonts-wqy-microhei
   # colour emoji in names (the fallback of every font, see src/index/app_fonts.cpp)

@@ -5,6 +5,8 @@
 #include "scene.h"
 #include "view/task/nas_conf_form.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -76,6 +78,44 @@ void hideAdd(ScreenContext& c) {
   restore(c, "taskAddView");
 }
 
+// A folder of torrent files and others, made once; the names are the scene's own, not outside
+// texts (a marked name is no file name).
+const QString& pickerFolder() {
+  static QTemporaryDir dir;
+  static const bool made = [] {
+    for (const char* name :
+         {"Movies/", "Series/", "archlinux-2024.05.01-x86_64.iso.torrent",
+          "debian-12.5.0-amd64-netinst.iso.torrent", "Fedora-Workstation-Live-x86_64-40.torrent",
+          "README.txt", "ubuntu-24.04-desktop-amd64.iso.torrent"}) {
+      const QString path = dir.filePath(QString::fromLatin1(name));
+      if (path.endsWith(u'/')) {
+        QDir().mkpath(path);
+      } else {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+          file.write(QByteArray(2048 * (1 + file.fileName().size()), 'x'));
+      }
+    }
+    return true;
+  }();
+  Q_UNUSED(made);
+  static const QString path = QFileInfo(dir.path()).canonicalFilePath();
+  return path;
+}
+
+// The open-file dialog over the add sheet, two files chosen with Ctrl.
+void openPicker(ScreenContext& c) {
+  openAdd(c, QString("scr-tr"));
+  QTest::qWait(300);
+  QObject* dialog = c.find("filePickerDialog");
+  if (!dialog) return;
+  QMetaObject::invokeMethod(dialog, "open");
+  QObject* picker = dialog->property("picker").value<QObject*>();
+  QMetaObject::invokeMethod(picker, "openFolder", Q_ARG(QString, pickerFolder()));
+  QMetaObject::invokeMethod(picker, "press", Q_ARG(int, 3), Q_ARG(int, 0));
+  QMetaObject::invokeMethod(picker, "press", Q_ARG(int, 5), Q_ARG(int, int(Qt::ControlModifier)));
+}
+
 const SceneRegistrar editorScenes{
     {"editor-new", [](ScreenContext& c) { openEditor(c, {}); }, hideEditor},
     {"editor-tr", [](ScreenContext& c) { openEditor(c, "scr-tr"); }, hideEditor},
@@ -139,6 +179,11 @@ const SceneRegistrar editorScenes{
      },
      hideAdd},
     {"add-aria2", [](ScreenContext& c) { openAdd(c, QString("scr-ar")); }, hideAdd},
+    {"add-file-dialog", openPicker,
+     [](ScreenContext& c) {
+       c.closePopup("filePickerDialog");
+       hideAdd(c);
+     }},
     // The save folders the server's tasks use, and the server's categories, as open lists.
     {"add-qb-save-paths",
      [](ScreenContext& c) {

@@ -41,6 +41,10 @@ inline void turnWheel(QQuickWindow* window, QQuickItem* over, int notches, int g
   for (int i = 0; i < qAbs(notches); ++i) {
     QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // On the clock of the test's mouse events: a Flickable takes no turn that seems to come
+    // before the pointer's last move (a real wheel and mouse share one clock).
+    QTest::lastMouseTimestamp += qMax(1, gapMs);
+    event.setTimestamp(ulong(QTest::lastMouseTimestamp));
     QCoreApplication::sendEvent(window, &event);
     QTest::qWait(gapMs);
   }

@@ -1,6 +1,6 @@
 // The server editor and the add-task sheet in the real window: opened by name as the drawer and
 // the task list open them, filled and closed by clicks, their values handed on as the openers do;
-// a tap outside them, the server menu, and the open-file dialog.
+// a tap outside them, the server menu, and the open-file dialog with the mouse and the keys.
 #include "data/taskctl.h"
 #include "generated/l10n.h"
 #include "index/sheet_host.h"
@@ -87,12 +87,84 @@ class TestEditorSheets : public QObject {
     return opener;
   }
 
+  /// Opens the add sheet for one Transmission server whose worker is the probe.
+  std::unique_ptr<QObject> openAddSheetForOneServer(QList<NasModel>& saved) {
+    NasModel nas;
+    nas.uuid = "pick-to";
+    nas.title = "Box";
+    nas.type = NasType::tr;
+    nas.tmp->defaultSavePath = "/srv/dl";
+    saved = ctl().nasList;
+    ctl().nasList = {nas};
+    WorkerModel worker;
+    worker.nas = nas;
+    worker.sendPort = inbox_.port;
+    ctl().workers.append(worker);
+    inbox_.received.clear();
+    auto opener =
+        openFromScript(R"(Sheets.openSheet("TaskAddView", {}, function (n) { answer = n }))");
+    if (!QTest::qWaitFor([&] { return opened("taskAddView"); })) return nullptr;
+    return opener;
+  }
+  QObject* picker() {
+    QObject* dialog = window_->findChild<QObject*>("filePickerDialog");
+    return dialog ? dialog->property("picker").value<QObject*>() : nullptr;
+  }
+  /// The shown row of the open-file dialog that holds `name`.
+  QQuickItem* pickerRow(const QString& name) {
+    QQuickItem* list = shown("pickerList");
+    if (!list) return nullptr;
+    for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+      if (row->isVisible() && row->property("name").toString() == name) return row;
+    }
+    return nullptr;
+  }
+  void clickRow(const QString& name, Qt::KeyboardModifiers held = {}) {
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY2((row = pickerRow(name)), qPrintable(name));
+    const QPointF at = row->mapToScene(QPointF(row->width() / 3, row->height() / 2));
+    QTest::mouseClick(window_, Qt::LeftButton, held, at.toPoint());
+  }
+  void doubleClickRow(const QString& name) {
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY2((row = pickerRow(name)), qPrintable(name));
+    const QPointF at = row->mapToScene(QPointF(row->width() / 3, row->height() / 2));
+    QTest::mouseDClick(window_, Qt::LeftButton, {}, at.toPoint());
+  }
+  QStringList chosenNames() {
+    QStringList names;
+    for (const QString& path : picker()->property("selectedFiles").toStringList())
+      names << QFileInfo(path).fileName();
+    return names;
+  }
+  void openPicker() {
+    click("pickFilesButton");
+    QTRY_VERIFY(opened("filePickerDialog"));
+  }
+  /// Waits until the dialog has faded out.
+  bool pickerGone() {
+    return QTest::qWaitFor([&] {
+      QObject* dialog = window_->findChild<QObject*>("filePickerDialog");
+      return dialog && !dialog->property("visible").toBool();
+    });
+  }
+  /// Types `folder` into the dialog's path field and goes there with Enter.
+  void goTo(const QString& folder) {
+    click("pickerFolder");
+    QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : folder) QTest::keyClick(window_, c.toLatin1());
+    QTest::keyClick(window_, Qt::Key_Return);
+    QTRY_COMPARE(picker()->property("folder").toString(), folder);
+  }
+
  private slots:
   void initTestCase() {
     engine_ = loadMainWindow(services_);
     QCOMPARE(engine_->rootObjects().size(), 1);
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
     QVERIFY(QTest::qWaitForWindowExposed(window_));
+    window_->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
   }
 
   void aNewServerIsSavedWithoutTestAndReachesTheServerList() {
@@ -267,57 +339,114 @@ class TestEditorSheets : public QObject {
     ctl().nasList = saved;
   }
 
-  // "Select File(s)" opens the dialog the program brings along (the QML modules setup.sh
-  // installs), in the window; the file picked there is listed and submitted.
-  void aFilePickedInTheDialogIsSubmitted() {
+  // "Select File(s)" opens the program's own dialog in the window, in the home folder first.
+  // It takes several files, with Ctrl and Shift as other desktop programs do, shows .torrent
+  // files first and every file on asking, and opens next time where the last files came from;
+  // the files picked are listed and submitted.
+  void theFileDialogTakesSeveralFiles() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray content("d4:infod4:name3:onee");
-    QFile torrent(dir.filePath("one.torrent"));
-    QVERIFY(torrent.open(QIODevice::WriteOnly));
-    torrent.write(content);
-    torrent.close();
-    NasModel nas;
-    nas.uuid = "pick-to";
-    nas.title = "Box";
-    nas.type = NasType::tr;
-    nas.tmp->defaultSavePath = "/srv/dl";
-    const QList<NasModel> saved = ctl().nasList;
-    ctl().nasList = {nas};
-    WorkerModel worker;
-    worker.nas = nas;
-    worker.sendPort = inbox_.port;
-    ctl().workers.append(worker);
-    inbox_.received.clear();
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char* name :
+         {"a.torrent", "b.torrent", "c.torrent", "D.TORRENT", "notes.txt", "sub/e.torrent"}) {
+      QDir(folder).mkpath(QFileInfo(QDir(folder).filePath(name)).path());
+      QFile file(QDir(folder).filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("d4:infod4:name") + name + "ee");
+    }
+    QList<NasModel> saved;
+    auto opener = openAddSheetForOneServer(saved);
+    QVERIFY(opener);
 
-    auto opener =
-        openFromScript(R"(Sheets.openSheet("TaskAddView", {}, function (n) { answer = n }))");
-    QTRY_VERIFY(opened("taskAddView"));
-    QObject* dialog = window_->findChild<QObject*>("torrentFileDialog");
-    QVERIFY(dialog);
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
-    click("pickFilesButton");
-    QTRY_VERIFY(findVisibleItem(window_->contentItem(), "fileDialogDelegate0"));
+    openPicker();
+    QCOMPARE(picker()->property("folder").toString(), QDir::homePath());
+    goTo(folder);
+    QTRY_VERIFY(pickerRow("sub"));
+    QVERIFY(pickerRow("D.TORRENT"));
+    QVERIFY(!pickerRow("notes.txt"));
+
+    clickRow("a.torrent");
+    clickRow("c.torrent", Qt::ShiftModifier);
+    QCOMPARE(chosenNames(), (QStringList{"a.torrent", "b.torrent", "c.torrent"}));
+    clickRow("b.torrent", Qt::ControlModifier);
+    clickRow("D.TORRENT", Qt::ControlModifier);
+    QCOMPARE(chosenNames(), (QStringList{"a.torrent", "c.torrent", "D.TORRENT"}));
+    // All files: the other files are offered too, and the choice stays.
+    click("pickerFilter");
+    QQuickItem* allFiles = nullptr;
+    QTRY_VERIFY((allFiles = buttonWithText(S::current().allFilesFilter())));
     QTest::qWait(300);
-    // The folder's list may be read again while the dialog settles, replacing its rows.
-    QQuickItem* file = findVisibleItem(window_->contentItem(), "fileDialogDelegate0");
-    QVERIFY(file);
-    clickItem(window_, file);
-    QQuickItem* open = nullptr;
-    QTRY_VERIFY((open = buttonWithText(QStringLiteral("Open"))));
-    clickItem(window_, open);
+    clickItem(window_, allFiles);
+    QTRY_VERIFY(pickerRow("notes.txt"));
+    QCOMPARE(chosenNames(), (QStringList{"a.torrent", "c.torrent", "D.TORRENT"}));
+    click("pickerOpen");
+    QVERIFY(pickerGone());
     QObject* model = window_->findChild<QObject*>("taskAddModel");
-    QTRY_COMPARE(model->property("files").toStringList(), QStringList{torrent.fileName()});
-    QCOMPARE(model->property("fileNames").toStringList(), QStringList{"one.torrent"});
+    QCOMPARE(model->property("fileNames").toStringList(),
+             (QStringList{"a.torrent", "c.torrent", "D.TORRENT"}));
+
+    // Next time it opens where those came from; a double click opens a folder and takes a file.
+    openPicker();
+    QCOMPARE(picker()->property("folder").toString(), folder);
+    doubleClickRow("sub");
+    QTRY_COMPARE(picker()->property("folder").toString(), folder + "/sub");
+    doubleClickRow("e.torrent");
+    QVERIFY(pickerGone());
+    QCOMPARE(model->property("fileNames").toStringList(),
+             (QStringList{"a.torrent", "c.torrent", "D.TORRENT", "e.torrent"}));
+    // Escape closes it and takes nothing.
+    openPicker();
+    QCOMPARE(picker()->property("folder").toString(), folder + "/sub");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QVERIFY(pickerGone());
     QVERIFY(opened("taskAddView"));
+    QCOMPARE(model->property("files").toStringList().size(), 4);
 
     click("submitTask");
-    QTRY_COMPARE(opener->property("answer").toString(), QString("1"));
-    QTRY_COMPARE(inbox_.envelopes(WorkerMsgType::mission).size(), 1);
+    QTRY_COMPARE(opener->property("answer").toString(), QString("4"));
+    QTRY_COMPARE(inbox_.envelopes(WorkerMsgType::mission).size(), 4);
     const QList<WorkerMsg> sent = inbox_.envelopes(WorkerMsgType::mission);
     const Json& args = *std::get<MissionDataModel>(sent[0].data).arguments();
-    QCOMPARE(QString::fromStdString(args["additionalTr"]["metainfo"].get<std::string>()),
-             QString::fromLatin1(content.toBase64()));
+    QCOMPARE(QByteArray::fromBase64(args["additionalTr"]["metainfo"].get<std::string>().c_str()),
+             QByteArray("d4:infod4:namea.torrentee"));
+    ctl().workers.clear();
+    ctl().nasList = saved;
+  }
+
+  // The list shows a dozen rows and more, and the mouse wheel and the keys move through it.
+  void theFileDialogScrollsWithTheWheel() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    for (int i = 0; i < 60; ++i) {
+      QFile file(QDir(folder).filePath(QStringLiteral("%1.torrent").arg(i, 2, 10, QChar(u'0'))));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QList<NasModel> saved;
+    auto opener = openAddSheetForOneServer(saved);
+    QVERIFY(opener);
+    openPicker();
+    goTo(folder);
+    QQuickItem* list = shown("pickerList");
+    QTRY_VERIFY(pickerRow("00.torrent"));
+    QQuickItem* row = pickerRow("00.torrent");
+    QVERIFY2(list->height() >= 12 * row->height(), qPrintable(QString::number(list->height())));
+
+    QCOMPARE(list->property("contentY").toReal(), 0.0);
+    turnWheel(window_, list, -3);
+    QTRY_VERIFY(list->property("contentY").toReal() >= 2 * row->height());
+    const qreal wheeled = list->property("contentY").toReal();
+    // End goes to the last file and shows it; Shift+Up adds the one before it.
+    QTest::keyClick(window_, Qt::Key_End);
+    QTest::keyClick(window_, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(chosenNames(), (QStringList{"58.torrent", "59.torrent"}));
+    QTRY_VERIFY(list->property("contentY").toReal() > wheeled);
+    QTest::keyClick(window_, Qt::Key_Return);
+    QVERIFY(pickerGone());
+    QCOMPARE(window_->findChild<QObject*>("taskAddModel")->property("fileNames").toStringList(),
+             (QStringList{"58.torrent", "59.torrent"}));
+    click("taskAddCancel");
+    QTRY_VERIFY(!opened("taskAddView"));
     ctl().workers.clear();
     ctl().nasList = saved;
   }

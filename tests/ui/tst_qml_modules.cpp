@@ -1,6 +1,6 @@
-// Every QML file of the program, and the view Qt loads for its open-file dialog, compiles with
-// the modules the machine has, in the style the program runs in: a module that is not installed
-// fails here, not in the hands of a user who opens the screen that needs it.
+// Every QML file of the program compiles with the modules the machine has, in the style the
+// program runs in: a module that is not installed fails here, not in the hands of a user who
+// opens the screen that needs it.
 #include "index/network_image_factory.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -29,31 +29,6 @@ class TestQmlModules : public QObject {
     // The module's own list of views: a glob that found nothing would pass for nothing.
     QVERIFY(files.contains(QStringLiteral(":/Morvik/Morvik.qml")));
     QVERIFY(files.contains(QStringLiteral(":/Morvik/TaskAddView.qml")));
-    QStringList failed;
-    for (const QString& file : std::as_const(files)) {
-      QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + file));
-      if (!component.isReady()) failed << component.errorString();
-    }
-    QVERIFY2(failed.isEmpty(), qPrintable(failed.join('\n')));
-  }
-
-  // Without a native dialog, the open-file dialog shows a view that Qt brings along and loads
-  // when the dialog first opens (a module missing there ends the program inside Qt): its files
-  // compile too.
-  void theOpenFileDialogsOwnViewCompiles() {
-    QQmlEngine engine;
-    setUpEngine(engine);
-    QQmlComponent loader(&engine);
-    loader.setData("import QtQml\nimport QtQuick.Dialogs.quickimpl\nQtObject {}", QUrl());
-    QVERIFY2(loader.isReady(), qPrintable(loader.errorString()));
-    // The style's variants share the files of the plain one, which import the same modules.
-    const QString root = QStringLiteral(":/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml");
-    QStringList files;
-    for (QDirIterator it(root, {QStringLiteral("File*.qml"), QStringLiteral("Folder*.qml")},
-                         QDir::Files);
-         it.hasNext();)
-      files << it.next();
-    QVERIFY(files.contains(root + QStringLiteral("/FileDialog.qml")));
     QStringList failed;
     for (const QString& file : std::as_const(files)) {
       QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + file));

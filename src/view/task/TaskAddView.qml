@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Morvik
 
@@ -188,12 +187,11 @@ BottomSheet {
         }
     }
 
-    FileDialog {
+    FilePickerDialog {
         id: fileDialog
-        objectName: "torrentFileDialog"
         title: Texts.s.selectFile
-        fileMode: FileDialog.OpenFiles
-        onAccepted: sheet.add.addFiles(selectedFiles)
+        over: sheet
+        onAccepted: paths => sheet.add.addFiles(paths)
     }
 
     contentItem: BottomUpView {
