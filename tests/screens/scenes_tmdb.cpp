@@ -1,4 +1,5 @@
-// The movie match sheet with results (posters served from loopback) and the details view.
+// The movie match sheet with results (posters served from loopback), without an installation
+// key, and the details view.
 #include "index/sheet_host.h"
 #include "scene.h"
 #include "tmdb_fake_service.h"
@@ -25,6 +26,14 @@ void openWithResults(ScreenContext& c) {
   QTest::qWait(700);  // the reply and the posters arrive
 }
 
+// An installation without a movie-database key: the search says where one goes.
+void openWithoutKey(ScreenContext& c) {
+  openWithResults(c);
+  c.ctl->tmdbApiKey.clear();
+  QMetaObject::invokeMethod(c.find(QStringLiteral("tmdbCardModel")), "search");
+  QTest::qWait(300);
+}
+
 void openDetails(ScreenContext& c) {
   openWithResults(c);
   QVariantMap entry;
@@ -43,5 +52,6 @@ void closeAll(ScreenContext& c) {
 const SceneRegistrar tmdbScenes{
     {QStringLiteral("tmdb-card-results"), openWithResults, closeAll},
     {QStringLiteral("tmdb-details"), openDetails, closeAll},
+    {QStringLiteral("tmdb-card-no-key"), openWithoutKey, closeAll},
 };
 }  // namespace
