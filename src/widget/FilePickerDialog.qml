@@ -231,7 +231,11 @@ Popup {
                 Layout.preferredWidth: 220
                 model: [Texts.s.torrentFilesFilter, Texts.s.allFilesFilter]
                 currentIndex: picker.filterIndex
-                onActivated: index => picker.filterIndex = index
+                // The keys go back to the list once a filter is chosen.
+                onActivated: index => {
+                    picker.filterIndex = index
+                    list.forceActiveFocus()
+                }
             }
             Item {
                 Layout.fillWidth: true

@@ -379,6 +379,8 @@ class TestEditorSheets : public QObject {
     clickItem(window_, allFiles);
     QTRY_VERIFY(pickerRow("notes.txt"));
     QCOMPARE(chosenNames(), (QStringList{"a.torrent", "c.torrent", "D.TORRENT"}));
+    // The keys go back to the list.
+    QTRY_VERIFY(shown("pickerList")->hasActiveFocus());
     click("pickerOpen");
     QVERIFY(pickerGone());
     QObject* model = window_->findChild<QObject*>("taskAddModel");
