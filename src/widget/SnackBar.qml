@@ -90,38 +90,35 @@ Popup {
                 // message; a tap anywhere on it opens the detail.
                 Item {
                     Layout.fillWidth: true
-                    implicitHeight: messageLine.implicitHeight
+                    implicitHeight: Math.max(lead.visible ? lead.implicitHeight : 0,
+                                             message.implicitHeight)
 
-                    RowLayout {
-                        id: messageLine
-                        anchors.fill: parent
-                        spacing: 8
-
-                        Text {
-                            objectName: "snackLead"
-                            Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
-                            visible: SnackBarModel.lead !== ""
-                            text: SnackBarModel.lead
-                            textFormat: Text.PlainText
-                            color: bar.textColor
-                            font.pixelSize: 14
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                        }
-                        UnderlinedText {
-                            objectName: "snackMessage"
-                            Layout.fillWidth: SnackBarModel.lead === ""
-                            // Behind a lead the message keeps its whole width.
-                            Layout.minimumWidth: SnackBarModel.lead !== "" ? implicitWidth : 0
-                            text: SnackBarModel.message
-                            color: bar.textColor
-                            underlined: SnackBarModel.title !== ""
-                        }
-                        Item {
-                            visible: SnackBarModel.lead !== ""
-                            Layout.fillWidth: true
-                        }
+                    // Placed by hand: the lead takes what SHOW MORE leaves of the line, and no
+                    // more than its own width.
+                    Text {
+                        id: lead
+                        objectName: "snackLead"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, Math.min(implicitWidth,
+                                                    parent.width - message.implicitWidth - 8))
+                        visible: SnackBarModel.lead !== ""
+                        text: SnackBarModel.lead
+                        textFormat: Text.PlainText
+                        color: bar.textColor
+                        font.pixelSize: 14
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    UnderlinedText {
+                        id: message
+                        objectName: "snackMessage"
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: lead.visible ? lead.width + 8 : 0
+                        // Behind a lead the message keeps its whole width.
+                        width: lead.visible ? implicitWidth : parent.width
+                        text: SnackBarModel.message
+                        color: bar.textColor
+                        underlined: SnackBarModel.title !== ""
                     }
                     MouseArea {
                         anchors.fill: parent

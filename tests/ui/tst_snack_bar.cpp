@@ -213,6 +213,20 @@ class TestSnackBar : public QObject {
     QTRY_VERIFY(!sheet->property("visible").toBool());
   }
 
+  // A short reason after a notice without one (the success of another server) stands whole.
+  void aShortReasonStandsWhole() {
+    show(QStringLiteral("aria2: SUCCESS"), snackOptions({}, {}, false, true));
+    QTRY_VERIFY(item(QStringLiteral("snackBar"))->isVisible());
+    const QString reason = QStringLiteral("[GID#ac3ca661bb5ed5eb cannot be paused now]");
+    TaskControl::showCommandError(*StateContainer::instance(), QStringLiteral("aria2"), reason);
+    QQuickItem* lead = item(QStringLiteral("snackLead"));
+    QTRY_VERIFY(lead->isVisible());
+    QCOMPARE(lead->property("text").toString(), reason);
+    QTest::qWait(100);
+    QVERIFY(!lead->property("truncated").toBool());
+    QVERIFY(lead->width() >= lead->implicitWidth());
+  }
+
   // A refused command: the title in the user's language, the daemon's reason on the line, cut to
   // it, before SHOW MORE. The notice stays while the pointer rests on it, so the click meant for
   // SHOW MORE reaches it; once the pointer leaves, it goes.
