@@ -173,6 +173,13 @@ class TestTexts : public QObject {
     QVERIFY(S::load("zh_CN").copyConfReminder().contains(u"密码"));
   }
 
+  // qBittorrent and Transmission answer a poll with what changed, aria2 with its whole list.
+  void refreshReminderSaysWhatAria2Sends() {
+    QVERIFY(S::load("en_US").refreshIntervalReminder().contains(
+        u"aria2 sends its whole task list every time"));
+    QVERIFY(S::load("zh_CN").refreshIntervalReminder().contains(u"aria2 则每次发送完整的任务列表"));
+  }
+
   void missingCatalogOrKeyFallsBackToEnglish() {
     const S french = S::load(QStringLiteral("fr"));
     QVERIFY(!french.hasCatalog());

@@ -382,18 +382,18 @@ class TestTaskCardTexts : public QObject {
     const qint64 added = 1714000000;
     const QString addedText = QDateTime::fromSecsSinceEpoch(added).toString("yyyy-MM-dd HH:mm");
     QTest::newRow("added at the lowest")
-        << lowest << qint64(5) << added << "UNKNOW"
+        << lowest << qint64(5) << added << "UNKNOWN"
         << QDateTime::fromSecsSinceEpoch(5).toString("yyyy-MM-dd HH:mm") << addedText;
-    QTest::newRow("created at the highest") << added << highest << added << "UNKNOW"
-                                            << "UNKNOW" << addedText;
-    QTest::newRow("done at the highest") << added << qint64(0) << highest << "UNKNOW"
-                                         << "UNKNOW"
-                                         << "Unknow";
+    QTest::newRow("created at the highest") << added << highest << added << "UNKNOWN"
+                                            << "UNKNOWN" << addedText;
+    QTest::newRow("done at the highest") << added << qint64(0) << highest << "UNKNOWN"
+                                         << "UNKNOWN"
+                                         << "Unknown";
     // The first second of the year 10000.
     QTest::newRow("done after the year 9999")
-        << added << qint64(0) << qint64(253402300800) << "UNKNOW"
-        << "UNKNOW"
-        << "Unknow";
+        << added << qint64(0) << qint64(253402300800) << "UNKNOWN"
+        << "UNKNOWN"
+        << "Unknown";
   }
   void timelineWithDatesOutOfRange() {
     QFETCH(qint64, add);
