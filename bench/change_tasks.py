@@ -58,6 +58,12 @@ class QBittorrent:
             raise RuntimeError("qBittorrent login failed")
         req = urllib.request.Request(self.url + "/api/v2/torrents/info", headers=self.headers)
         self.hashes = sorted(t["hash"] for t in json.load(self.opener.open(req, timeout=120)))
+        # torrents/resume and torrents/pause before qBittorrent 5 (Web API 2.11), start and stop from it.
+        req = urllib.request.Request(self.url + "/api/v2/app/webapiVersion", headers=self.headers)
+        version = tuple(int(n) for n in self.opener.open(req, timeout=60).read().decode().split("."))
+        self.start_path, self.pause_path = (
+            ("/api/v2/torrents/start", "/api/v2/torrents/stop") if version >= (2, 11)
+            else ("/api/v2/torrents/resume", "/api/v2/torrents/pause"))
 
     def post(self, path, body):
         req = urllib.request.Request(self.url + path, body.encode(), self.headers)
@@ -67,10 +73,10 @@ class QBittorrent:
         return self.hashes
 
     def start(self, hashes):
-        self.post("/api/v2/torrents/resume", urllib.parse.urlencode({"hashes": "|".join(hashes)}))
+        self.post(self.start_path, urllib.parse.urlencode({"hashes": "|".join(hashes)}))
 
     def pause(self, hashes):
-        self.post("/api/v2/torrents/pause", urllib.parse.urlencode({"hashes": "|".join(hashes)}))
+        self.post(self.pause_path, urllib.parse.urlencode({"hashes": "|".join(hashes)}))
 
 
 class Aria2:

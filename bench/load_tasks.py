@@ -84,7 +84,10 @@ def load_qbittorrent(fx, count, batch=250):
         for i in range(start, min(count, start + batch)):
             parts.append(b'--%s\r\nContent-Disposition: form-data; name="torrents"; filename="t%d.torrent"\r\n'
                          b"Content-Type: application/x-bittorrent\r\n\r\n%s\r\n" % (boundary.encode(), i, torrent(i)))
-        parts.append(b'--%s\r\nContent-Disposition: form-data; name="paused"\r\n\r\ntrue\r\n' % boundary.encode())
+        # qBittorrent 4 reads "paused", qBittorrent 5 "stopped"; each ignores the other.
+        for name in (b"paused", b"stopped"):
+            parts.append(b'--%s\r\nContent-Disposition: form-data; name="%s"\r\n\r\ntrue\r\n'
+                         % (boundary.encode(), name))
         parts.append(b"--%s--\r\n" % boundary.encode())
         req = urllib.request.Request(fx["URL"] + "/api/v2/torrents/add", b"".join(parts), dict(
             headers, **{"Content-Type": "multipart/form-data; boundary=" + boundary}))
