@@ -1,6 +1,7 @@
 // aria2 list multicall replies to task records.
 #include "data_model/aria2_status.h"
 #include "data_model/torrentlist_convert.h"
+#include "isolate/downloader/aria2_fields.h"
 
 #include <QUrl>
 #include <QVarLengthArray>
@@ -30,11 +31,12 @@ enum Aria2Field {
   fBittorrent,
 };
 
+static_assert(fBittorrent + 1 == int(Aria2Fields::list.size()),
+              "the fields in the order the client asks for them");
+
 const FieldTable& aria2Fields() {
-  static const FieldTable table{
-      "gid",          "infoHash",      "status",      "seeder", "totalLength",  "completedLength",
-      "uploadLength", "downloadSpeed", "uploadSpeed", "dir",    "errorMessage", "files",
-      "bittorrent"};
+  static const FieldTable table(
+      std::vector<std::string_view>(Aria2Fields::list.begin(), Aria2Fields::list.end()));
   return table;
 }
 

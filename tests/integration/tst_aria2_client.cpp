@@ -2,6 +2,7 @@
 // dispatch table that aria2 carries out, with the daemon's own state read back.
 #include "await_msg.h"
 #include "daemon_fixture.h"
+#include "data_model/torrentlist.h"
 #include "isolate/downloader/aria2.h"
 #include "isolate/downloader/login/dio_aria2.h"
 
@@ -126,6 +127,75 @@ class TestAria2Client : public QObject {
     QVERIFY(five[1][0].is_array());
     QVERIFY(five[4][0].contains("max-download-limit"));
     run(MissionType::taskRemove, Json::object(), Json::array({gid.toStdString()}));
+  }
+
+  // The list asks for the members its conversion reads and no others: its tasks convert as
+  // from the whole status objects, and a started torrent's piece bitfield is left out.
+  void theListLeavesOutOnlyWhatIsNotRead() {
+    testdata::TorrentOptions options;
+    options.fileSizes = {64 * 1024, 32 * 1024};
+    options.comment = "two files";
+    const testdata::TestTorrent t = testdata::makeSeedingTorrent(fx, tmp.path(), "keys", options);
+    QVERIFY(t.ok());
+    const DownloaderMsg added =
+        run(MissionType::addTorrent,
+            Json{{"method", "aria2.addTorrent"},
+                 {"params", {t.torrentData.toBase64().toStdString(), Json::array()}}},
+            Json::array());
+    const std::string torrent = jsonOf(added).value("result", "");
+    const std::string download = addPausedDownload().toStdString();
+    QVERIFY2(!torrent.empty() && !download.empty(), describe(added));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        call("aria2.tellStatus", Json::array({torrent, {"seeder"}})).value("seeder", ""), "true",
+        20000);
+
+    const Json stat = jsonOf(awaitMsg([&](auto done) { client->getNasSpeedData(done); }))["result"];
+    client->numWaiting = QString::fromStdString(stat.value("numWaiting", "0")).toLongLong();
+    client->numStopped = QString::fromStdString(stat.value("numStopped", "0")).toLongLong();
+    const Json secret = client->secretParam();
+    const Json whole = Json::array({
+        {{"methodName", "aria2.tellStopped"},
+         {"params", Json::array({secret, 0, client->numStopped})}},
+        {{"methodName", "aria2.tellWaiting"},
+         {"params", Json::array({secret, 0, client->numWaiting})}},
+        {{"methodName", "aria2.tellActive"}, {"params", Json::array({secret})}},
+    });
+    const DownloaderMsg asked = awaitMsg([&](auto done) { client->getTorrentList(done); });
+    const DownloaderMsg all = awaitMsg([&](auto done) {
+      Login::dioAria2(*client, Json{{"params", Json::array({whole})}}, "system.multicall", done);
+    });
+    QVERIFY2(asked.document() && all.document(), describe(asked));
+
+    // Each of the two tasks, as each reply has it and as it converts.
+    const auto statusOf = [](const DownloaderMsg& msg, const std::string& gid) {
+      const Json reply = jsonOf(msg);
+      for (const Json& part : reply["result"]) {
+        for (const Json& status : part[0]) {
+          if (status.value("gid", "") == gid) return status;
+        }
+      }
+      return Json();
+    };
+    const auto taskOf = [](const DownloaderMsg& msg, const std::string& gid) {
+      QString error;
+      const auto update = TorrentList::convertTorrentList(
+          msg.document()->root(), {NasType::aria2, "ar"}, {}, TmpModel{}, &error);
+      if (!update) qWarning() << error;
+      for (const TaskPtr& task : update ? update->tasks : QList<TaskPtr>()) {
+        if (task->gid.toStdString() == gid) return std::optional<TaskModel>(*task);
+      }
+      return std::optional<TaskModel>();
+    };
+    QVERIFY(statusOf(all, torrent).contains("bitfield"));
+    QVERIFY(!statusOf(asked, torrent).contains("bitfield"));
+    for (const std::string& gid : {torrent, download}) {
+      const std::optional<TaskModel> fromAsked = taskOf(asked, gid);
+      QVERIFY2(fromAsked && fromAsked == taskOf(all, gid), gid.c_str());
+    }
+    QCOMPARE(taskOf(asked, torrent)->msgModel.comment, QString("two files"));
+    QVERIFY(taskOf(asked, download)->title.startsWith("large-"));
+    run(MissionType::taskRemove, Json::object(), Json::array({torrent}));
+    run(MissionType::taskRemove, Json::object(), Json::array({download}));
   }
 
   void addFromMetainfo() {

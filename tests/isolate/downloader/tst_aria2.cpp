@@ -106,10 +106,18 @@ class TestAria2 : public QObject {
     const Json list = bodyOf(http->requests.last());
     QCOMPARE(list["id"], "getTasklist");
     QCOMPARE(list["method"], "system.multicall");
-    QCOMPARE(list["params"],
-             Json::parse(R"([[{"methodName":"aria2.tellStopped","params":["token:",0,0]},
-                              {"methodName":"aria2.tellWaiting","params":["token:",0,0]},
-                              {"methodName":"aria2.tellActive","params":["token:"]}]])"));
+    // Only the members the list conversion reads: aria2 would send every one, a piece
+    // bitfield of each started task included.
+    const Json keys = Json::parse(R"(["gid","infoHash","status","seeder","totalLength",
+        "completedLength","uploadLength","downloadSpeed","uploadSpeed","dir","errorMessage",
+        "files","bittorrent"])");
+    QCOMPARE(
+        list["params"],
+        Json::array({Json::array({
+            {{"methodName", "aria2.tellStopped"}, {"params", Json::array({"token:", 0, 0, keys})}},
+            {{"methodName", "aria2.tellWaiting"}, {"params", Json::array({"token:", 0, 0, keys})}},
+            {{"methodName", "aria2.tellActive"}, {"params", Json::array({"token:", keys})}},
+        })}));
     client->numStopped = 4;
     client->numWaiting = 2;
     awaitMsg([&](auto done) { client->getTorrentList(done); });

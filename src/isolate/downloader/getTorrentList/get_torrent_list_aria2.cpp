@@ -1,6 +1,7 @@
 #include "isolate/downloader/getTorrentList/get_torrent_list_aria2.h"
 
 #include "isolate/downloader/aria2.h"
+#include "isolate/downloader/aria2_fields.h"
 #include "isolate/downloader/login/dio_aria2.h"
 
 namespace GetTorrentList {
@@ -15,10 +16,12 @@ Json innerCall(const char* method, Json params) {
 
 void getTorrentListAria2(Aria2& client, Downloader::Done done) {
   const Json secret = client.secretParam();
+  Json keys = Json::array();
+  for (std::string_view key : Aria2Fields::list) keys.push_back(key);
   Json calls = Json::array({
-      innerCall("aria2.tellStopped", Json::array({secret, 0, client.numStopped})),
-      innerCall("aria2.tellWaiting", Json::array({secret, 0, client.numWaiting})),
-      innerCall("aria2.tellActive", Json::array({secret})),
+      innerCall("aria2.tellStopped", Json::array({secret, 0, client.numStopped, keys})),
+      innerCall("aria2.tellWaiting", Json::array({secret, 0, client.numWaiting, keys})),
+      innerCall("aria2.tellActive", Json::array({secret, keys})),
   });
   Login::dioAria2(client, Json{{"id", "getTasklist"}, {"params", Json::array({calls})}},
                   QStringLiteral("system.multicall"), std::move(done));
