@@ -76,30 +76,50 @@ void pad(QByteArray& body) {
   body.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
 }
 
-QByteArray readBody(QIODevice& device) {
-  ThreadParser& s = state();
-  const qint64 available = device.bytesAvailable();
-  if (!s.trims || available < keptBodySize) {
-    QByteArray body = device.readAll();
-    pad(body);
-    s.largestSinceTrim = std::max(s.largestSinceTrim, std::size_t(body.size()));
-    return body;
-  }
-  // A kept buffer still held by an earlier reply stays with it.
-  if (!s.body.isDetached()) s.body = QByteArray();
-  const auto padding = qsizetype(simdjson::SIMDJSON_PADDING);
-  qsizetype size = 0;
-  s.body.reserve(available + padding);
-  for (qint64 wanted = available; wanted > 0; wanted = device.bytesAvailable()) {
-    if (s.body.capacity() < size + wanted + padding) s.body.reserve(2 * (size + wanted) + padding);
-    s.body.resize(size + wanted);
-    const qint64 read = device.read(s.body.data() + size, wanted);
+void BodyReader::expect(qint64 bytes) {
+  // More than this is made room for as it arrives.
+  constexpr qint64 announcedRoom = qint64(64) << 20;
+  if (bytes > size_) makeRoom(qsizetype(std::min(bytes, announcedRoom)));
+}
+
+void BodyReader::readFrom(QIODevice& device) {
+  for (qint64 wanted = device.bytesAvailable(); wanted > 0; wanted = device.bytesAvailable()) {
+    makeRoom(size_ + qsizetype(wanted));
+    body_.resize(size_ + qsizetype(wanted));
+    const qint64 read = device.read(body_.data() + size_, wanted);
+    size_ += qsizetype(std::max<qint64>(read, 0));
+    body_.resize(size_);
     if (read <= 0) break;
-    size += qsizetype(read);
   }
-  s.body.resize(size);
-  s.largestSinceTrim = std::max(s.largestSinceTrim, std::size_t(size));
-  return s.body;
+}
+
+void BodyReader::makeRoom(qsizetype bytes) {
+  const auto padding = qsizetype(simdjson::SIMDJSON_PADDING);
+  ThreadParser& s = state();
+  if (!kept_ && s.trims && bytes >= keptBodySize) {
+    kept_ = true;
+    // A kept buffer still held by an earlier reply stays with it; one that is free goes on here,
+    // and no other reply reads into it meanwhile.
+    QByteArray kept = std::exchange(s.body, QByteArray());
+    if (kept.isDetached()) {
+      kept.resize(0);
+      if (kept.capacity() < bytes + padding) kept.reserve(bytes + padding);
+      kept.append(body_.constData(), size_);
+      body_ = std::move(kept);
+    }
+  }
+  if (body_.capacity() >= bytes + padding) return;
+  // Growing by half as much again keeps the copies few.
+  body_.reserve(std::max(bytes, body_.capacity() + body_.capacity() / 2) + padding);
+}
+
+QByteArray BodyReader::take() {
+  ThreadParser& s = state();
+  pad(body_);
+  s.largestSinceTrim = std::max(s.largestSinceTrim, std::size_t(size_));
+  if (std::exchange(kept_, false)) s.body = body_;
+  size_ = 0;
+  return std::exchange(body_, QByteArray());
 }
 
 std::size_t capacity() {

@@ -38,11 +38,29 @@ void lend(std::weak_ptr<const Borrower> borrower);
 /// Gives `body` the free room after its end that lets `parse` read it in place.
 void pad(QByteArray& body);
 
-/// Reads all that `device` has to read, with the room after it that lets `parse` read it in
-/// place. On a thread that trims (a worker, see `trim`), a large body is read into a buffer kept
-/// from one reply to the next while nothing else holds it: a worker that gets a large list each
-/// poll neither maps, faults in and zeroes fresh pages for it nor grows it as it reads.
-QByteArray readBody(QIODevice& device);
+/// A reply body read as it arrives, so that the network's buffers of a large reply are let go
+/// while it streams. The body comes with the room after it that lets `parse` read it in place.
+/// On a thread that trims (a worker, see `trim`), a body that grows past a MiB is read on into a
+/// buffer kept from one reply to the next while nothing else holds it: a worker that gets a large
+/// list each poll neither maps, faults in and zeroes fresh pages for it nor grows it as it reads.
+class BodyReader {
+ public:
+  /// The size the server announced: room for that much is made at once (up to a bound, so that
+  /// an announced size alone never takes memory).
+  void expect(qint64 bytes);
+  /// Reads all that `device` has to read now.
+  void readFrom(QIODevice& device);
+  qsizetype size() const { return size_; }
+  /// The body read so far; the reader starts again, empty.
+  QByteArray take();
+
+ private:
+  void makeRoom(qsizetype bytes);
+
+  QByteArray body_;
+  qsizetype size_ = 0;
+  bool kept_ = false;
+};
 
 /// The body size this thread's parser is sized for (0 when it holds no buffers).
 std::size_t capacity();

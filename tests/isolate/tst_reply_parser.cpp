@@ -1,5 +1,5 @@
-// Reply bodies read for the thread's parser: whole, with room for its padding, and on a worker
-// thread into one buffer kept from reply to reply while nobody holds it.
+// Reply bodies read for the thread's parser, at once or as they arrive: whole, with room for its
+// padding, and on a worker thread into one buffer kept from reply to reply while nobody holds it.
 #include "isolate/reply_parser.h"
 
 #include <QBuffer>
@@ -16,11 +16,27 @@ QByteArray numbers(int count, int first) {
   return text + "]";
 }
 
+/// `content` read at once, as a reply that has arrived whole.
 QByteArray readFrom(const QByteArray& content) {
   QBuffer device;
   device.setData(content);
   device.open(QIODevice::ReadOnly);
-  return ReplyParser::readBody(device);
+  ReplyParser::BodyReader reader;
+  reader.readFrom(device);
+  return reader.take();
+}
+
+/// `content` read as it would arrive from the network, `piece` bytes at a time.
+QByteArray readInPieces(const QByteArray& content, qsizetype piece) {
+  ReplyParser::BodyReader reader;
+  reader.expect(-1);
+  for (qsizetype at = 0; at < content.size(); at += piece) {
+    QBuffer device;
+    device.setData(content.mid(at, piece));
+    device.open(QIODevice::ReadOnly);
+    reader.readFrom(device);
+  }
+  return reader.take();
 }
 
 qint64 lastOf(const QByteArray& body) {
@@ -83,6 +99,43 @@ class TestReplyParser : public QObject {
       QCOMPARE(lastOf(second), qint64(200006));
       QCOMPARE(lastOf(third), qint64(150008));
     });
+  }
+
+  // A body read as it arrives is whole and padded, however it is cut, and a large one goes on in
+  // the kept buffer once it passes a MiB.
+  void aBodyReadAsItArrivesIsWhole_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("piece");
+    QTest::newRow("small, one byte at a time") << 100 << 1;
+    QTest::newRow("large, in network-sized pieces") << 200000 << 65536;
+    QTest::newRow("large, in odd pieces") << 200000 << 999983;
+  }
+  void aBodyReadAsItArrivesIsWhole() {
+    QFETCH(int, count);
+    QFETCH(int, piece);
+    onWorkerThread([&] {
+      const char* kept = nullptr;
+      for (int first : {1, 5}) {
+        const QByteArray content = numbers(count, first);
+        const QByteArray body = readInPieces(content, piece);
+        QCOMPARE(body, content);
+        QVERIFY(body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING));
+        QCOMPARE(lastOf(body), qint64(first + count - 1));
+        if (count > 100 && kept) QCOMPARE(body.constData(), kept);
+        kept = body.constData();
+      }
+    });
+  }
+
+  // What a server announces is made room for only up to a bound: the body itself decides.
+  void anAnnouncedSizeTakesNoMemoryOfItsOwn() {
+    ReplyParser::BodyReader reader;
+    reader.expect(qint64(1) << 40);
+    QBuffer device;
+    device.setData("[1]");
+    device.open(QIODevice::ReadOnly);
+    reader.readFrom(device);
+    QCOMPARE(reader.take(), QByteArray("[1]"));
   }
 
   // Once the bodies have become much smaller, the kept buffer goes with the next trim.

@@ -254,7 +254,7 @@ void HttpClient::send(HttpRequest request, Done done) {
   pending.maxBodyBytes = request.maxBodyBytes;
   pending.maxRedirects = request.maxRedirects;
   pending_.insert(reply, std::move(pending));
-  if (request.maxBodyBytes > 0) watchSize(reply);
+  readAsItArrives(reply);
 
   QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this, reply](qint64 s, qint64 t) {
     auto it = pending_.find(reply);
@@ -273,24 +273,36 @@ void HttpClient::send(HttpRequest request, Done done) {
   QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { finish(reply); });
 }
 
-bool HttpClient::overLimit(QNetworkReply* reply, qint64 limit) {
+bool HttpClient::overLimit(QNetworkReply* reply, const Pending& pending) {
+  const qint64 limit = pending.maxBodyBytes;
   if (limit <= 0) return false;
-  if (reply->isOpen() && reply->bytesAvailable() > limit) return true;
+  const qint64 unread = reply->isOpen() ? reply->bytesAvailable() : 0;
+  if (pending.body.size() + unread > limit) return true;
   const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
   return announced.isValid() && announced.toLongLong() > limit;
 }
 
-void HttpClient::watchSize(QNetworkReply* reply) {
-  auto check = [this, reply] {
+void HttpClient::readAsItArrives(QNetworkReply* reply) {
+  auto read = [this, reply] {
     auto it = pending_.find(reply);
-    if (it == pending_.end() || it->tooLarge || !overLimit(reply, it->maxBodyBytes)) return;
+    if (it == pending_.end() || it->tooLarge) return;
+    if (!overLimit(reply, *it)) {
+      if (reply->isOpen()) it->body.readFrom(*reply);
+      return;
+    }
     it->tooLarge = true;
     // The abort finishes the reply at once, and finish() reports it; nothing may follow here.
     reply->abort();
   };
-  // The headers may announce the size; the body is kept unread in the reply until it finishes.
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, check);
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, check);
+  // The headers may announce the size.
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply, read] {
+    auto it = pending_.find(reply);
+    if (it == pending_.end()) return;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && !overLimit(reply, *it)) it->body.expect(announced.toLongLong());
+    read();
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, read);
 }
 
 void HttpClient::finish(QNetworkReply* reply) {
@@ -302,13 +314,16 @@ void HttpClient::finish(QNetworkReply* reply) {
 
   HttpResult result;
   HttpResponse& r = result.response;
-  const bool tooLarge = pending.tooLarge || overLimit(reply, pending.maxBodyBytes);
+  const bool tooLarge = pending.tooLarge || overLimit(reply, pending);
+  if (!tooLarge && reply->isOpen()) pending.body.readFrom(*reply);
+  // Taken whatever happened, so that a kept buffer is free again once the body goes.
+  QByteArray body = pending.body.take();
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid()) {
     r.statusCode = status.toInt();
     r.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     r.headers = reply->rawHeaderPairs();
-    if (reply->isOpen() && !tooLarge) r.body = ReplyParser::readBody(*reply);
+    if (!tooLarge) r.body = std::move(body);
     const QByteArray type = r.header("Content-Type").value_or(QByteArray());
     r.jsonMarked = type.toLower().contains("json");
     if (!r.body.isEmpty()) {

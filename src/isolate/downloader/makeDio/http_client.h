@@ -18,6 +18,7 @@
 // flight without calling its callback. A callback may destroy its client.
 
 #include "isolate/downloader_msg.h"
+#include "isolate/reply_parser.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -148,7 +149,8 @@ struct HttpRequest {
   std::optional<FormFields> multipart;
   StatusCheck statusCheck = statusIs2xx;
   /// A reply whose body grows past this many bytes, or whose Content-Length announces more, is
-  /// aborted while it streams and fails as too large; 0 for no limit.
+  /// aborted while it streams and fails as too large; 0 for no limit. Bodies are read as they
+  /// arrive, whatever the limit.
   qint64 maxBodyBytes = 0;
   /// How many redirects are followed, to http and https addresses only and never from https to
   /// http; 0, for every daemon request: none, a 3xx is a refused status.
@@ -202,11 +204,12 @@ class HttpClient {
     qint64 maxBodyBytes = 0;
     bool tooLarge = false;
     int maxRedirects = 0;
+    ReplyParser::BodyReader body;
   };
   void finish(QNetworkReply* reply);
-  /// Aborts the reply once its body passes the request's limit.
-  void watchSize(QNetworkReply* reply);
-  static bool overLimit(QNetworkReply* reply, qint64 limit);
+  /// Reads the body as it arrives, and aborts the reply once it passes the request's limit.
+  void readAsItArrives(QNetworkReply* reply);
+  static bool overLimit(QNetworkReply* reply, const Pending& pending);
   QNetworkAccessManager* manager();
 
   HttpOptions options_;
