@@ -22,10 +22,16 @@ constexpr std::size_t keptCapacity = std::size_t(1) << 20;
 // are handed back, and faulted in and zeroed again, for every one.
 constexpr qsizetype keptBodySize = qsizetype(1) << 20;
 
+// The parser's buffers stay this many rounds after the last body that needed them: a large
+// list that changes now and then is not parsed into fresh pages each time.
+constexpr int keptRounds = 5;
+
 struct ThreadParser {
   simdjson::dom::parser parser;
   std::weak_ptr<const Borrower> borrower;
-  std::size_t largestSinceTrim = 0;
+  std::size_t largestBodySinceTrim = 0;
+  std::size_t largestParsedSinceTrim = 0;
+  int roundsSinceLargeParse = 0;
   /// Set by the first trim: the thread's rounds of replies end with one, so a kept buffer is
   /// given back when the bodies become small.
   bool trims = false;
@@ -60,7 +66,7 @@ simdjson::simdjson_result<simdjson::dom::element> parse(const QByteArray& body) 
   ThreadParser& s = state();
   s.reclaim();
   const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-  s.largestSinceTrim = std::max(s.largestSinceTrim, std::size_t(body.size()));
+  s.largestParsedSinceTrim = std::max(s.largestParsedSinceTrim, std::size_t(body.size()));
   return s.parser.parse(body.constData(), std::size_t(body.size()), !padded);
 }
 
@@ -116,7 +122,7 @@ void BodyReader::makeRoom(qsizetype bytes) {
 QByteArray BodyReader::take() {
   ThreadParser& s = state();
   pad(body_);
-  s.largestSinceTrim = std::max(s.largestSinceTrim, std::size_t(size_));
+  s.largestBodySinceTrim = std::max(s.largestBodySinceTrim, std::size_t(size_));
   if (std::exchange(kept_, false)) s.body = body_;
   size_ = 0;
   return std::exchange(body_, QByteArray());
@@ -151,15 +157,19 @@ Footprint footprint() {
 void trim() {
   ThreadParser& s = state();
   s.trims = true;
-  const std::size_t largest = std::exchange(s.largestSinceTrim, 0);
-  const bool bodyLarge = std::size_t(s.body.capacity()) / 4 > std::max(largest, keptCapacity);
+  const std::size_t largestBody = std::exchange(s.largestBodySinceTrim, 0);
+  const std::size_t largestParsed = std::exchange(s.largestParsedSinceTrim, 0);
+  const bool bodyLarge = std::size_t(s.body.capacity()) / 4 > std::max(largestBody, keptCapacity);
   if (bodyLarge) s.body = QByteArray();
-  if (s.parser.capacity() <= keptCapacity || s.parser.capacity() / 4 <= largest) {
+  const bool parserNeeded = s.parser.capacity() / 4 <= largestParsed;
+  s.roundsSinceLargeParse = parserNeeded ? 0 : s.roundsSinceLargeParse + 1;
+  if (s.parser.capacity() <= keptCapacity || s.roundsSinceLargeParse < keptRounds) {
     if (bodyLarge) malloc_trim(0);
     return;
   }
   s.reclaim();
   s.parser = simdjson::dom::parser();
+  s.roundsSinceLargeParse = 0;
   malloc_trim(0);
 }
 

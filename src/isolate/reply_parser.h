@@ -74,10 +74,12 @@ struct Footprint {
 };
 Footprint footprint();
 
-/// Called once a round of replies is done (a worker's poll): frees this thread's parser buffers
-/// and kept body buffer when they are sized for bodies more than four times larger than the
-/// largest body parsed since the last call (and are larger than a small floor), and hands the
-/// freed pages back to the system. A worker whose replies stay large keeps its buffers.
+/// Called once a round of replies is done (a worker's poll): frees this thread's kept body
+/// buffer when it is sized for bodies more than four times larger than the largest body read
+/// since the last call, and its parser buffers when they are so for every body parsed in the
+/// last few calls (each above a small floor), and hands the freed pages back to the system. A
+/// worker whose replies stay large keeps its buffers; one whose large replies need no parse for
+/// a while (they repeat) lets the parser's go.
 void trim();
 
 }  // namespace ReplyParser

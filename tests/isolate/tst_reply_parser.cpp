@@ -150,6 +150,26 @@ class TestReplyParser : public QObject {
       QVERIFY(ReplyParser::footprint().reserved < large);
     });
   }
+
+  // Rounds whose large bodies need no parse (they repeat) keep the parser's buffers for a few
+  // rounds, counted again from each large parse, and then let them go.
+  void theParserGoesAfterAFewRoundsWithoutALargeParse() {
+    onWorkerThread([] {
+      const QByteArray large = numbers(600000, 1);
+      const auto rounds = [](int n) {
+        for (int i = 0; i < n; ++i) {
+          ReplyParser::trim();
+          if (ReplyParser::capacity() == 0) return i + 1;
+        }
+        return 0;
+      };
+      QCOMPARE(lastOf(readFrom(large)), qint64(600000));
+      QCOMPARE(rounds(3), 0);
+      QCOMPARE(lastOf(readFrom(large)), qint64(600000));
+      QVERIFY(ReplyParser::capacity() >= std::size_t(large.size()));
+      QCOMPARE(rounds(10), 6);
+    });
+  }
 };
 
 QTEST_GUILESS_MAIN(TestReplyParser)
