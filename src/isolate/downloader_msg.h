@@ -18,6 +18,10 @@ struct DownloaderMsg {
   std::optional<QString> ok;
   ReplyData data;
   std::optional<int> statusCode;
+  /// For a request with a repeat check (a whole aria2 list): the print of the reply's body, and
+  /// whether it was the known body again, which is then neither parsed nor carried as data.
+  std::optional<ReplyParser::BodyPrint> bodyPrint;
+  bool repeated = false;
 
   bool failed() const { return err.has_value(); }
   const ReplyDocument* document() const {

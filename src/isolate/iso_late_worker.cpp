@@ -58,6 +58,16 @@ void sendUpdate(PortId port, DownloaderMsg& result, ReplyDocumentPtr reply,
 // Returns false for a reply that holds no list that could be read.
 bool sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString& uuid,
                   const std::shared_ptr<TorrentList::SentList>& sent) {
+  if (result.repeated && sent && sent->known()) {
+    // An idle aria2 server answers the very same bytes every second: not even parsed.
+    TorrentList::ListUpdate same;
+    same.kind = kind;
+    same.tasks = sent->tasks();
+    same.unchanged = true;
+    sendResult(port, result, DownloaderAction::torrentList,
+               std::make_shared<TorrentList::ListUpdate>(std::move(same)));
+    return true;
+  }
   if (!sent || result.err || kind == NasType::qb) {
     TorrentList::PreparedList prepared = prepareList(result, kind, uuid);
     sendResult(port, result, DownloaderAction::torrentList, std::move(prepared));
@@ -67,9 +77,10 @@ bool sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
   std::optional<TorrentList::ListUpdate> update;
   ReplyDocument::Print print;
   if (doc && *doc) {
-    // An idle aria2 server answers the very same 10,000 tasks every second.
+    // The same tasks, written otherwise.
     print = (*doc)->print();
     if (sent->repeats(print)) {
+      sent->madeFrom(result.bodyPrint);
       TorrentList::ListUpdate same;
       same.kind = kind;
       same.tasks = sent->tasks();
@@ -90,6 +101,7 @@ bool sendTaskList(PortId port, DownloaderMsg result, NasType kind, const QString
     return update.has_value();
   }
   const bool changed = sent->take(*update, print);
+  sent->madeFrom(result.bodyPrint);
   sendUpdate(port, result, *doc, std::move(*update), changed);
   return true;
 }
@@ -221,6 +233,7 @@ class Poll : public std::enable_shared_from_this<Poll> {
       return finish();
     }
     auto self = shared_from_this();
+    client_.sentListBody = sent_ ? sent_->body() : std::nullopt;
     client_.getTorrentList([self](DownloaderMsg result) {
       if (result.document()) self->client_.rid = 1;
       const bool read = sendTaskList(self->port_, std::move(result), self->client_.kind(),

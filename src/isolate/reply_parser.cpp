@@ -2,6 +2,9 @@
 
 #include <QIODevice>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -126,6 +129,11 @@ QByteArray BodyReader::take() {
   if (std::exchange(kept_, false)) s.body = body_;
   size_ = 0;
   return std::exchange(body_, QByteArray());
+}
+
+BodyPrint printOf(const QByteArray& body) {
+  const XXH128_hash_t hash = XXH3_128bits(body.constData(), std::size_t(body.size()));
+  return {hash.low64, hash.high64};
 }
 
 std::size_t capacity() {

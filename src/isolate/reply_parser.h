@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 class QIODevice;
@@ -61,6 +62,15 @@ class BodyReader {
   qsizetype size_ = 0;
   bool kept_ = false;
 };
+
+/// A 128-bit fingerprint of a body's bytes: bodies of the same bytes have the same one, and
+/// different ones almost surely not.
+struct BodyPrint {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  bool operator==(const BodyPrint&) const = default;
+};
+BodyPrint printOf(const QByteArray& body);
 
 /// The body size this thread's parser is sized for (0 when it holds no buffers).
 std::size_t capacity();

@@ -68,6 +68,7 @@ void SentList::forget() {
   tasks_.clear();
   tags_.reset();
   lastReply_.reset();
+  body_.reset();
 }
 
 }  // namespace TorrentList

@@ -36,6 +36,10 @@ class SentList {
   /// object. Returns false when the list and the parts of the runtime record it carries are those
   /// sent before.
   bool take(ListUpdate& update, const ReplyDocument::Print& reply);
+  /// The print of the reply body that the list sent is made from (a whole list, read again or
+  /// taken), when it was printed: that very body makes the same list again.
+  const std::optional<ReplyParser::BodyPrint>& body() const { return body_; }
+  void madeFrom(std::optional<ReplyParser::BodyPrint> body) { body_ = body; }
   /// The next list is sent whole, with objects of its own (after a full reload was asked for).
   void forget();
 
@@ -44,6 +48,7 @@ class SentList {
   QList<TaskPtr> tasks_;
   std::optional<QStringList> tags_;
   std::optional<ReplyDocument::Print> lastReply_;
+  std::optional<ReplyParser::BodyPrint> body_;
   RecordMemo memo_;
 };
 

@@ -129,6 +129,32 @@ class TestAria2Client : public QObject {
     run(MissionType::taskRemove, Json::object(), Json::array({gid.toStdString()}));
   }
 
+  // An idle aria2 answers the list in the very same bytes: given the print of the body a list
+  // was made from, the client knows that body again without reading it, and removing a download
+  // makes a new body, read as ever.
+  void theSameListBodyIsKnownByItsPrint() {
+    const QString gid = addPausedDownload();
+    QVERIFY(!gid.isEmpty());
+    const Json stat = jsonOf(awaitMsg([&](auto done) { client->getNasSpeedData(done); }))["result"];
+    client->numWaiting = QString::fromStdString(stat.value("numWaiting", "0")).toLongLong();
+    client->numStopped = QString::fromStdString(stat.value("numStopped", "0")).toLongLong();
+    const auto list = [&] { return awaitMsg([&](auto done) { client->getTorrentList(done); }); };
+
+    const DownloaderMsg first = list();
+    QVERIFY2(first.document() && first.bodyPrint && !first.repeated, describe(first));
+    client->sentListBody = first.bodyPrint;
+    const DownloaderMsg again = list();
+    QVERIFY2(!again.failed(), describe(again));
+    QVERIFY(again.repeated);
+    QVERIFY(!again.document());
+    QCOMPARE(again.bodyPrint, first.bodyPrint);
+
+    run(MissionType::taskRemove, Json::object(), Json::array({gid.toStdString()}));
+    const DownloaderMsg changed = list();
+    QVERIFY2(changed.document() && !changed.repeated, describe(changed));
+    QVERIFY(changed.bodyPrint != first.bodyPrint);
+  }
+
   // The list asks for the members its conversion reads and no others: its tasks convert as
   // from the whole status objects, and a started torrent's piece bitfield is left out.
   void theListLeavesOutOnlyWhatIsNotRead() {

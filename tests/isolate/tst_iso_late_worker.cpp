@@ -87,13 +87,18 @@ QByteArray trList(const QList<QByteArray>& torrents, const char* removed = nullp
   return out + R"(},"result":"success"})";
 }
 
-/// The torrentList message of one poll of `client` that gets `reply` as its list.
+/// The torrentList message of one poll of `client` that gets `reply` as its list, a body that
+/// prints as `print`; with `repeated`, the client knew that body again and read none.
 std::optional<WorkerMsg> listOfPoll(FakeScript& script, FakeDownloader& client,
                                     const std::shared_ptr<TorrentList::SentList>& sent,
-                                    const QByteArray& reply) {
+                                    const QByteArray& reply,
+                                    std::optional<ReplyParser::BodyPrint> print = std::nullopt,
+                                    bool repeated = false) {
   DownloaderMsg list;
-  list.data = replyOf(reply);
+  if (!repeated) list.data = replyOf(reply);
   list.statusCode = 200;
+  list.bodyPrint = print;
+  list.repeated = repeated;
   script.setReply(client.kind() == NasType::qb ? "getNasData" : "getTorrentList", list);
   PortProbe probe;
   bool done = false;
@@ -422,6 +427,41 @@ class TestIsoLateWorker : public QObject {
     const qsizetype n = kind == NasType::tr ? 2 : 1;
     QCOMPARE(unchanged, (QList<bool>{false, kind == NasType::aria2, true, false, true}));
     QCOMPARE(sizes, (QList<qsizetype>{n, n, n, n, n}));
+  }
+
+  // A list body the client knows again by its print is not read: the tasks sent go again,
+  // unchanged. Each poll asks with the print of the body the list sent was made from, and with
+  // none after a full reload.
+  void aKnownListBodyIsNotRead() {
+    auto script = std::make_shared<FakeScript>();
+    FakeDownloader client(NasType::aria2, script);
+    const auto sent = std::make_shared<TorrentList::SentList>();
+    const QByteArray a = aria2List({aria2Status("a", "100", "10", "0")});
+    const QByteArray b = aria2List({aria2Status("b", "100", "10", "0")});
+    const ReplyParser::BodyPrint printA{1, 2}, printB{3, 4}, printB2{5, 6};
+    QList<std::optional<ReplyParser::BodyPrint>> asked;
+    QList<bool> unchanged;
+    QList<QList<TaskPtr>> lists;
+    const auto poll = [&](const QByteArray& reply, ReplyParser::BodyPrint print, bool repeated) {
+      const auto msg = listOfPoll(*script, client, sent, reply, print, repeated);
+      QVERIFY(msg && msg->preparedList);
+      asked << client.sentListBody;
+      unchanged << msg->preparedList->unchanged;
+      lists << msg->preparedList->tasks;
+    };
+    poll(a, printA, false);
+    poll({}, printA, true);
+    poll(b, printB, false);
+    poll(b, printB2, false);  // the same list, written otherwise
+    poll({}, printB2, true);
+    sent->forget();
+    poll(b, printB, false);
+    using P = std::optional<ReplyParser::BodyPrint>;
+    QCOMPARE(asked, (QList<P>{P(), printA, printA, printB, printB2, P()}));
+    QCOMPARE(unchanged, (QList<bool>{false, true, false, true, true, false}));
+    QCOMPARE(lists[1], lists[0]);
+    QCOMPARE(lists[4], lists[2]);
+    QVERIFY(lists[2] != lists[0]);
   }
 
   // An element that changed only in what no record holds is sent as the record sent before,

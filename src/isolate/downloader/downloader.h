@@ -84,4 +84,8 @@ class Downloader : public QObject {
   QString cookie;
   /// The revision counter of the polls.
   qint64 rid = 0;
+  /// Set by the poll before it asks for the list: the print of the reply body that the list it
+  /// last sent was made from. A kind whose every list is whole (aria2) has that very body, when it
+  /// comes again, not parsed again (DownloaderMsg::repeated).
+  std::optional<ReplyParser::BodyPrint> sentListBody;
 };

@@ -23,8 +23,10 @@ void getTorrentListAria2(Aria2& client, Downloader::Done done) {
       innerCall("aria2.tellWaiting", Json::array({secret, 0, client.numWaiting, keys})),
       innerCall("aria2.tellActive", Json::array({secret, keys})),
   });
+  // An idle server answers the very same bytes poll after poll.
   Login::dioAria2(client, Json{{"id", "getTasklist"}, {"params", Json::array({calls})}},
-                  QStringLiteral("system.multicall"), std::move(done));
+                  QStringLiteral("system.multicall"), std::move(done), std::nullopt,
+                  RepeatCheck{client.sentListBody});
 }
 
 void getTorrentDetailAria2(Aria2& client, const Json& gid, Downloader::Done done) {

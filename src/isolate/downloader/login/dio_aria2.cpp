@@ -50,6 +50,10 @@ DownloaderMsg readBatch(const HttpResponse& response, std::size_t calls) {
 DownloaderMsg readSingle(const HttpResponse& response) {
   DownloaderMsg msg;
   msg.statusCode = response.statusCode;
+  msg.bodyPrint = response.bodyPrint;
+  // The very body that a list was made from before: it says what it said then.
+  msg.repeated = response.repeated;
+  if (msg.repeated) return msg;
   ReplyDocumentPtr doc = response.jsonDocument();
   if (!doc) {
     // Nothing that says the call was carried out: a failure, never a silent success.
@@ -84,7 +88,7 @@ Json callObject(const QString& id, const QString& method, Json params) {
 }
 
 void dioAria2(Aria2& client, const Json& map, const QString& method, Downloader::Done done,
-              std::optional<Json> batch) {
+              std::optional<Json> batch, std::optional<RepeatCheck> repeatCheck) {
   if (!client.httpClient) {
     done(DownloaderMsg::error(QStringLiteral("Not logged in.")));
     return;
@@ -109,15 +113,17 @@ void dioAria2(Aria2& client, const Json& map, const QString& method, Downloader:
     body = callObject(id, method, params);
   }
   const bool isBatch = batch.has_value();
-  client.httpClient->postJson(QStringLiteral("/jsonrpc"), body,
-                              [isBatch, calls, done = std::move(done)](HttpResult r) {
-                                DownloaderMsg msg = r.failed() ? readFailure(r)
-                                                    : isBatch  ? readBatch(r.response, calls)
-                                                               : readSingle(r.response);
-                                // The body is read: a whole list is converted next without it.
-                                r = {};
-                                done(std::move(msg));
-                              });
+  client.httpClient->postJson(
+      QStringLiteral("/jsonrpc"), body,
+      [isBatch, calls, done = std::move(done)](HttpResult r) {
+        DownloaderMsg msg = r.failed() ? readFailure(r)
+                            : isBatch  ? readBatch(r.response, calls)
+                                       : readSingle(r.response);
+        // The body is read: a whole list is converted next without it.
+        r = {};
+        done(std::move(msg));
+      },
+      statusIs2xx, "application/json; charset=UTF-8", std::move(repeatCheck));
 }
 
 }  // namespace Login

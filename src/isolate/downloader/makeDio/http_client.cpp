@@ -253,6 +253,7 @@ void HttpClient::send(HttpRequest request, Done done) {
   pending.hasBody = hasBody;
   pending.maxBodyBytes = request.maxBodyBytes;
   pending.maxRedirects = request.maxRedirects;
+  pending.repeatCheck = request.repeatCheck;
   pending_.insert(reply, std::move(pending));
   readAsItArrives(reply);
 
@@ -324,6 +325,13 @@ void HttpClient::finish(QNetworkReply* reply) {
     r.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     r.headers = reply->rawHeaderPairs();
     if (!tooLarge) r.body = std::move(body);
+    if (pending.repeatCheck && !r.body.isEmpty()) {
+      r.bodyPrint = ReplyParser::printOf(r.body);
+      if (r.bodyPrint == pending.repeatCheck->known && pending.check(*r.statusCode)) {
+        r.repeated = true;
+        r.body = QByteArray();
+      }
+    }
     const QByteArray type = r.header("Content-Type").value_or(QByteArray());
     r.jsonMarked = type.toLower().contains("json");
     if (!r.body.isEmpty()) {
@@ -405,13 +413,14 @@ void HttpClient::get(const QString& path, QList<QPair<QString, QString>> query, 
 }
 
 void HttpClient::postJson(const QString& path, const Json& body, Done done, StatusCheck check,
-                          QByteArray contentType) {
+                          QByteArray contentType, std::optional<RepeatCheck> repeatCheck) {
   HttpRequest request;
   request.method = "POST";
   request.path = path;
   request.body = QByteArray::fromStdString(body.dump());
   request.contentType = std::move(contentType);
   request.statusCheck = std::move(check);
+  request.repeatCheck = std::move(repeatCheck);
   send(std::move(request), std::move(done));
 }
 

@@ -81,6 +81,11 @@ struct HttpResponse {
   /// The decoded body: a document when it is marked JSON and parses, otherwise its text; none
   /// when the body is empty.
   ReplyData data;
+  /// With the request's repeat check: the print of the body.
+  std::optional<ReplyParser::BodyPrint> bodyPrint;
+  /// The body printed as the repeat check's known body: it was neither parsed nor kept, and
+  /// `body` and `data` are empty.
+  bool repeated = false;
 
   /// A single header's value, the name matched without regard to case; none when absent.
   std::optional<QByteArray> header(QByteArrayView name) const;
@@ -134,6 +139,13 @@ struct FormField {
 };
 using FormFields = QList<FormField>;
 
+/// Set on a request whose reply is often the very same bytes as one before (aria2's whole task
+/// list): the response carries the print of its body, and a body that prints as `known` and
+/// passes the status check is neither parsed nor kept (HttpResponse::repeated).
+struct RepeatCheck {
+  std::optional<ReplyParser::BodyPrint> known;
+};
+
 struct HttpRequest {
   QByteArray method = "GET";
   /// Appended to the base URL as text; a doubled slash at the joint becomes one.
@@ -155,6 +167,7 @@ struct HttpRequest {
   /// How many redirects are followed, to http and https addresses only and never from https to
   /// http; 0, for every daemon request: none, a 3xx is a refused status.
   int maxRedirects = 0;
+  std::optional<RepeatCheck> repeatCheck;
 };
 
 class HttpClient {
@@ -183,7 +196,8 @@ class HttpClient {
            StatusCheck check = statusIs2xx);
   /// POSTs the compact JSON text of `body`.
   void postJson(const QString& path, const Json& body, Done done, StatusCheck check = statusIs2xx,
-                QByteArray contentType = "application/json; charset=UTF-8");
+                QByteArray contentType = "application/json; charset=UTF-8",
+                std::optional<RepeatCheck> repeatCheck = std::nullopt);
   /// POSTs a form: url-encoded, or multipart when a field carries a file.
   void postForm(const QString& path, const FormFields& fields, Done done,
                 StatusCheck check = statusIs2xx);
@@ -204,6 +218,7 @@ class HttpClient {
     qint64 maxBodyBytes = 0;
     bool tooLarge = false;
     int maxRedirects = 0;
+    std::optional<RepeatCheck> repeatCheck;
     ReplyParser::BodyReader body;
   };
   void finish(QNetworkReply* reply);
