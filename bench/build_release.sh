@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program of one revision of this repository as a Release, in a tree of its own, for
 # a side-by-side run (live_window.sh): the revision's files are exported to OUT/src and built in
-# OUT/build (with ccache when it is installed). Prints the build folder.
+# OUT/build (with ccache when it is installed). Prints the build folder. With BENCH_FROM=DIR the
+# bench folder is DIR's bench folder instead of the revision's, so that a benchmark newer than
+# the revision measures it too.
 #
 # Usage: bench/build_release.sh REV OUT [TARGET...]   (default target: morvik)
 set -euo pipefail
@@ -18,6 +20,10 @@ if [ "$(cat "$out/commit" 2>/dev/null)" != "$commit" ]; then
   mkdir -p "$out/src"
   git -C "$root" archive "$commit" | tar -x -C "$out/src"
   echo "$commit" >"$out/commit"
+fi
+if [ -n "${BENCH_FROM:-}" ]; then
+  rm -rf "$out/src/bench"
+  cp -r "$BENCH_FROM/bench" "$out/src/bench"
 fi
 launcher=()
 if command -v ccache >/dev/null; then

@@ -6,6 +6,7 @@
 // Usage: live_memory STATE_DIR MINUTES
 #include "data/taskctl.h"
 #include "data/taskctl_worker.h"
+#include "live_fixtures.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
 #include "platform/memory.h"
@@ -18,42 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-QHash<QString, QString> fixtureEnv(const QString& state, const QString& name) {
-  QHash<QString, QString> values;
-  QFile f(state + u'/' + name + QStringLiteral(".env"));
-  if (!f.open(QIODevice::ReadOnly)) qFatal("no %s fixture in the state folder", qPrintable(name));
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    const qsizetype eq = line.indexOf('=');
-    if (eq > 0)
-      values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-  }
-  return values;
-}
-
-NasModel server(const QString& state, const QString& fixture, const QString& uuid, NasType type) {
-  const auto fx = fixtureEnv(state, fixture);
-  NasModel nas;
-  nas.uuid = uuid;
-  nas.title = uuid.toUpper();
-  nas.type = type;
-  nas.url = fx.value("URL");
-  nas.auth->account = AccountModel{fx.value("USER"), fx.value("PASSWORD"), fx.value("SECRET")};
-  return nas;
-}
-
-double residentMiB() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:"))
-      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-  }
-  return 0;
-}
-
-}  // namespace
+using namespace LiveFixtures;
 
 int main(int argc, char* argv[]) {
   tuneAllocator();  // as the program does

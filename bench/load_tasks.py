@@ -5,7 +5,11 @@ aria2, as started by scripts/daemons/): small made-up torrents whose data is abs
 them: Transmission checks each new torrent's data in turn (about ten a second), and a torrent
 being checked changes its status twice, so until then the lists are not idle.
 
-Usage: load_tasks.py STATE_DIR COUNT
+With --pieces N the torrents have N pieces each, and aria2 runs each of its tasks once before
+pausing it, as a download that has run: aria2 then lists a bitfield of its pieces with it. With
+--aria2-only the other daemons are left alone.
+
+Usage: load_tasks.py STATE_DIR COUNT [--pieces N] [--aria2-only]
 """
 import base64, hashlib, json, os, sys, time, urllib.parse, urllib.request, http.cookiejar, uuid
 
@@ -30,10 +34,12 @@ def bencode(v):
     return b"d" + b"".join(bencode(k) + bencode(v[k]) for k in sorted(v)) + b"e"
 
 
-def torrent(i):
+def torrent(i, pieces=1):
     name = "Live.Task.%05d.S0%d.E%02d.1080p.WEB-DL.x264-GRP.mkv" % (i, i % 9, i % 97)
-    info = {"name": name, "piece length": 16384, "length": 16384 - i % 1000,
-            "pieces": hashlib.sha1(name.encode()).digest()}
+    hashes = hashlib.sha1(name.encode()).digest() if pieces == 1 else b"".join(
+        hashlib.sha1(b"%s/%d" % (name.encode(), p)).digest() for p in range(pieces))
+    info = {"name": name, "piece length": 16384, "length": 16384 * pieces - i % 1000,
+            "pieces": hashes}
     return bencode({"announce": "http://127.0.0.1:9/announce/%d" % (i % TRACKERS), "info": info})
 
 
@@ -57,11 +63,11 @@ def transmission_rpc(fx):
     return call
 
 
-def load_transmission(fx, count):
+def load_transmission(fx, count, pieces=1):
     call = transmission_rpc(fx)
     for i in range(count):
         r = call({"method": "torrent-add", "arguments": {
-            "metainfo": base64.b64encode(torrent(i)).decode(), "paused": True}})
+            "metainfo": base64.b64encode(torrent(i, pieces)).decode(), "paused": True}})
         if r["result"] != "success":
             raise RuntimeError(r)
 
@@ -76,14 +82,14 @@ def qbittorrent_session(fx):
     return opener, headers
 
 
-def load_qbittorrent(fx, count, batch=250):
+def load_qbittorrent(fx, count, pieces=1, batch=250):
     opener, headers = qbittorrent_session(fx)
     for start in range(0, count, batch):
         boundary = uuid.uuid4().hex
         parts = []
         for i in range(start, min(count, start + batch)):
             parts.append(b'--%s\r\nContent-Disposition: form-data; name="torrents"; filename="t%d.torrent"\r\n'
-                         b"Content-Type: application/x-bittorrent\r\n\r\n%s\r\n" % (boundary.encode(), i, torrent(i)))
+                         b"Content-Type: application/x-bittorrent\r\n\r\n%s\r\n" % (boundary.encode(), i, torrent(i, pieces)))
         # qBittorrent 4 reads "paused", qBittorrent 5 "stopped"; each ignores the other.
         for name in (b"paused", b"stopped"):
             parts.append(b'--%s\r\nContent-Disposition: form-data; name="%s"\r\n\r\ntrue\r\n'
@@ -95,19 +101,45 @@ def load_qbittorrent(fx, count, batch=250):
             raise RuntimeError("qBittorrent did not add a batch")
 
 
-def load_aria2(fx, count, batch=250):
+def aria2_rpc(fx):
+    """A call of aria2 (the secret first), and the multicall of several ("params" as they are)."""
     opener = urllib.request.build_opener(NO_PROXY)
     token = "token:" + fx["SECRET"]
-    for start in range(0, count, batch):
-        calls = [{"methodName": "aria2.addTorrent", "params": [
-            token, base64.b64encode(torrent(i)).decode(), [], {"pause": "true"}]}
-            for i in range(start, min(count, start + batch))]
-        body = {"jsonrpc": "2.0", "id": "load", "method": "system.multicall", "params": [calls]}
+    def post(method, params):
+        body = {"jsonrpc": "2.0", "id": "load", "method": method, "params": params}
         req = urllib.request.Request(fx["URL"] + "/jsonrpc", json.dumps(body).encode(),
                                      {"Content-Type": "application/json"})
-        for r in json.load(opener.open(req, timeout=120))["result"]:
+        return json.load(opener.open(req, timeout=120))["result"]
+    def call(method, *params):
+        return post(method, [token, *params])
+    def multicall(method, params_list):
+        return post("system.multicall", [[{"methodName": method, "params": [token, *params]}
+                                          for params in params_list]])
+    return call, multicall
+
+
+def load_aria2(fx, count, pieces=1):
+    call, multicall = aria2_rpc(fx)
+    # aria2 takes requests of up to 2 MB.
+    batch = max(1, min(250, 1500000 // (28 * pieces + 300)))
+    if pieces > 1:
+        # Every task runs at once (and allocates no file) until aria2 has made its pieces.
+        call("aria2.changeGlobalOption", {"max-concurrent-downloads": str(count + 10)})
+    options = {"pause": "true"} if pieces == 1 else {"file-allocation": "none"}
+    for start in range(0, count, batch):
+        added = multicall("aria2.addTorrent", [
+            [base64.b64encode(torrent(i, pieces)).decode(), [], options]
+            for i in range(start, min(count, start + batch))])
+        for r in added:
             if not isinstance(r, list):
                 raise RuntimeError(r)
+    if pieces > 1:
+        while int(call("aria2.getGlobalStat")["numWaiting"]) > 0:
+            time.sleep(1)
+        call("aria2.pauseAll")
+        while int(call("aria2.getGlobalStat")["numActive"]) > 0:
+            time.sleep(1)
+        call("aria2.changeGlobalOption", {"max-concurrent-downloads": "5"})
 
 
 def checking(state):
@@ -142,11 +174,22 @@ def wait_checked(state, deadline=3600):
 
 
 def main():
-    state, count = sys.argv[1], int(sys.argv[2])
-    load_transmission(env(state, "transmission"), count)
-    load_qbittorrent(env(state, "qbittorrent"), count)
-    load_aria2(env(state, "aria2"), count)
-    wait_checked(state)
+    args = sys.argv[1:]
+    pieces = 1
+    if "--pieces" in args:
+        i = args.index("--pieces")
+        pieces = int(args[i + 1])
+        del args[i:i + 2]
+    aria2_only = "--aria2-only" in args
+    if aria2_only:
+        args.remove("--aria2-only")
+    state, count = args[0], int(args[1])
+    if not aria2_only:
+        load_transmission(env(state, "transmission"), count, pieces)
+        load_qbittorrent(env(state, "qbittorrent"), count, pieces)
+    load_aria2(env(state, "aria2"), count, pieces)
+    if not aria2_only:
+        wait_checked(state)
 
 
 if __name__ == "__main__":
