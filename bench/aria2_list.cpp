@@ -13,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QHash>
 #include <algorithm>
 #include <cstdio>
 #include <vector>

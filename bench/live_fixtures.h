@@ -23,13 +23,14 @@ inline QHash<QString, QString> fixtureEnv(const QString& state, const QString& n
   return values;
 }
 
-/// A server of kind `type` for the fixture `fixture` of `state`.
+/// A server of kind `type` for the fixture `fixture` of `state`, titled `title` (by default its
+/// id in capitals).
 inline NasModel server(const QString& state, const QString& fixture, const QString& uuid,
-                       NasType type) {
+                       NasType type, const QString& title = QString()) {
   const auto fx = fixtureEnv(state, fixture);
   NasModel nas;
   nas.uuid = uuid;
-  nas.title = uuid.toUpper();
+  nas.title = title.isEmpty() ? uuid.toUpper() : title;
   nas.type = type;
   nas.url = fx.value("URL");
   nas.auth->account = AccountModel{fx.value("USER"), fx.value("PASSWORD"), fx.value("SECRET")};

@@ -13,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QHash>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>

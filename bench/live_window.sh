@@ -31,8 +31,8 @@ tasks=${5:-10000}
 changes=${6:-100}
 empty=${EMPTY:-60}
 daemons=$root/scripts/daemons
-unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY
-for v in $(env | grep -o '^QBT_[A-Za-z0-9_]*' || true); do unset "$v"; done
+# shellcheck source=bench/live_daemons.sh
+source "$root/bench/live_daemons.sh"
 for b in "$new_build" "$base_build"; do
   [ -x "$b/src/morvik" ] || { echo "no $b/src/morvik" >&2; exit 2; }
 done
@@ -106,25 +106,7 @@ echo "new:  $new_build ($(git -C "$root" rev-parse --short HEAD 2>/dev/null || e
 echo "base: $base_build"
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Whether the daemons recorded in DIR still run.
-daemons_running() {
-  local d pid
-  for d in transmission qbittorrent aria2; do
-    pid=$(sed -n 's/^PID=//p' "$1/$d.env" 2>/dev/null)
-    [ -n "$pid" ] && [ -e "/proc/$pid" ] || return 1
-  done
-}
-if [ -n "${KEEP_DAEMONS:-}" ] && [ -f "$daemon_state/loaded" ] && daemons_running "$daemon_state"; then
-  echo "using the daemons of $daemon_state, loaded with $(cat "$daemon_state/loaded") tasks each"
-else
-  rm -f "$daemon_state/loaded"
-  bash "$daemons/transmission.sh" start "$daemon_state"
-  bash "$daemons/qbittorrent.sh" start "$daemon_state" default
-  bash "$daemons/aria2.sh" start "$daemon_state"
-  echo "loading $tasks tasks into each daemon..."
-  python3 "$root/bench/load_tasks.py" "$daemon_state" "$tasks"
-  echo "$tasks" >"$daemon_state/loaded"
-fi
+loaded_daemons "$daemon_state" "$tasks"
 
 # The empty window.
 start_program new "$new_build" "$(make_home new empty)"

@@ -8,41 +8,14 @@
 // Usage: live_window_prefs [STATE_DIR]
 #include "data/taskctl.h"
 #include "data_model/global_config.h"
+#include "live_fixtures.h"
 #include "model/nas_model.h"
 #include "platform/settings_preferences.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QHash>
 #include <cstdio>
 
-namespace {
-
-QHash<QString, QString> fixtureEnv(const QString& state, const QString& name) {
-  QHash<QString, QString> values;
-  QFile f(state + u'/' + name + QStringLiteral(".env"));
-  if (!f.open(QIODevice::ReadOnly)) qFatal("no %s fixture in the state folder", qPrintable(name));
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    const qsizetype eq = line.indexOf('=');
-    if (eq > 0)
-      values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-  }
-  return values;
-}
-
-NasModel server(const QString& state, const QString& fixture, const QString& uuid, NasType type,
-                const QString& title) {
-  const auto fx = fixtureEnv(state, fixture);
-  NasModel nas;
-  nas.uuid = uuid;
-  nas.title = title;
-  nas.type = type;
-  nas.url = fx.value("URL");
-  nas.auth->account = AccountModel{fx.value("USER"), fx.value("PASSWORD"), fx.value("SECRET")};
-  return nas;
-}
-
-}  // namespace
+using LiveFixtures::server;
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
