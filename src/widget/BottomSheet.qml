@@ -5,8 +5,9 @@ import Morvik
 // A modal sheet rising from the bottom, on the window's background with rounded top corners,
 // no taller than its content and lifted above an on-screen keyboard. A sheet opened through
 // Sheets reports how it closed exactly once: finish(value), or dismissed when it closes otherwise
-// (Cancel, a tap outside, Escape). It destroys itself once closed. A sheet that holds the user's
-// input (`holdsInput`) is not closed by a tap outside it, which would throw the input away.
+// (Cancel, a tap outside, Escape). It destroys itself once closed. Once the user changed one of
+// its fields, or it holds other input of the user's (`holdsInput`: picked files, a chosen kind),
+// a tap outside no longer closes it, which would throw the input away; Cancel and Escape still do.
 // A notice never covers an open sheet: it lies above it (NoticeRoom).
 Popup {
     id: sheet
@@ -15,6 +16,7 @@ Popup {
     property bool answered: false
     property bool destroyOnClose: sheetId >= 0
     property bool holdsInput: false
+    readonly property bool keepsInput: holdsInput || edits.edited
     readonly property real parentHeight: parent ? parent.height : 0
     readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
     // Room is kept above the sheet for a notice while one is shown (NoticeRoom).
@@ -35,7 +37,7 @@ Popup {
     parent: Overlay.overlay
     modal: true
     focus: true
-    closePolicy: holdsInput ? Popup.CloseOnEscape : Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    closePolicy: keepsInput ? Popup.CloseOnEscape : Popup.CloseOnPressOutside | Popup.CloseOnEscape
     width: parent ? Math.min(parent.width, 720) : 0
     x: parent ? (parent.width - width) / 2 : 0
     y: parentHeight - (keyboardHeight + height) * rise
@@ -44,7 +46,15 @@ Popup {
     topPadding: 8
     bottomPadding: 16
 
-    onAboutToShow: NoticeRoom.add(sheet)
+    InputWatch {
+        id: edits
+        root: sheet.contentItem
+    }
+
+    onAboutToShow: {
+        edits.reset()
+        NoticeRoom.add(sheet)
+    }
     Component.onDestruction: NoticeRoom.remove(sheet)
     onClosed: {
         NoticeRoom.remove(sheet)

@@ -298,6 +298,54 @@ class TestEditCards : public QObject {
     ctl().allTasks.clear();
   }
 
+  // A field changed by other means than typing keeps the card on a click beside it as typing
+  // does (the walk of every sheet types); a card that nothing changed still closes.
+  void aClickOutsideKeepsAFieldChangedWithoutTyping_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("steps");  // "menu:<index>" or a control to click
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("untouched") << "ChangeLocationCard"
+                               << "changeLocationCard" << QStringList{} << false;
+    QTest::newRow("a switch flipped")
+        << "ChangeLocationCard"
+        << "changeLocationCard" << QStringList{"recheckSwitch"} << true;
+    QTest::newRow("a folder picked from the menu")
+        << "ChangeLocationCard"
+        << "changeLocationCard" << QStringList{"menu:1"} << true;
+    QTest::newRow("an arrow beside the field")
+        << "SpeedLimitCard"
+        << "speedLimitCard" << QStringList{"uploadUp"} << true;
+  }
+  void aClickOutsideKeepsAFieldChangedWithoutTyping() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, name);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, kept);
+    ctl().allTasks = {taskIn(QStringLiteral("/downloads/B")),
+                      taskIn(QStringLiteral("/downloads/A"))};
+    auto closed = open(sheet, name, {{QStringLiteral("savePath"), QStringLiteral("/downloads/B")}});
+    for (const QString& step : steps) {
+      if (step.startsWith(u"menu:")) {
+        click(QStringLiteral("savePathMenuButton"));
+        QTRY_VERIFY(sheetOpened(QStringLiteral("savePathMenu")));
+        click("savePath_" + step.mid(5));
+        QTRY_VERIFY(!sheetOpened(QStringLiteral("savePathMenu")));
+      } else {
+        click(step);
+      }
+    }
+    QTest::mouseClick(window_, Qt::LeftButton, {}, QPoint(window_->width() / 2, 4));
+    QTest::qWait(300);
+    QCOMPARE(sheetOpened(name), kept);
+    QCOMPARE(closed->done, !kept);
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QTRY_VERIFY(closed->done);
+    QVERIFY(!closed->value);
+    waitGone(name);
+    ctl().allTasks.clear();
+  }
+
   void titleCard_data() {
     QTest::addColumn<QStringList>("steps");  // "clear" or "type:<text>"
     QTest::addColumn<QString>("value");
