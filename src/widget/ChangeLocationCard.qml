@@ -113,6 +113,8 @@ BottomSheet {
         id: pathMenu
         objectName: "savePathMenu"
         property var paths: []
+        // The keys are the open menu's: Escape closes it and leaves the card open.
+        focus: true
         parent: menuButton
         x: menuButton.width - width
         y: menuButton.height

@@ -15,6 +15,8 @@ Page {
 
     focus: true
     Keys.onEscapePressed: back()
+    // The page takes the keys from whatever had them when it was shown, so Escape closes it.
+    StackView.onActivating: forceActiveFocus()
 
     background: Rectangle {
         color: Theme.background

@@ -6,7 +6,7 @@ import Morvik
 // One feed item over the whole window: its title, a button that opens its link in the browser
 // (http and https only) and its description as cleaned rich text, which loads nothing remote.
 // A long description is cleaned off the interface thread; the page waits for it with a spinner.
-Popup {
+PagePopup {
     id: page
     objectName: "rssItemDetail"
 
@@ -17,16 +17,6 @@ Popup {
     readonly property bool cleaning: description !== null && description !== undefined
                                      && !description.ready
 
-    parent: Overlay.overlay
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    padding: 0
-    modal: true
-    closePolicy: Popup.CloseOnEscape
-
-    background: Rectangle {
-        color: Theme.background
-    }
     contentItem: ColumnLayout {
         spacing: 0
         AppBar {

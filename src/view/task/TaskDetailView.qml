@@ -8,7 +8,7 @@ import Morvik
 // bar, one tab per entry of the view-model's tab list. Opened by the task grid through
 // Sheets.openSheet("TaskDetailView", {task: ...}); it closes with no value, and its opener
 // reloads the server's list afterwards. While open the view-model keeps the task live.
-Popup {
+PagePopup {
     id: page
     objectName: "taskDetailView"
 
@@ -18,16 +18,6 @@ Popup {
     property string nasUuid
     property string taskKey
     property bool answered: false
-
-    parent: Overlay.overlay
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    x: 0
-    y: 0
-    padding: 0
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape
 
     readonly property TaskDetailViewModel detail: TaskDetailViewModel {
         objectName: "taskDetailModel"
@@ -63,14 +53,6 @@ Popup {
             duration: 200
             easing.type: Easing.InCubic
         }
-    }
-
-    Overlay.modal: Rectangle {
-        color: "#80000000"
-    }
-
-    background: Rectangle {
-        color: Theme.background
     }
 
     contentItem: ColumnLayout {
