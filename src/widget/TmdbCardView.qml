@@ -70,10 +70,8 @@ BottomSheet {
                 height: 96
                 padding: 8
                 onClicked: sheet.finish(card.matchText(index))
-                onPressAndHold: details.show(card.details(index))
-                TapHandler {
-                    acceptedButtons: Qt.RightButton
-                    onTapped: details.show(card.details(row.index))
+                LongPress {
+                    onActivated: details.show(card.details(row.index))
                 }
 
                 contentItem: RowLayout {

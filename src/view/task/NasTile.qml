@@ -33,10 +33,9 @@ SwipeDelegate {
     bottomPadding: 8
 
     onClicked: servers.tap(uuid)
-    onPressAndHold: servers.longPress(uuid)
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: tile.servers.longPress(tile.uuid)
+    LongPress {
+        objectName: "nasLongPress"
+        onActivated: tile.servers.longPress(tile.uuid)
     }
     swipe.onCompleted: servers.askDelete(uuid)
 

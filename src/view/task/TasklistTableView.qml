@@ -138,12 +138,6 @@ Item {
             height: implicitHeight
 
             onKeyChanged: row.closePane()
-            // On the cell, not on the swipe row: a handler of the row's own takes part in the
-            // row's handling of its presses, and the row never takes a right button anyway.
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                onTapped: row.longPress()
-            }
 
             SwipeDelegate {
                 id: row
@@ -222,11 +216,13 @@ Item {
                     grid.closeOpenSwipe()
                     gridActions.tap(cell.key)
                 }
-                function longPress() {
-                    if (!Ctl.editMode && swipe.position === 0)
-                        gridActions.longPress(cell.key)
+                LongPress {
+                    objectName: "cardLongPress"
+                    onActivated: {
+                        if (!Ctl.editMode && row.swipe.position === 0)
+                            gridActions.longPress(cell.key)
+                    }
                 }
-                onPressAndHold: longPress()
 
                 Component {
                     id: actionPane

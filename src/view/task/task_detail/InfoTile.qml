@@ -68,8 +68,9 @@ Item {
     MouseArea {
         id: touch
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onClicked: mouse => mouse.button === Qt.RightButton ? tile.copyRequested() : tile.tapped()
-        onPressAndHold: tile.copyRequested()
+        onClicked: tile.tapped()
+        LongPress {
+            onActivated: tile.copyRequested()
+        }
     }
 }

@@ -165,9 +165,10 @@ Item {
             // Rows of a download without info hash take no tap (toggle refuses it) but copy.
             MouseArea {
                 anchors.fill: parent
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                onClicked: mouse => mouse.button === Qt.RightButton ? files.copyRow(row.index) : files.toggle(row.index)
-                onPressAndHold: files.copyRow(row.index)
+                onClicked: files.toggle(row.index)
+                LongPress {
+                    onActivated: files.copyRow(row.index)
+                }
             }
         }
     }

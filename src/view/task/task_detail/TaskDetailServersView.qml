@@ -161,15 +161,11 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 enabled: trackers.commands
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                function editRow() {
-                    Platform.lightImpact();
-                    trackers.edit(row.index);
-                }
-                onPressAndHold: editRow()
-                onClicked: mouse => {
-                    if (mouse.button === Qt.RightButton)
-                        editRow();
+                LongPress {
+                    onActivated: {
+                        Platform.lightImpact();
+                        trackers.edit(row.index);
+                    }
                 }
             }
         }
