@@ -1,5 +1,6 @@
-// The task grid's scenes: a two-column grid, a card of each status, the cards of a failing
-// server, edit mode with a selection, both placeholders, and the timeline card.
+// The task grid's scenes: a two-column grid, a card of each status, cards with their pane open,
+// the cards of a failing server, edit mode with a selection, both placeholders, and the timeline
+// card.
 #include "data/taskctl_filterext.h"
 #include "scene.h"
 #include "view/task/task_grid_model.h"
@@ -286,6 +287,9 @@ const SceneRegistrar gridScenes{
      [](ScreenContext& c) { openPane(c, actionCards(), 0); }, resetGrid},
     {QStringLiteral("grid-card-pane-finished-aria2"),
      [](ScreenContext& c) { openPane(c, actionCards(), 2); }, resetGrid},
+    // The right card of a row slides away inside its own cell, not over the card beside it.
+    {QStringLiteral("grid-card-pane-beside"),
+     [](ScreenContext& c) { openPane(c, actionCards(), 1); }, resetGrid},
     {QStringLiteral("grid-edit-mode"), editMode, resetGrid},
     {QStringLiteral("grid-placeholder-filtered"), filteredEmpty, resetGrid},
     {QStringLiteral("grid-placeholder-waiting"), waiting, resetGrid},

@@ -261,6 +261,40 @@ class TestTaskGrid : public QObject {
     QTRY_COMPARE(swipePosition(tasks_[1]), 0.0);
   }
 
+  // An open pane slides its card away inside its own cell: nothing is drawn over the card to its
+  // left or the gap between them.
+  void anOpenPaneDrawsNothingOverTheCardBeside() {
+    view()->forceLayout();
+    TaskPtr right;
+    QRectF cellRight, cellLeft;
+    for (const TaskPtr& t : std::as_const(tasks_)) {
+      const QRectF r = view()->cellRect(model()->rowOf(TaskGridModel::keyOf(*t)));
+      if (r.x() > cellRight.x()) {
+        right = t;
+        cellRight = r;
+      }
+    }
+    for (const TaskPtr& t : std::as_const(tasks_)) {
+      const QRectF r = view()->cellRect(model()->rowOf(TaskGridModel::keyOf(*t)));
+      if (r.right() < cellRight.left() && r.top() < cellRight.bottom() &&
+          r.bottom() > cellRight.top())
+        cellLeft = r;
+    }
+    QVERIFY(right && !cellLeft.isEmpty());
+    const QRectF beside(cellLeft.left(), std::max(cellLeft.top(), cellRight.top()),
+                        cellRight.left() - cellLeft.left(),
+                        std::min(cellLeft.bottom(), cellRight.bottom()) -
+                            std::max(cellLeft.top(), cellRight.top()));
+    // Inside the pixels that the right card's own edge may share.
+    const QRect inWindow = view()->mapRectToScene(beside.adjusted(0, 0, -2, 0)).toRect();
+    const QImage before = window_->grabWindow().copy(inWindow);
+    swipeOpen(right);
+    QTest::qWait(50);
+    QVERIFY(window_->grabWindow().copy(inWindow) == before);
+    QMetaObject::invokeMethod(grid(), "closeOpenSwipe");
+    QTRY_COMPARE(swipePosition(right), 0.0);
+  }
+
   // A mouse drag opens a pane as a finger does, a little more than half its width is enough;
   // a turn of the wheel, down or up, closes it.
   void aShortDragOpensThePaneAndTheWheelClosesIt() {

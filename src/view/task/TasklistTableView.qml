@@ -153,6 +153,8 @@ Item {
                 leftInset: 0
                 rightInset: 0
                 background: Item {}
+                // The card slides away behind its own cell, not over the card beside it.
+                clip: swipe.position !== 0
                 contentItem: TaskViewCard {
                     id: cardItem
                     card: cell.card
