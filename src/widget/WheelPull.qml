@@ -2,8 +2,8 @@ import QtQuick
 
 // The mouse wheel's form of the pull to refresh: turning the wheel towards the top while the list
 // stands still at its top pulls it, as far as the turns add up; past `threshold` it runs `pulled`
-// once. A pause in the turning lets go, and only a new turning pulls again. The list below still
-// gets every turn.
+// once. A pause in the turning lets go, and only a new turning pulls again: a turning that
+// scrolled the list up to its top does not pull. The list below still gets every turn.
 WheelWatch {
     id: area
 
@@ -20,11 +20,16 @@ WheelWatch {
     onTurned: wheel => {
         // One notch of a wheel (120) pulls 30 units; a touchpad gives its pixels.
         const dy = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 4
-        if (dy <= 0 || !flickable.atYBeginning || flickable.moving) {
+        if (dy <= 0) {
             pull = 0
             return
         }
         letGo.restart()
+        if (!flickable.atYBeginning || flickable.moving) {
+            pull = 0
+            spent = true
+            return
+        }
         if (spent)
             return
         pull += dy

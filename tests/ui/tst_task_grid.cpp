@@ -457,6 +457,48 @@ class TestTaskGrid : public QObject {
     QTRY_COMPARE(model()->count(), 4);
   }
 
+  // A notch of the wheel scrolls about a card row (the desktop's three lines of text), in a grid of
+  // 30,000 cards as in a short one; notches that come fast one after the other go further each.
+  void aNotchOfTheWheelScrollsAboutACardRow() {
+    QList<TaskPtr> many;
+    for (int i = 0; i < 30000; ++i)
+      many.append(task("tr", QStringLiteral("n%1").arg(i, 5, 10, QChar('0')),
+                       TorrentStatus::downloading, qint64(200000 + i)));
+    ctl().tasksByNas.insert("tr", many);
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), many.size() + 2);
+    flickable()->setProperty("contentY", 0);
+    view()->forceLayout();
+    const double row = view()->cellRect(0).height() + 16;
+    const auto contentY = [this] { return flickable()->property("contentY").toDouble(); };
+    const auto settled = [this] { return !flickable()->property("moving").toBool(); };
+    QTest::qWait(600);  // an earlier turning has let go
+    turnWheel(window_, flickable(), -1);
+    QTRY_VERIFY(settled());
+    const double notch = contentY();
+    QVERIFY2(notch > row * 0.4 && notch < row * 1.5,
+             qPrintable(QStringLiteral("a notch: %1, a row: %2").arg(notch).arg(row)));
+    // Notches apart from each other: a notch each.
+    turnWheel(window_, flickable(), -3, 300);
+    QTRY_VERIFY(settled());
+    // Cards measured on the way keep the top card in place, which may move the grid a little.
+    QVERIFY2(qAbs(contentY() - 4 * notch) < notch * 0.5, qPrintable(QString::number(contentY())));
+    // A fast spin: further each notch; and back up as the wheel turns back.
+    const double before = contentY();
+    turnWheel(window_, flickable(), -24, 10);
+    QTRY_VERIFY(settled());
+    const double spun = contentY() - before;
+    QVERIFY2(spun > 24 * notch * 1.5, qPrintable(QString::number(spun)));
+    QTest::qWait(300);
+    turnWheel(window_, flickable(), 2, 300);
+    QTRY_VERIFY(settled());
+    QVERIFY2(qAbs(before + spun - 2 * notch - contentY()) < notch * 0.5,
+             qPrintable(QString::number(contentY())));
+    ctl().tasksByNas.insert("tr", tasks_.mid(0, 2));
+    ctl().buildTaskList();
+    QTRY_COMPARE(model()->count(), 4);
+  }
+
   void tapOpensTheDetailsThenReloadsItsServer() {
     clearProbes();
     QSignalSpy opened(SheetHost::instance(), &SheetHost::openRequested);

@@ -62,6 +62,8 @@ Item {
         ScrollBar.vertical: ScrollBar {
             id: scrollBar
             objectName: "taskGridScrollBar"
+            // Shown while the grid moves, and while the wheel scrolls it a notch at a time.
+            active: hovered || pressed || flick.moving || wheelShown.running
         }
 
         onMovementStarted: grid.closeOpenSwipe()
@@ -90,6 +92,18 @@ Item {
                 if (!flick.moving && flick.contentY > 0)
                     flick.contentY = Math.max(0, flick.contentY + dy)
             }
+        }
+    }
+
+    // Under the pull, which sees every turn first: a turning that scrolls the grid is no pull.
+    WheelScroll {
+        anchors.fill: flick
+        enabled: flick.visible
+        flickable: flick
+        onScrolled: wheelShown.restart()
+        Timer {
+            id: wheelShown
+            interval: 600
         }
     }
 
