@@ -4,6 +4,7 @@
 #include "index/sheet_host.h"
 #include "scene.h"
 #include "view/task/nas_conf_form.h"
+#include "window_items.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -69,6 +70,11 @@ void openAdd(ScreenContext& c, std::optional<QString> only, const QString& text 
   useServers(c, only);
   SheetHost::instance()->open("TaskAddView", {{"text", text.isEmpty() ? text : outside(text)}},
                               [](std::optional<QVariant>) {});
+}
+
+// Opens a drop-down as a user does, so that it has the keys.
+void clickNamed(ScreenContext& c, const char* name) {
+  if (auto* item = qobject_cast<QQuickItem*>(c.find(name))) clickItem(c.window, item);
 }
 
 void hideEditor(ScreenContext& c) {
@@ -152,8 +158,7 @@ const SceneRegistrar editorScenes{
      [](ScreenContext& c) {
        openAdd(c, std::nullopt);
        QTest::qWait(300);
-       if (QObject* menu = c.find("serverMenu"))
-         QMetaObject::invokeMethod(menu->property("popup").value<QObject*>(), "open");
+       clickNamed(c, "serverMenu");
      },
      hideAdd},
     // Chosen from the menu, then a poll brings new free space for every server.
@@ -199,8 +204,7 @@ const SceneRegistrar editorScenes{
      [](ScreenContext& c) {
        openAdd(c, QString("scr-qb"));
        QTest::qWait(300);
-       if (QObject* box = c.find("categoryBox"))
-         QMetaObject::invokeMethod(box->property("popup").value<QObject*>(), "open");
+       clickNamed(c, "categoryBox");
      },
      [](ScreenContext& c) {
        if (QObject* box = c.find("categoryBox"))
