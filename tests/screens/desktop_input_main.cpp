@@ -162,8 +162,10 @@ class TestDesktopInput : public QObject {
     const QList<QQuickItem*> order = a->parentItem()->childItems();
     return order.indexOf(a) > order.indexOf(b);
   }
-  /// Fails the test with every failure listed.
-  static void report(const QStringList& failures) {
+  /// Lists what was walked, and fails the test when nothing was or with every failure listed.
+  static void report(const char* what, const QStringList& walked, const QStringList& failures) {
+    qInfo().noquote() << what << walked.join(QStringLiteral(", "));
+    QVERIFY2(!walked.isEmpty(), "nothing to walk");
     for (const QString& failure : failures) qWarning().noquote() << failure;
     QVERIFY2(failures.isEmpty(), qPrintable(QString::number(failures.size()) + " failures above"));
   }
@@ -229,14 +231,9 @@ class TestDesktopInput : public QObject {
  private slots:
   void initTestCase() {
     static WindowServices services;
-    engine_ = loadMainWindow(services);
-    QCOMPARE(engine_->rootObjects().size(), 1);
-    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
-    window_->resize(1100, 760);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    context_ = {engine_.get(), window_, StateContainer::instance(), &services};
-    context_.ctl->setLanguage(UserLang::en);
-    context_.ctl->buildTaskList();
+    context_ = showSceneWindow(services, engine_);
+    window_ = context_.window;
+    QVERIFY(window_);
   }
 
   // Typed text is not thrown away by a click beside the sheet (Cancel and Escape still close it).
@@ -271,9 +268,7 @@ class TestDesktopInput : public QObject {
       }
       hide(scene);
     }
-    qInfo().noquote() << "typed into:" << walked.join(QStringLiteral(", "));
-    QVERIFY(!walked.isEmpty());
-    report(failures);
+    report("typed into:", walked, failures);
   }
 
   // Escape goes back one step: it closes the top sheet or page, or leaves edit mode, whether the
@@ -337,9 +332,7 @@ class TestDesktopInput : public QObject {
       }
       hide(scene);
     }
-    qInfo().noquote() << "escaped:" << walked.join(QStringLiteral(", "));
-    QVERIFY(!walked.isEmpty());
-    report(failures);
+    report("escaped:", walked, failures);
   }
 
   // A right click is the desktop's long press: on a tile with a long press it runs that, as a
@@ -413,8 +406,7 @@ class TestDesktopInput : public QObject {
       }
       hide(scene);
     }
-    qInfo().noquote() << "long presses:" << walked.join(QStringLiteral(", "));
-    report(failures);
+    report("long presses:", walked, failures);
   }
 };
 

@@ -57,6 +57,20 @@ void ScreenContext::showPage(const QString& page) const {
   }
 }
 
+ScreenContext showSceneWindow(WindowServices& services,
+                              std::unique_ptr<QQmlApplicationEngine>& engine) {
+  engine = loadMainWindow(services);
+  if (engine->rootObjects().size() != 1) return {};
+  auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+  if (!window) return {};
+  window->resize(1100, 760);
+  if (!QTest::qWaitForWindowExposed(window)) return {};
+  ScreenContext context{engine.get(), window, StateContainer::instance(), &services};
+  context.ctl->setLanguage(UserLang::en);
+  context.ctl->buildTaskList();
+  return context;
+}
+
 // The first showing of a sheet can take longer than its animation's nominal 250 ms.
 void waitForPopupsOpened(QQuickWindow* window) {
   const auto entering = [window] {

@@ -46,6 +46,12 @@ QStringList outsideEach(const QStringList& texts);
 /// Sets what outside() makes of a text.
 void setOutsideText(std::function<QString(const QString&)> marked);
 
+/// Loads the main window into `engine` at the harness's size and shows it, in English with the
+/// task list built, as the checks that walk every scene start; a context without a window when
+/// the window does not come up.
+ScreenContext showSceneWindow(WindowServices& services,
+                              std::unique_ptr<QQmlApplicationEngine>& engine);
+
 /// Waits (at most 3 s) until every shown popup, sheet and drawer has finished its entry.
 void waitForPopupsOpened(QQuickWindow* window);
 
