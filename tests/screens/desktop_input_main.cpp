@@ -126,7 +126,7 @@ class TestDesktopInput : public QObject {
   }
   void hide(const Scene& scene) {
     if (scene.hide) scene.hide(context_);
-    waitFor([this] { return !popupMoving(); });
+    waitFor([this] { return !popupMoving(); }, 5000);
     QTest::qWait(150);
   }
 
@@ -292,9 +292,10 @@ class TestDesktopInput : public QObject {
           return;
         }
       }
+      // What lies below is open: a popup of the scene before still on its way out is not.
       QList<QPointer<QObject>> below;
       for (QObject* popup : shownPopups()) {
-        if (itemOf(popup) != target.root) below << popup;
+        if (itemOf(popup) != target.root && popup->property("opened").toBool()) below << popup;
       }
       QQuickItem* keys = window_->activeFocusItem();
       const QString keysWith = keys ? nameOf(keys) : QStringLiteral("nothing");
