@@ -165,8 +165,8 @@ class TestDesktopInput : public QObject {
   /// Lists what was walked, and fails the test when nothing was or with every failure listed.
   static void report(const char* what, const QStringList& walked, const QStringList& failures) {
     qInfo().noquote() << what << walked.join(QStringLiteral(", "));
-    QVERIFY2(!walked.isEmpty(), "nothing to walk");
     for (const QString& failure : failures) qWarning().noquote() << failure;
+    QVERIFY2(!walked.isEmpty(), "nothing to walk");
     QVERIFY2(failures.isEmpty(), qPrintable(QString::number(failures.size()) + " failures above"));
   }
   QObject* navigator() const { return context_.find(QStringLiteral("profileNavigator")); }
