@@ -165,14 +165,9 @@ class TestWindowRules : public QObject {
   void initTestCase() {
     setOutsideText(withoutCjk);
     static WindowServices services;
-    engine_ = loadMainWindow(services);
-    QCOMPARE(engine_->rootObjects().size(), 1);
-    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
-    window_->resize(1100, 760);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    context_ = {engine_.get(), window_, StateContainer::instance(), &services};
-    context_.ctl->setLanguage(UserLang::en);
-    context_.ctl->buildTaskList();
+    context_ = showSceneWindow(services, engine_);
+    window_ = context_.window;
+    QVERIFY(window_);
   }
 
   void englishShowsNoChineseOfItsOwn_data() { scenes(); }
