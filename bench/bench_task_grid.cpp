@@ -5,7 +5,10 @@
 //    at 10,000 and at 30,000 tasks that share their added date with a hundred others, so that
 //    the shown list moves them among those;
 //  - the number of live card items at 100 and at 10,000 tasks;
-//  - frame times while scrolling one screen per frame for 300 frames, at 10,000 tasks and at 10.
+//  - frame times while scrolling one screen per frame for 300 frames, at 10,000 tasks and at 10;
+//  - frames drawn per second while the state notifies and nothing changes, at 30,000 tasks:
+//    outside edit mode, in edit mode with the search field focused (its cursor blinks) and once
+//    the focus has left it.
 // The window parts need a display: run under xvfb-run.
 //   bench_task_grid [--benchmark_* options]
 #include "data/taskctl.h"
@@ -19,6 +22,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -219,6 +223,43 @@ std::vector<double> part(const std::vector<Frame>& frames, double Frame::*member
   return v;
 }
 
+/// Frames the window draws in `ms` while the state notifies three times a second and changes
+/// nothing, as the polls of three servers' totals do.
+int framesDrawn(QQuickWindow* window, TaskCtlProvider& ctl, int ms) {
+  std::atomic<int> frames{0};
+  const auto counting = QObject::connect(
+      window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
+  QTimer polls;
+  QObject::connect(&polls, &QTimer::timeout, &ctl, &TaskCtlProvider::notifyListeners);
+  polls.start(333);
+  QTest::qWait(ms);
+  QObject::disconnect(counting);
+  return frames;
+}
+
+void restFigures(QQuickWindow* window, TaskCtlProvider& ctl) {
+  constexpr int kRestMs = 4000;
+  std::printf("\nframes per second at rest, %d tasks, %d s each\n", 3 * kTasks, kRestMs / 1000);
+  fill(ctl, 3 * kTasks);
+  ctl.buildTaskList();
+  for (int run = 0; run < 3; ++run) {
+    QTest::qWait(1000);
+    const int outside = framesDrawn(window, ctl, kRestMs);
+    ctl.setEditMode();
+    QTest::qWait(1000);  // the cards made afresh and the controls that arrive settle
+    const int focused = framesDrawn(window, ctl, kRestMs);
+    find(window, "tasklistTableView")->forceActiveFocus();
+    QTest::qWait(200);
+    const int unfocused = framesDrawn(window, ctl, kRestMs);
+    ctl.setEditMode();
+    std::printf(
+        "  run %d: outside edit mode %.1f, in edit mode %.1f (search field focused), %.1f "
+        "(focus elsewhere)\n",
+        run + 1, outside * 1000.0 / kRestMs, focused * 1000.0 / kRestMs,
+        unfocused * 1000.0 / kRestMs);
+  }
+}
+
 void windowFigures() {
   static WindowServices services;
   const auto engine = loadMainWindow(services);
@@ -258,6 +299,7 @@ void windowFigures() {
           percentile(part(f, &Frame::render), 0.5));
     }
   }
+  restFigures(window, ctl);
   ctl.nasList.clear();
   ctl.tasksByNas.clear();
   ctl.buildTaskList();
