@@ -18,6 +18,7 @@
 #include <QQmlApplicationEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
@@ -176,6 +177,35 @@ class TestTaskListPage : public QObject {
     QVERIFY(ctl().searchKeyword.isEmpty());
     QTest::keyClick(window_, Qt::Key_Escape);
     QVERIFY(!ctl().editMode);
+  }
+
+  // Nothing is drawn while nothing changes, edit mode included: the state notifies, as each poll
+  // of a server's totals does, and no frame follows, outside edit mode, after edit mode (the
+  // field that had the focus is hidden) and in edit mode once the search field has no focus
+  // (while it has, its cursor blinks).
+  void aPageAtRestDrawsNothing() {
+    const auto framesWhileNotifying = [&] {
+      QTest::qWait(400);  // what arrives has arrived
+      std::atomic<int> frames{0};
+      const auto counting = connect(
+          window_, &QQuickWindow::frameSwapped, this, [&] { ++frames; }, Qt::DirectConnection);
+      for (int i = 0; i < 12; ++i) {
+        ctl().notifyListeners();
+        QTest::qWait(100);
+      }
+      disconnect(counting);
+      return frames.load();
+    };
+    QCOMPARE(framesWhileNotifying(), 0);
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(shown("searchField") && shown("searchField")->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_Escape);
+    QVERIFY(!ctl().editMode);
+    QCOMPARE(framesWhileNotifying(), 0);
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(shown("searchField") && shown("searchField")->hasActiveFocus());
+    shown("tasklistTableView")->forceActiveFocus();
+    QCOMPARE(framesWhileNotifying(), 0);
   }
 
   // The page's keys and the server drawer's edge drag belong to the task page: on the settings

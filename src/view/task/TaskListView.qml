@@ -18,13 +18,16 @@ Page {
     }
 
     // The search field starts empty each time edit mode is entered; the drawer exists only
-    // outside edit mode.
+    // outside edit mode. A hidden field keeps the focus it had, and its cursor would go on
+    // blinking unseen, each blink a frame: the field gives the focus up when edit mode ends.
     readonly property bool editing: listModel.editMode
     onEditingChanged: {
         if (editing) {
             search.clear()
             search.forceActiveFocus()
             drawer.close()
+        } else if (search.activeFocus) {
+            search.focus = false
         }
     }
 

@@ -297,12 +297,17 @@ Item {
                 TapHandler {
                     onTapped: gridActions.info(cell.key)
                 }
-                // Cards are made afresh when edit mode starts: the button arrives with them.
+                // Cards are made afresh when edit mode starts: the button arrives with them, once.
+                // Not bound to the mode: every notification of the state would start it again.
                 transform: Translate {
                     id: infoShift
                 }
+                Component.onCompleted: {
+                    if (Ctl.editMode)
+                        infoArrival.start()
+                }
                 ParallelAnimation {
-                    running: Ctl.editMode
+                    id: infoArrival
                     NumberAnimation {
                         target: info
                         property: "opacity"
