@@ -1,4 +1,7 @@
 // The task grid at 10,000 tasks in three servers' lists, side by side with its baselines:
+//  - the interface thread's share of a whole qBittorrent list of 10,000 tasks read again (as
+//    after a new login), prepared as the worker does it: swapped in and shown, with the grid's
+//    list applying it or without, beside the bare parse of the same reply;
 //  - applying a rebuilt shown list to the grid's list (a 100-task qBittorrent increment, and a
 //    10,000-task full list), next to the rebuild alone;
 //  - the same for 100 tasks of one server that start or stop and go to the front of its list,
@@ -12,6 +15,11 @@
 // The window parts need a display: run under xvfb-run.
 //   bench_task_grid [--benchmark_* options]
 #include "data/taskctl.h"
+#include "data/taskctl_torrentlist.h"
+#include "isolate/prepared_list.h"
+#include "isolate/reply_document.h"
+#include "isolate/reply_parser.h"
+#include "list_bodies.h"
 #include "main_window_loader.h"
 #include "view/task/task_grid_model.h"
 #include "view/task/task_grid_view.h"
@@ -22,10 +30,13 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
@@ -151,6 +162,72 @@ void BM_StatusFilter(benchmark::State& st) {
   }
 }
 
+/// The CPU time of the calling thread, in milliseconds: the steps are compared by the time they
+/// ran, not by the time they waited for a processor on a machine shared with other work.
+double threadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+/// A whole qBittorrent list read again: each round the bare parse of the reply (simdjson with one
+/// reused parser), then the worker's preparation (not timed) and the interface's share, the
+/// swap and the shown list's rebuild, with the grid's list applying it or without; the list it
+/// replaces is freed on a pool thread, as in the program. Medians of the rounds, thread CPU time.
+void BM_WholeQbList(benchmark::State& st) {
+  const bool withGrid = st.range(0);
+  TaskCtlProvider ctl{TaskCtlServices{}};
+  NasModel nas;
+  nas.uuid = QStringLiteral("qb");
+  nas.title = QStringLiteral("QB");
+  nas.type = NasType::qb;
+  ctl.nasList.append(nas);
+  std::unique_ptr<TaskGridModel> grid;
+  if (withGrid) grid = std::make_unique<TaskGridModel>(&ctl, nullptr);
+  QByteArray body = QByteArray::fromStdString(ListBodies::qbFull());
+  ReplyParser::pad(body);
+  simdjson::dom::parser bare;
+  const ReplyDocumentPtr doc = ReplyDocument::parse(body);
+  std::vector<double> bareMs, interfaceMs;
+  for (auto _ : st) {
+    st.PauseTiming();
+    const double t0 = threadMs();
+    simdjson::dom::element root;
+    if (bare.parse(body.constData(), std::size_t(body.size()), false).get(root))
+      st.SkipWithError("bare parse failed");
+    benchmark::DoNotOptimize(root);
+    bareMs.push_back(threadMs() - t0);
+    TorrentList::PreparedReply reply = TorrentList::prepareReply(doc, {nas.type, nas.uuid});
+    st.ResumeTiming();
+    const double t1 = threadMs();
+    if (!TorrentList::updateTorrentList(ctl, reply.data, nas, reply.list))
+      st.SkipWithError("not swapped");
+    interfaceMs.push_back(threadMs() - t1);
+    st.PauseTiming();
+    reply = {};
+    QThreadPool::globalInstance()->waitForDone();
+    st.ResumeTiming();
+  }
+  st.counters["bare_parse_ms"] = median(bareMs);
+  st.counters["interface_ms"] = median(interfaceMs);
+  std::printf(
+      "qb, %.1f MB, %s: bare parse %.1f ms; the interface's share %.1f ms (thread CPU "
+      "time, medians of %zu rounds)\n",
+      double(body.size()) / 1e6, withGrid ? "with the grid" : "without the grid", median(bareMs),
+      median(interfaceMs), interfaceMs.size());
+}
+
+BENCHMARK(BM_WholeQbList)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("grid")
+    ->Iterations(25)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Increment100)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatusFilter)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatusChanges100)

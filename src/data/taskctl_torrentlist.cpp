@@ -4,6 +4,8 @@
 #include "platform/log.h"
 #include "platform/memory.h"
 
+#include <algorithm>
+
 namespace TorrentList {
 
 void applyListUpdate(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate update) {
@@ -44,15 +46,27 @@ std::optional<QList<std::pair<TaskPtr, TaskPtr>>> replacedInOrder(const QList<Ta
   return replaced;
 }
 
+/// Whether `replaced` new records of a list of `size` tasks cost less put in place than a
+/// rebuild: finding every place of every record of a whole list read again (every record new)
+/// costs more than the rebuild itself.
+bool fewEnoughInPlace(qsizetype replaced, qsizetype size) {
+  return replaced <= std::max<qsizetype>(64, size / 8);
+}
+
 /// Puts the server's new list in place: the new records alone, when the tasks stay in their
-/// order and the rebuild would place them as the old ones; otherwise the shown list is rebuilt.
+/// order, few of them are new and the rebuild would place them as the old ones; otherwise the
+/// shown list is rebuilt.
 void applyAndShow(TaskCtlProvider& ctl, const NasModel& nas, ListUpdate update) {
   const QList<TaskPtr> before = ctl.tasksByNas.value(nas.uuid);
   if (keepsRecord(*nas.tmp, update) && ctl.tasksByNas.contains(nas.uuid)) {
     const auto replaced = replacedInOrder(before, update.tasks);
-    if (replaced) {
+    if (replaced && replaced->isEmpty()) {
       ctl.tasksByNas.insert(nas.uuid, update.tasks);
-      if (replaced->isEmpty() || ctl.replaceTasksInPlace(*replaced)) return;
+      return;
+    }
+    if (replaced && fewEnoughInPlace(replaced->size(), before.size())) {
+      ctl.tasksByNas.insert(nas.uuid, update.tasks);
+      if (ctl.replaceTasksInPlace(*replaced)) return;
     }
   }
   applyListUpdate(ctl, nas, std::move(update));
