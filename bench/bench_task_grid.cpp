@@ -9,9 +9,9 @@
 //    the shown list moves them among those;
 //  - the number of live card items at 100 and at 10,000 tasks;
 //  - frame times while scrolling one screen per frame for 300 frames, at 10,000 tasks and at 10;
-//  - frames drawn per second while the state notifies and nothing changes, at 30,000 tasks:
-//    outside edit mode, in edit mode with the search field focused (its cursor blinks) and once
-//    the focus has left it.
+//  - frames drawn per second and the CPU of the process while the state notifies and nothing
+//    changes, at 30,000 tasks: outside edit mode, in edit mode with the search field focused
+//    (its cursor blinks) and once the focus has left it.
 // The window parts need a display: run under xvfb-run.
 //   bench_task_grid [--benchmark_* options]
 #include "data/taskctl.h"
@@ -162,11 +162,12 @@ void BM_StatusFilter(benchmark::State& st) {
   }
 }
 
-/// The CPU time of the calling thread, in milliseconds: the steps are compared by the time they
-/// ran, not by the time they waited for a processor on a machine shared with other work.
-double threadMs() {
+/// The CPU time of `clock` in milliseconds: the calling thread's (CLOCK_THREAD_CPUTIME_ID), so
+/// that steps are compared by the time they ran, not by the time they waited for a processor on
+/// a machine shared with other work, or the whole process's (CLOCK_PROCESS_CPUTIME_ID).
+double cpuMs(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
@@ -196,18 +197,18 @@ void BM_WholeQbList(benchmark::State& st) {
   std::vector<double> bareMs, interfaceMs;
   for (auto _ : st) {
     st.PauseTiming();
-    const double t0 = threadMs();
+    const double t0 = cpuMs();
     simdjson::dom::element root;
     if (bare.parse(body.constData(), std::size_t(body.size()), false).get(root))
       st.SkipWithError("bare parse failed");
     benchmark::DoNotOptimize(root);
-    bareMs.push_back(threadMs() - t0);
+    bareMs.push_back(cpuMs() - t0);
     TorrentList::PreparedReply reply = TorrentList::prepareReply(doc, {nas.type, nas.uuid});
     st.ResumeTiming();
-    const double t1 = threadMs();
+    const double t1 = cpuMs();
     if (!TorrentList::updateTorrentList(ctl, reply.data, nas, reply.list))
       st.SkipWithError("not swapped");
-    interfaceMs.push_back(threadMs() - t1);
+    interfaceMs.push_back(cpuMs() - t1);
     st.PauseTiming();
     reply = {};
     QThreadPool::globalInstance()->waitForDone();
@@ -300,41 +301,59 @@ std::vector<double> part(const std::vector<Frame>& frames, double Frame::*member
   return v;
 }
 
-/// Frames the window draws in `ms` while the state notifies three times a second and changes
-/// nothing, as the polls of three servers' totals do.
-int framesDrawn(QQuickWindow* window, TaskCtlProvider& ctl, int ms) {
+struct Rest {
+  double fps;
+  /// Percent of one core.
+  double cpu;
+};
+
+/// Frames the window draws in `ms`, and the process's CPU meanwhile, while the state notifies
+/// three times a second and changes nothing, as the polls of three servers' totals do.
+Rest atRest(QQuickWindow* window, TaskCtlProvider& ctl, int ms) {
   std::atomic<int> frames{0};
   const auto counting = QObject::connect(
       window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
   QTimer polls;
   QObject::connect(&polls, &QTimer::timeout, &ctl, &TaskCtlProvider::notifyListeners);
   polls.start(333);
+  const double cpu0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
   QTest::qWait(ms);
+  const double cpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
   QObject::disconnect(counting);
-  return frames;
+  return {frames * 1000.0 / ms, cpu * 100.0 / ms};
 }
 
 void restFigures(QQuickWindow* window, TaskCtlProvider& ctl) {
   constexpr int kRestMs = 4000;
-  std::printf("\nframes per second at rest, %d tasks, %d s each\n", 3 * kTasks, kRestMs / 1000);
+  constexpr int kRuns = 3;
+  std::printf("\nframes per second and CPU (%% of a core) at rest, %d tasks, %d s each\n",
+              3 * kTasks, kRestMs / 1000);
   fill(ctl, 3 * kTasks);
   ctl.buildTaskList();
-  for (int run = 0; run < 3; ++run) {
+  const char* names[] = {"outside edit mode", "in edit mode, search field focused",
+                         "in edit mode, focus elsewhere"};
+  std::vector<double> fps[3], cpu[3];
+  for (int run = 0; run < kRuns; ++run) {
+    Rest rest[3];
     QTest::qWait(1000);
-    const int outside = framesDrawn(window, ctl, kRestMs);
+    rest[0] = atRest(window, ctl, kRestMs);
     ctl.setEditMode();
     QTest::qWait(1000);  // the cards made afresh and the controls that arrive settle
-    const int focused = framesDrawn(window, ctl, kRestMs);
+    rest[1] = atRest(window, ctl, kRestMs);
     find(window, "tasklistTableView")->forceActiveFocus();
     QTest::qWait(200);
-    const int unfocused = framesDrawn(window, ctl, kRestMs);
+    rest[2] = atRest(window, ctl, kRestMs);
     ctl.setEditMode();
-    std::printf(
-        "  run %d: outside edit mode %.1f, in edit mode %.1f (search field focused), %.1f "
-        "(focus elsewhere)\n",
-        run + 1, outside * 1000.0 / kRestMs, focused * 1000.0 / kRestMs,
-        unfocused * 1000.0 / kRestMs);
+    std::printf("  run %d:", run + 1);
+    for (int i = 0; i < 3; ++i) {
+      fps[i].push_back(rest[i].fps);
+      cpu[i].push_back(rest[i].cpu);
+      std::printf("%s %s %.1f fps %.0f%%", i ? ";" : "", names[i], rest[i].fps, rest[i].cpu);
+    }
+    std::printf("\n");
   }
+  for (int i = 0; i < 3; ++i)
+    std::printf("  median, %s: %.1f fps, CPU %.0f%%\n", names[i], median(fps[i]), median(cpu[i]));
 }
 
 void windowFigures() {
