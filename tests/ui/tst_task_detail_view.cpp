@@ -226,6 +226,16 @@ class TestTaskDetailView : public QObject {
     clickItem(window_, cardOf(tasks_[0]));
     QTRY_VERIFY(page() && page()->property("opened").toBool());
     QTRY_COMPARE(missions("tr", MissionType::taskDetail).size(), before + 1);
+    const auto shown = [&](const char* name) {
+      return findVisibleItem(window_->contentItem(), QLatin1String(name));
+    };
+    // A right click on the hash tile while the page fills in: the first reply, which brings the
+    // task's record with new values, arrives between the press and the release.
+    QQuickItem* hashTile = nullptr;
+    QTRY_VERIFY((hashTile = shown("tile_hash")));
+    const QPoint onHash =
+        hashTile->mapToScene(QPointF(hashTile->width() / 2, hashTile->height() / 2)).toPoint();
+    QTest::mousePress(window_, Qt::RightButton, {}, onHash);
     const QByteArray reply = trDetailReply(trTorrent(
         1, R"(,"downloadLimit":100,"files":[{"name":"d/f0","length":10,"bytesCompleted":5}],)"
            R"("fileStats":[{"wanted":true,"priority":0}],)"
@@ -235,10 +245,10 @@ class TestTaskDetailView : public QObject {
            R"("seederCount":0,"tier":0}])"));
     answer(missions("tr", MissionType::taskDetail).last(), reply);
     QTRY_COMPARE(detailModel()->property("title").toString(), QStringLiteral("T1"));
+    QTest::mouseRelease(window_, Qt::RightButton, {}, onHash);
+    QTRY_COMPARE(services_.clipboard.content.value_or(""), QStringLiteral("hash1"));
+    services_.clipboard.content.reset();
     QSignalSpy sheets(SheetHost::instance(), &SheetHost::openRequested);
-    const auto shown = [&](const char* name) {
-      return findVisibleItem(window_->contentItem(), QLatin1String(name));
-    };
     const auto rightClickOn = [&](const char* tab, const char* target) {
       clickItem(window_, shown(tab));
       QQuickItem* item = nullptr;

@@ -45,10 +45,12 @@ Flickable {
             title: Texts.s.basicInfo
             padding: 8
             Repeater {
-                model: base.tiles
+                // One item per tile, kept while only the values change: a press on a tile is not
+                // lost when a new record of the task arrives between the press and the release.
+                model: base.tileKeys
                 ColumnLayout {
-                    required property var modelData
                     required property int index
+                    readonly property var tile: base.tiles[index] ?? ({})
                     Layout.fillWidth: true
                     spacing: 0
                     Rectangle {
@@ -59,15 +61,15 @@ Flickable {
                         opacity: 0.3
                     }
                     InfoTile {
-                        objectName: "tile_" + modelData.key
+                        objectName: "tile_" + tile.key
                         Layout.fillWidth: true
-                        label: modelData.label
-                        value: modelData.value
-                        icon: modelData.icon
-                        iconColor: modelData.iconColor
-                        maxLines: modelData.maxLines
-                        onTapped: base.tap(modelData.key)
-                        onCopyRequested: base.copy(modelData.value)
+                        label: tile.label
+                        value: tile.value
+                        icon: tile.icon
+                        iconColor: tile.iconColor
+                        maxLines: tile.maxLines
+                        onTapped: base.tap(tile.key)
+                        onCopyRequested: base.copy(tile.value)
                     }
                 }
             }

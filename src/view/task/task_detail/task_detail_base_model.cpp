@@ -54,9 +54,13 @@ std::optional<NasModel> TaskDetailBaseModel::server() const {
   return std::nullopt;
 }
 
-QVariantList TaskDetailBaseModel::tiles() const {
+QList<DetailBase::Tile> TaskDetailBaseModel::tileList() const {
   const std::optional<NasModel> nas = server();
-  const QList<DetailBase::Tile> tiles = DetailBase::tiles(task_, nas ? nas->type : NasType::tr);
+  return DetailBase::tiles(task_, nas ? nas->type : NasType::tr);
+}
+
+QVariantList TaskDetailBaseModel::tiles() const {
+  const QList<DetailBase::Tile> tiles = tileList();
   QVariantList out;
   for (qsizetype i = 0; i < tiles.size(); ++i) {
     const DetailBase::Tile& t = tiles[i];
@@ -70,6 +74,12 @@ QVariantList TaskDetailBaseModel::tiles() const {
                            {QStringLiteral("last"), i == tiles.size() - 1}});
   }
   return out;
+}
+
+QStringList TaskDetailBaseModel::tileKeys() const {
+  QStringList keys;
+  for (const DetailBase::Tile& t : tileList()) keys << t.key;
+  return keys;
 }
 
 bool TaskDetailBaseModel::showsSize() const {

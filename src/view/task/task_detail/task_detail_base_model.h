@@ -14,6 +14,9 @@
 #include <optional>
 
 class TaskCtlProvider;
+namespace DetailBase {
+struct Tile;
+}
 
 class TaskDetailBaseModel : public QObject {
   Q_OBJECT
@@ -22,6 +25,9 @@ class TaskDetailBaseModel : public QObject {
   Q_PROPERTY(QVariant task READ task WRITE setTask NOTIFY changed)
   /// {"key", "label", "value", "icon", "iconColor", "maxLines", "first", "last"} per tile.
   Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+  /// The tiles' keys in order: unchanged while only the tiles' values change, so that the view
+  /// keeps its tile items (and a press on one) through a new record of the task.
+  Q_PROPERTY(QStringList tileKeys READ tileKeys NOTIFY changed)
   Q_PROPERTY(bool showsSize READ showsSize NOTIFY changed)
   Q_PROPERTY(bool showsUpload READ showsUpload NOTIFY changed)
   Q_PROPERTY(bool showsTime READ showsTime NOTIFY changed)
@@ -54,6 +60,7 @@ class TaskDetailBaseModel : public QObject {
   void setTaskModel(const TaskModel& task);
 
   QVariantList tiles() const;
+  QStringList tileKeys() const;
   bool showsSize() const;
   bool showsUpload() const;
   bool showsTime() const;
@@ -81,6 +88,7 @@ class TaskDetailBaseModel : public QObject {
 
  private:
   std::optional<NasModel> server() const;
+  QList<DetailBase::Tile> tileList() const;
   void remove(const TaskModel& task);
   void rename(const TaskModel& task);
   void editTags(const TaskModel& task);
