@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds (Debug, as developers do, warnings are errors), and runs every test: unit, integration (real daemons on
 # 127.0.0.1 of two generations, Debian 12's and Debian 13's, started and stopped by the tests'
-# fixtures), ui and the credential-store test; then the fuzz programs (scripts/fuzz.sh).
+# fixtures), ui and the credential-store test; then the ui tests again against a Release build,
+# as scripts/run.sh gives users; then the fuzz programs (scripts/fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MORVIK_BUILD_DIR:-$root/build/test}
@@ -25,5 +26,12 @@ status=0
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@" || status=$?
 wait "$root_job" || echo "test: making the Debian 13 root failed; see $build/debian13-root.log" >&2
 [ "$status" = 0 ] || exit "$status"
+# The ui tests in an optimised build, in a tree of its own: a window that runs faster meets
+# orders of events that the Debug build hides. Only their programs are built.
+release=${MORVIK_RELEASE_BUILD_DIR:-$root/build/test-release}
+cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$release" --parallel --target ui_test_programs
+cd "$release"
+ctest -L ui --output-on-failure --parallel "$(nproc)" --timeout 600
 # The fuzz programs, over their corpora and then for a short budget each.
 bash "$root/scripts/fuzz.sh"
