@@ -1,8 +1,10 @@
 #include "index/sheet_host.h"
 
 #include "platform/log.h"
+#include "platform/memory.h"
 
 #include <QJSEngine>
+#include <QQmlEngine>
 
 namespace {
 QString accentName(SheetAccent accent) {
@@ -21,6 +23,12 @@ QVariantMap nasProps(const std::optional<NasModel>& nas) {
   return {{QStringLiteral("nasUuid"), nas->uuid}, {QStringLiteral("nasType"), int(nas->type)}};
 }
 }  // namespace
+
+SheetHost::SheetHost() {
+  releaseTimer_.setSingleShot(true);
+  releaseTimer_.setInterval(2000);
+  connect(&releaseTimer_, &QTimer::timeout, this, &SheetHost::releaseClosed);
+}
 
 SheetHost* SheetHost::instance() {
   static auto* host = new SheetHost;
@@ -54,13 +62,23 @@ int SheetHost::openSheet(const QString& sheet, const QVariantMap& props, const Q
 }
 
 void SheetHost::finish(int id, const QVariant& value) {
+  releaseTimer_.start();
   const Answer answer = pending_.take(id);
   if (answer) answer(value);
 }
 
 void SheetHost::dismiss(int id) {
+  releaseTimer_.start();
   const Answer answer = pending_.take(id);
   if (answer) answer(std::nullopt);
+}
+
+void SheetHost::releaseClosed() {
+  if (auto* qml = qobject_cast<QQmlEngine*>(engine_.data())) {
+    qml->collectGarbage();
+    qml->trimComponentCache();
+  }
+  trimSoon();
 }
 
 void SheetHost::confirmCard(const QString& text, SheetAccent accent, Done<bool> done) {

@@ -11,6 +11,7 @@
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
 
 class QQmlEngine;
@@ -52,8 +53,12 @@ class SheetHost : public QObject, public Dialogs {
   void openRequested(int id, const QString& sheet, const QVariantMap& props);
 
  private:
-  SheetHost() = default;
+  SheetHost();
+  /// What the engine keeps of the closed sheets (their objects, the types only they used) is
+  /// freed a moment after the last one closed, and the allocator's free pages go back.
+  void releaseClosed();
   QHash<int, Answer> pending_;
+  QTimer releaseTimer_;
   QPointer<QJSEngine> engine_;
   int next_ = 1;
 };

@@ -15,3 +15,7 @@ void tuneAllocator();
 /// freed off the interface thread; at most every 30 seconds, the free pages of the arenas then go
 /// back to the system.
 void releaseElsewhere(std::shared_ptr<void> holder);
+
+/// The free pages of the arenas go back to the system from a pool thread, now or, when they
+/// went back less than 30 seconds ago, once that interval is over.
+void trimSoon();
