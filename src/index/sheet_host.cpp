@@ -4,7 +4,9 @@
 #include "platform/memory.h"
 
 #include <QJSEngine>
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 namespace {
 QString accentName(SheetAccent accent) {
@@ -77,6 +79,11 @@ void SheetHost::releaseClosed() {
   if (auto* qml = qobject_cast<QQmlEngine*>(engine_.data())) {
     qml->collectGarbage();
     qml->trimComponentCache();
+  }
+  // The pipelines and shaders the graphics driver made for the closed screens; those the window
+  // still shows are made again at its next frame.
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (auto* quick = qobject_cast<QQuickWindow*>(window)) quick->releaseResources();
   }
   trimSoon();
 }
