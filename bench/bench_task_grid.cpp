@@ -1,7 +1,8 @@
 // The task grid at 10,000 tasks in three servers' lists, side by side with its baselines:
 //  - the interface thread's share of a whole qBittorrent list of 10,000 tasks read again (as
 //    after a new login), prepared as the worker does it: swapped in and shown, with the grid's
-//    list applying it or without, beside the bare parse of the same reply;
+//    list applying it or without, beside the bare parse of the same reply; read by a new worker
+//    (every record new) and by the worker that read the list before (100 tasks changed);
 //  - applying a rebuilt shown list to the grid's list (a 100-task qBittorrent increment, and a
 //    10,000-task full list), next to the rebuild alone;
 //  - the same for 100 tasks of one server that start or stop and go to the front of its list,
@@ -19,6 +20,7 @@
 #include "isolate/prepared_list.h"
 #include "isolate/reply_document.h"
 #include "isolate/reply_parser.h"
+#include "isolate/sent_list.h"
 #include "list_bodies.h"
 #include "main_window_loader.h"
 #include "view/task/task_grid_model.h"
@@ -33,6 +35,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -182,6 +185,7 @@ double median(std::vector<double> v) {
 /// replaces is freed on a pool thread, as in the program. Medians of the rounds, thread CPU time.
 void BM_WholeQbList(benchmark::State& st) {
   const bool withGrid = st.range(0);
+  const bool sameWorker = st.range(1);
   TaskCtlProvider ctl{TaskCtlServices{}};
   NasModel nas;
   nas.uuid = QStringLiteral("qb");
@@ -190,20 +194,34 @@ void BM_WholeQbList(benchmark::State& st) {
   ctl.nasList.append(nas);
   std::unique_ptr<TaskGridModel> grid;
   if (withGrid) grid = std::make_unique<TaskGridModel>(&ctl, nullptr);
-  QByteArray body = QByteArray::fromStdString(ListBodies::qbFull());
-  ReplyParser::pad(body);
+  // The same worker reads lists in turn in which 100 downloading tasks changed their speeds; a
+  // new worker (a new client) has no list before it, so each of its records is new.
+  const auto padded = [](std::string text) {
+    QByteArray body = QByteArray::fromStdString(text);
+    ReplyParser::pad(body);
+    return body;
+  };
+  const int downloading = sameWorker ? 100 : 0;
+  const std::array<QByteArray, 2> bodies{padded(ListBodies::qbFull(downloading, 1000)),
+                                         padded(ListBodies::qbFull(downloading, 2000))};
+  const std::array<ReplyDocumentPtr, 2> docs{ReplyDocument::parse(bodies[0]),
+                                             ReplyDocument::parse(bodies[1])};
   simdjson::dom::parser bare;
-  const ReplyDocumentPtr doc = ReplyDocument::parse(body);
+  TorrentList::SentList kept;
+  std::size_t round = 0;
   std::vector<double> bareMs, interfaceMs;
   for (auto _ : st) {
     st.PauseTiming();
+    const QByteArray& body = bodies[round % 2];
     const double t0 = cpuMs();
     simdjson::dom::element root;
     if (bare.parse(body.constData(), std::size_t(body.size()), false).get(root))
       st.SkipWithError("bare parse failed");
     benchmark::DoNotOptimize(root);
     bareMs.push_back(cpuMs() - t0);
-    TorrentList::PreparedReply reply = TorrentList::prepareReply(doc, {nas.type, nas.uuid});
+    TorrentList::PreparedReply reply = TorrentList::prepareReply(
+        docs[round % 2], {nas.type, nas.uuid}, sameWorker ? &kept : nullptr);
+    ++round;
     st.ResumeTiming();
     const double t1 = cpuMs();
     if (!TorrentList::updateTorrentList(ctl, reply.data, nas, reply.list))
@@ -217,16 +235,16 @@ void BM_WholeQbList(benchmark::State& st) {
   st.counters["bare_parse_ms"] = median(bareMs);
   st.counters["interface_ms"] = median(interfaceMs);
   std::printf(
-      "qb, %.1f MB, %s: bare parse %.1f ms; the interface's share %.1f ms (thread CPU "
+      "qb, %.1f MB, %s, %s: bare parse %.1f ms; the interface's share %.1f ms (thread CPU "
       "time, medians of %zu rounds)\n",
-      double(body.size()) / 1e6, withGrid ? "with the grid" : "without the grid", median(bareMs),
-      median(interfaceMs), interfaceMs.size());
+      double(bodies[0].size()) / 1e6, withGrid ? "with the grid" : "without the grid",
+      sameWorker ? "the same worker, 100 tasks changed" : "a new worker, every record new",
+      median(bareMs), median(interfaceMs), interfaceMs.size());
 }
 
 BENCHMARK(BM_WholeQbList)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("grid")
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"grid", "same_worker"})
     ->Iterations(25)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Increment100)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond);

@@ -159,8 +159,9 @@ std::string textOf(Element e) {
   return e.get(s) ? std::string() : std::string(s);
 }
 
-/// A qBittorrent full sync reply (rid 0) of kTasks torrents.
-inline std::string qbFull() {
+/// A qBittorrent full sync reply (rid 0) of kTasks torrents; the first `downloading` of them
+/// download, task i at `speed` + i bytes a second.
+inline std::string qbFull(int downloading = 0, int speed = 1000) {
   simdjson::dom::parser parser;
   const std::string recorded = fixtureText("qbittorrent-4.5.2-maindata-rid0.json");
   const simdjson::dom::element root = parser.parse(recorded);
@@ -198,8 +199,9 @@ inline std::string qbFull() {
     const Template& t = templates[std::size_t(i) % templates.size()];
     simdjson::dom::parser one;
     const std::string text = instance(t, i, urls, false);
-    const std::string torrent = rewritten(one.parse(text).get_object(), [i](std::string_view key) {
+    const std::string torrent = rewritten(one.parse(text).get_object(), [&](std::string_view key) {
       if (key == "category") return jsonText("cat" + std::to_string(i % kCategories));
+      if (key == "dlspeed" && i < downloading) return std::to_string(speed + i);
       if (key == "tags")
         return jsonText("tag" + std::to_string(i % kTags) + ", tag" +
                         std::to_string((i + 1) % kTags));

@@ -35,9 +35,10 @@ void sendResult(PortId port, const DownloaderMsg& result, DownloaderAction actio
 
 // A list that replaces the server's list whole is converted here, off the interface thread;
 // the reply then goes on without the list's members.
-TorrentList::PreparedList prepareList(DownloaderMsg& result, NasType kind, const QString& uuid) {
+TorrentList::PreparedList prepareList(DownloaderMsg& result, NasType kind, const QString& uuid,
+                                      TorrentList::SentList* kept = nullptr) {
   if (result.err) return nullptr;
-  TorrentList::PreparedReply prepared = TorrentList::prepareReply(result.data, {kind, uuid});
+  TorrentList::PreparedReply prepared = TorrentList::prepareReply(result.data, {kind, uuid}, kept);
   result.data = std::move(prepared.data);
   return std::move(prepared.list);
 }
@@ -195,7 +196,10 @@ class Poll : public std::enable_shared_from_this<Poll> {
   void serverDataIn(DownloaderMsg result) {
     askWholeListAfter(result);
     // qBittorrent's sync reply is its task list too: converted before any other reply is parsed.
-    if (client_.kind() == NasType::qb) preparedList_ = prepareList(result, NasType::qb, uuid_);
+    // A full update shares the records of the one before that read the same, so that the
+    // interface only handles the tasks that changed.
+    if (client_.kind() == NasType::qb)
+      preparedList_ = prepareList(result, NasType::qb, uuid_, sent_.get());
     sendResult(port_, result, DownloaderAction::nasData);
     serverData_ = std::move(result);
     auto self = shared_from_this();

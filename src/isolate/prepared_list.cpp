@@ -1,6 +1,7 @@
 #include "isolate/prepared_list.h"
 
 #include "data_model/reply_read.h"
+#include "isolate/sent_list.h"
 
 namespace TorrentList {
 
@@ -50,13 +51,14 @@ Shape shapeOf(simdjson::dom::element reply, NasType type) {
 
 }  // namespace
 
-PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source) {
+PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source, SentList* kept) {
   const auto* doc = std::get_if<ReplyDocumentPtr>(&data);
   if (!doc || !*doc) return nullptr;
   std::optional<ListUpdate> update;
   switch (shapeOf((*doc)->root(), source.type)) {
     case Shape::whole:
       update = convertTorrentList((*doc)->root(), source, {}, TmpModel(), nullptr);
+      if (update && kept) kept->share(*update);
       break;
     case Shape::manyRecentlyActive:
       update = convertRecentlyActive((*doc)->root(), source, nullptr);
@@ -68,8 +70,8 @@ PreparedList prepareTorrentList(const ReplyData& data, const ListSource& source)
   return std::make_shared<const ListUpdate>(std::move(*update));
 }
 
-PreparedReply prepareReply(const ReplyData& data, const ListSource& source) {
-  PreparedReply reply{data, prepareTorrentList(data, source)};
+PreparedReply prepareReply(const ReplyData& data, const ListSource& source, SentList* kept) {
+  PreparedReply reply{data, prepareTorrentList(data, source, kept)};
   if (!reply.list) return reply;
   reply.data = withoutList(*std::get<ReplyDocumentPtr>(data), source.type);
   return reply;

@@ -16,44 +16,7 @@ QString idOf(const TaskModel& t) {
 
 bool SentList::take(ListUpdate& update, const ReplyDocument::Print& reply) {
   bool changed = !known_ || update.tasks.size() != tasks_.size() || update.tags != tags_;
-  if (known_ && !tasks_.isEmpty()) {
-    // Most polls keep the order: a task is first looked for at its own place. A record sent
-    // before (merged in, or read again unchanged) may stand elsewhere: only the order changed.
-    QSet<const TaskModel*> sentRecords;
-    QHash<QString, qsizetype> placeOf;
-    const auto sentBefore = [&](const TaskModel* t) {
-      if (sentRecords.isEmpty()) {
-        sentRecords.reserve(tasks_.size());
-        for (const TaskPtr& s : std::as_const(tasks_)) sentRecords.insert(s.get());
-      }
-      return sentRecords.contains(t);
-    };
-    const auto previousOf = [&](qsizetype i, const TaskModel& t) -> const TaskPtr* {
-      if (i < tasks_.size() && tasks_[i]->uuid == t.uuid) return &tasks_[i];
-      if (placeOf.isEmpty()) {
-        placeOf.reserve(tasks_.size());
-        for (qsizetype j = 0; j < tasks_.size(); ++j) placeOf.insert(idOf(*tasks_[j]), j);
-      }
-      const auto it = placeOf.constFind(idOf(t));
-      return it == placeOf.cend() ? nullptr : &tasks_[*it];
-    };
-    for (qsizetype i = 0; i < update.tasks.size(); ++i) {
-      TaskPtr& now = update.tasks[i];
-      if (i < tasks_.size() && now == tasks_[i]) continue;
-      if (sentBefore(now.get())) {
-        changed = true;
-        continue;
-      }
-      const TaskPtr* before = previousOf(i, *now);
-      if (before && **before == *now) {
-        memo_.replace(now.get(), *before);
-        now = *before;
-        changed |= i >= tasks_.size() || tasks_[i] != now;
-      } else {
-        changed = true;
-      }
-    }
-  }
+  changed |= shareUnchanged(update, &memo_);
   memo_.endRound();
   known_ = true;
   tasks_ = update.tasks;
@@ -62,10 +25,56 @@ bool SentList::take(ListUpdate& update, const ReplyDocument::Print& reply) {
   return changed;
 }
 
+void SentList::share(ListUpdate& update) {
+  shareUnchanged(update, nullptr);
+  tasks_ = update.tasks;
+}
+
+bool SentList::shareUnchanged(ListUpdate& update, RecordMemo* memo) const {
+  if (tasks_.isEmpty()) return false;
+  bool changed = false;
+  // Most polls keep the order: a task is first looked for at its own place. A record sent
+  // before (merged in, or read again unchanged) may stand elsewhere: only the order changed.
+  QSet<const TaskModel*> sentRecords;
+  QHash<QString, qsizetype> placeOf;
+  const auto sentBefore = [&](const TaskModel* t) {
+    if (sentRecords.isEmpty()) {
+      sentRecords.reserve(tasks_.size());
+      for (const TaskPtr& s : std::as_const(tasks_)) sentRecords.insert(s.get());
+    }
+    return sentRecords.contains(t);
+  };
+  const auto previousOf = [&](qsizetype i, const TaskModel& t) -> const TaskPtr* {
+    if (i < tasks_.size() && tasks_[i]->uuid == t.uuid) return &tasks_[i];
+    if (placeOf.isEmpty()) {
+      placeOf.reserve(tasks_.size());
+      for (qsizetype j = 0; j < tasks_.size(); ++j) placeOf.insert(idOf(*tasks_[j]), j);
+    }
+    const auto it = placeOf.constFind(idOf(t));
+    return it == placeOf.cend() ? nullptr : &tasks_[*it];
+  };
+  for (qsizetype i = 0; i < update.tasks.size(); ++i) {
+    TaskPtr& now = update.tasks[i];
+    if (i < tasks_.size() && now == tasks_[i]) continue;
+    if (sentBefore(now.get())) {
+      changed = true;
+      continue;
+    }
+    const TaskPtr* before = previousOf(i, *now);
+    if (before && **before == *now) {
+      if (memo) memo->replace(now.get(), *before);
+      now = *before;
+      changed |= i >= tasks_.size() || tasks_[i] != now;
+    } else {
+      changed = true;
+    }
+  }
+  return changed;
+}
+
 void SentList::forget() {
   memo_.clear();
   known_ = false;
-  tasks_.clear();
   tags_.reset();
   lastReply_.reset();
   body_.reset();

@@ -36,14 +36,24 @@ class SentList {
   /// object. Returns false when the list and the parts of the runtime record it carries are those
   /// sent before.
   bool take(ListUpdate& update, const ReplyDocument::Print& reply);
+  /// Replaces each task of `update`, a whole list that is not compared as a whole (a
+  /// qBittorrent full update), that reads as the record of the same id kept from the whole list
+  /// before by that record, and keeps `update`'s tasks for the next: the interface then handles
+  /// the tasks that changed alone.
+  void share(ListUpdate& update);
   /// The print of the reply body that the list sent is made from (a whole list, read again or
   /// taken), when it was printed: that very body makes the same list again.
   const std::optional<ReplyParser::BodyPrint>& body() const { return body_; }
   void madeFrom(std::optional<ReplyParser::BodyPrint> body) { body_ = body; }
-  /// The next list is sent whole, with objects of its own (after a full reload was asked for).
+  /// The next list is sent whole (after a full reload was asked for). The records kept are still
+  /// shared with it where they read the same.
   void forget();
 
  private:
+  /// Replaces the tasks of `update` that read as the record of the same id kept here by that
+  /// record (telling `memo`); returns whether any task is not the record at its place here.
+  bool shareUnchanged(ListUpdate& update, RecordMemo* memo) const;
+
   bool known_ = false;
   QList<TaskPtr> tasks_;
   std::optional<QStringList> tags_;

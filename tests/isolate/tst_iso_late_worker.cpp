@@ -328,7 +328,8 @@ class TestIsoLateWorker : public QObject {
   }
 
   // A list that reads as the one sent before goes as an unchanged mark; a changed one shares
-  // the records of the tasks that did not change with the list sent before.
+  // the records of the tasks that did not change with the list sent before, so that the
+  // interface handles only the tasks that changed.
   void pollsSendOnlyWhatChanged_data() {
     QTest::addColumn<NasType>("kind");
     QTest::addColumn<QByteArray>("first");
@@ -336,48 +337,74 @@ class TestIsoLateWorker : public QObject {
     QTest::addColumn<bool>("unchanged");
     QTest::addColumn<QList<int>>("shared");  // per task of the second list: its place in the
                                              // first, or -1 for a new record
+    QTest::addColumn<bool>("reloaded");      // a full reload was asked for between the two
     const QByteArray a = aria2Status("a", "100", "10", "0"), b = aria2Status("b", "100", "10", "0");
     const QByteArray t1 = trTorrent(1), t2 = trTorrent(2), t3 = trTorrent(3);
-    QTest::newRow("aria2 the same")
-        << NasType::aria2 << aria2List({a, b}) << aria2List({a, b}) << true << QList<int>{0, 1};
+    QTest::newRow("aria2 the same") << NasType::aria2 << aria2List({a, b}) << aria2List({a, b})
+                                    << true << QList<int>{0, 1} << false;
     QTest::newRow("aria2 one speed")
         << NasType::aria2 << aria2List({a, b}) << aria2List({a, aria2Status("b", "100", "10", "7")})
-        << false << QList<int>{0, -1};
-    QTest::newRow("aria2 another order")
-        << NasType::aria2 << aria2List({a, b}) << aria2List({b, a}) << false << QList<int>{1, 0};
+        << false << QList<int>{0, -1} << false;
+    QTest::newRow("aria2 another order") << NasType::aria2 << aria2List({a, b}) << aria2List({b, a})
+                                         << false << QList<int>{1, 0} << false;
     QTest::newRow("aria2 one gone")
-        << NasType::aria2 << aria2List({a, b}) << aria2List({b}) << false << QList<int>{1};
-    QTest::newRow("tr full, the same") << NasType::tr << trList({t1, t2, t3})
-                                       << trList({t1, t2, t3}) << true << QList<int>{0, 1, 2};
+        << NasType::aria2 << aria2List({a, b}) << aria2List({b}) << false << QList<int>{1} << false;
+    QTest::newRow("tr full, the same")
+        << NasType::tr << trList({t1, t2, t3}) << trList({t1, t2, t3}) << true
+        << QList<int>{0, 1, 2} << false;
     QTest::newRow("tr recently active, the same")
-        << NasType::tr << trList({t1, t2, t3}) << trList({t1}, "[]") << true << QList<int>{0, 1, 2};
+        << NasType::tr << trList({t1, t2, t3}) << trList({t1}, "[]") << true << QList<int>{0, 1, 2}
+        << false;
     QTest::newRow("tr recently active, nothing")
-        << NasType::tr << trList({t1, t2, t3}) << trList({}, "[]") << true << QList<int>{0, 1, 2};
+        << NasType::tr << trList({t1, t2, t3}) << trList({}, "[]") << true << QList<int>{0, 1, 2}
+        << false;
     // Transmission names torrents for a while after any activity: one that reads as before
     // keeps its place, a changed one comes first.
     QTest::newRow("tr recently active, the same, kept in place")
         << NasType::tr << trList({t1, t2, t3}) << trList({t3, t2}, "[]") << true
-        << QList<int>{0, 1, 2};
+        << QList<int>{0, 1, 2} << false;
     QTest::newRow("tr recently active, changed, to the front")
         << NasType::tr << trList({t1, t2, t3})
-        << trList({trTorrent(3, R"(,"rateDownload":9)")}, "[]") << false << QList<int>{-1, 0, 1};
+        << trList({trTorrent(3, R"(,"rateDownload":9)")}, "[]") << false << QList<int>{-1, 0, 1}
+        << false;
     QTest::newRow("tr recently active, removed")
-        << NasType::tr << trList({t1, t2, t3}) << trList({}, "[2]") << false << QList<int>{0, 2};
+        << NasType::tr << trList({t1, t2, t3}) << trList({}, "[2]") << false << QList<int>{0, 2}
+        << false;
     QTest::newRow("tr recently active, changed")
         << NasType::tr << trList({t1, t2, t3})
         << trList({trTorrent(1, R"(,"x":1)"), trTorrent(2, R"(,"rateDownload":9)")}, "[]") << false
-        << QList<int>{-1, 0, 2};
+        << QList<int>{-1, 0, 2} << false;
     QTest::newRow("qb increment naming nothing")
         << NasType::qb << QByteArray(kQbBase) + R"("h1":)" + qbTorrent("one") + "}}"
         << QByteArray(R"({"rid":13,"server_state":{"dl_info_speed":0},"torrents":{}})") << true
-        << QList<int>{};
+        << QList<int>{} << false;
+    // A qBittorrent full update is sent whole, with the records of the one before for the tasks
+    // that read the same; so is every whole list after a full reload.
+    const auto qbFull = [](const QByteArray& second) {
+      return QByteArray(kQbBase) + R"("h1":)" + qbTorrent("one") + R"(,"h2":)" + second + "}}";
+    };
+    const QByteArray two = qbTorrent("two"), twoFaster = qbTorrent("two", R"(,"dlspeed":9)");
+    QTest::newRow("qb full, the same")
+        << NasType::qb << qbFull(two) << qbFull(two) << false << QList<int>{0, 1} << false;
+    QTest::newRow("qb full, one speed")
+        << NasType::qb << qbFull(two) << qbFull(twoFaster) << false << QList<int>{0, -1} << false;
+    QTest::newRow("qb full, one speed, after a full reload")
+        << NasType::qb << qbFull(two) << qbFull(twoFaster) << false << QList<int>{0, -1} << true;
+    QTest::newRow("aria2 one speed, after a full reload")
+        << NasType::aria2 << aria2List({a, b}) << aria2List({a, aria2Status("b", "100", "10", "7")})
+        << false << QList<int>{0, -1} << true;
+    QTest::newRow("tr full, the same, after a full reload")
+        << NasType::tr << trList({t1, t2, t3}) << trList({t1, t2, t3}) << false
+        << QList<int>{0, 1, 2} << true;
   }
+
   void pollsSendOnlyWhatChanged() {
     QFETCH(NasType, kind);
     QFETCH(QByteArray, first);
     QFETCH(QByteArray, second);
     QFETCH(bool, unchanged);
     QFETCH(QList<int>, shared);
+    QFETCH(bool, reloaded);
     auto script = std::make_shared<FakeScript>();
     FakeDownloader client(kind, script);
     client.nextQbRid = 12;
@@ -386,10 +413,10 @@ class TestIsoLateWorker : public QObject {
     QVERIFY(before && before->preparedList);
     QVERIFY(!before->preparedList->unchanged);
     const QList<TaskPtr> firstTasks = before->preparedList->tasks;
+    if (reloaded) sent->forget();
     const auto after = listOfPoll(*script, client, sent, second);
     QVERIFY(after && after->preparedList);
     QCOMPARE(after->preparedList->unchanged, unchanged);
-    if (kind == NasType::qb) return;
     QList<int> places;
     for (const TaskPtr& t : after->preparedList->tasks) places << int(firstTasks.indexOf(t));
     QCOMPARE(places, shared);
