@@ -256,24 +256,25 @@ class TestWorkersDaemons : public QObject {
     for (const Placed& o : placed) {
       if (o.server != p.server) others.append(o);
     }
-    QHash<QString, TaskPtr> last;
+    // Each list delivered is a list object of its own, though its records are those delivered
+    // before where nothing changed; the last one is held, so that a new one cannot take its place.
+    QHash<QString, QList<TaskPtr>> last;
     QHash<QString, int> delivered;
-    for (const Placed& o : others) last.insert(o.server, task(o));
+    for (const Placed& o : others) last.insert(o.server, ctl->tasksByNas.value(o.server));
     QElapsedTimer window;
     window.start();
     qint64 nextReload = 0;
     const bool othersDelivered = QTest::qWaitFor(
         [&] {
-          // A full reload of each of the others twice a second; a full list is made of newly
-          // converted tasks.
+          // A full reload of each of the others twice a second.
           if (window.elapsed() >= nextReload) {
             for (const Placed& o : others) TaskListClear::reloadTaskList(*ctl, o.server, true);
             nextReload += 500;
           }
           bool all = true;
           for (const Placed& o : others) {
-            const TaskPtr now = task(o);
-            if (now && now != last[o.server]) {
+            const QList<TaskPtr> now = ctl->tasksByNas.value(o.server);
+            if (!now.isEmpty() && now.constData() != last[o.server].constData()) {
               last[o.server] = now;
               ++delivered[o.server];
             }
