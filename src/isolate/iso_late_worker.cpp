@@ -137,6 +137,30 @@ bool emptyIncrement(const DownloaderMsg& result) {
   return empty;
 }
 
+// The hashes of the torrents that a qBittorrent increment changes or removes.
+QSet<QString> tasksNamed(const DownloaderMsg& result) {
+  using replyread::FieldTable;
+  using replyread::Members;
+  static const FieldTable table{"torrents", "torrents_removed"};
+  QSet<QString> named;
+  const ReplyDocument* doc = result.document();
+  simdjson::dom::object root;
+  if (result.err || !doc || doc->root().get(root)) return named;
+  Members(root, table).each([&](int id, simdjson::dom::element value) {
+    simdjson::dom::object torrents;
+    simdjson::dom::array removed;
+    if (id == 0 && !value.get(torrents)) {
+      for (const auto field : torrents) named.insert(replyread::qtext(field.key));
+    } else if (id == 1 && !value.get(removed)) {
+      for (const simdjson::dom::element hash : removed) {
+        std::string_view text;
+        if (!hash.get(text)) named.insert(replyread::qtext(text));
+      }
+    }
+  });
+  return named;
+}
+
 // aria2 gives its counts as decimal texts; a member that is absent or not an integer leaves its
 // count as it was.
 void takeAria2Counts(Downloader& client, const DownloaderMsg& stat) {
@@ -198,8 +222,10 @@ class Poll : public std::enable_shared_from_this<Poll> {
     // qBittorrent's sync reply is its task list too: converted before any other reply is parsed.
     // A full update shares the records of the one before that read the same, so that the
     // interface only handles the tasks that changed.
-    if (client_.kind() == NasType::qb)
+    if (client_.kind() == NasType::qb) {
       preparedList_ = prepareList(result, NasType::qb, uuid_, sent_.get());
+      if (!preparedList_ && sent_) sent_->release(tasksNamed(result));
+    }
     sendResult(port_, result, DownloaderAction::nasData);
     serverData_ = std::move(result);
     auto self = shared_from_this();

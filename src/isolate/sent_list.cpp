@@ -28,6 +28,22 @@ bool SentList::take(ListUpdate& update, const ReplyDocument::Print& reply) {
 void SentList::share(ListUpdate& update) {
   shareUnchanged(update, nullptr);
   tasks_ = update.tasks;
+  sharedPlaces_.clear();
+}
+
+void SentList::release(const QSet<QString>& named) {
+  Q_ASSERT(!known_);
+  if (tasks_.isEmpty() || named.isEmpty()) return;
+  if (sharedPlaces_.isEmpty()) {
+    sharedPlaces_.reserve(tasks_.size());
+    for (qsizetype i = 0; i < tasks_.size(); ++i) {
+      if (tasks_[i]) sharedPlaces_.insert(idOf(*tasks_[i]), i);
+    }
+  }
+  for (const QString& id : named) {
+    const auto it = sharedPlaces_.constFind(id);
+    if (it != sharedPlaces_.cend()) tasks_[*it].reset();
+  }
 }
 
 bool SentList::shareUnchanged(ListUpdate& update, RecordMemo* memo) const {
@@ -45,10 +61,12 @@ bool SentList::shareUnchanged(ListUpdate& update, RecordMemo* memo) const {
     return sentRecords.contains(t);
   };
   const auto previousOf = [&](qsizetype i, const TaskModel& t) -> const TaskPtr* {
-    if (i < tasks_.size() && tasks_[i]->uuid == t.uuid) return &tasks_[i];
+    if (i < tasks_.size() && tasks_[i] && tasks_[i]->uuid == t.uuid) return &tasks_[i];
     if (placeOf.isEmpty()) {
       placeOf.reserve(tasks_.size());
-      for (qsizetype j = 0; j < tasks_.size(); ++j) placeOf.insert(idOf(*tasks_[j]), j);
+      for (qsizetype j = 0; j < tasks_.size(); ++j) {
+        if (tasks_[j]) placeOf.insert(idOf(*tasks_[j]), j);
+      }
     }
     const auto it = placeOf.constFind(idOf(t));
     return it == placeOf.cend() ? nullptr : &tasks_[*it];

@@ -7,6 +7,7 @@
 #include "isolate/reply_document.h"
 
 #include <QHash>
+#include <QSet>
 #include <type_traits>
 
 namespace TorrentList {
@@ -41,6 +42,10 @@ class SentList {
   /// before by that record, and keeps `update`'s tasks for the next: the interface then handles
   /// the tasks that changed alone.
   void share(ListUpdate& update);
+  /// Lets go of the records kept by share() of the tasks with the ids `named` (a qBittorrent
+  /// increment changed or removed them): the interface holds newer records of them, and the
+  /// next full update reads them afresh.
+  void release(const QSet<QString>& named);
   /// The print of the reply body that the list sent is made from (a whole list, read again or
   /// taken), when it was printed: that very body makes the same list again.
   const std::optional<ReplyParser::BodyPrint>& body() const { return body_; }
@@ -56,6 +61,8 @@ class SentList {
 
   bool known_ = false;
   QList<TaskPtr> tasks_;
+  /// The place of each task kept by share() by its id, made when first needed.
+  QHash<QString, qsizetype> sharedPlaces_;
   std::optional<QStringList> tags_;
   std::optional<ReplyDocument::Print> lastReply_;
   std::optional<ReplyParser::BodyPrint> body_;

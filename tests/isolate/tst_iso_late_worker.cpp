@@ -422,6 +422,27 @@ class TestIsoLateWorker : public QObject {
     QCOMPARE(places, shared);
   }
 
+  // The worker lets go of the records of the tasks that a qBittorrent increment names: the
+  // interface holds newer ones, and the next full update reads them afresh.
+  void aQbIncrementLetsGoOfTheRecordsItNames() {
+    auto script = std::make_shared<FakeScript>();
+    FakeDownloader client(NasType::qb, script);
+    client.nextQbRid = 12;
+    const auto sent = std::make_shared<TorrentList::SentList>();
+    const QByteArray full =
+        QByteArray(kQbBase) + R"("h1":)" + qbTorrent("one") + R"(,"h2":)" + qbTorrent("two") + "}}";
+    const auto first = listOfPoll(*script, client, sent, full);
+    QVERIFY(first && first->preparedList);
+    const QList<TaskPtr> firstTasks = first->preparedList->tasks;
+    QVERIFY(listOfPoll(*script, client, sent,
+                       R"({"rid":13,"torrents":{"h2":{"dlspeed":9}},"torrents_removed":["h3"]})"));
+    const auto again = listOfPoll(*script, client, sent, full);
+    QVERIFY(again && again->preparedList);
+    QList<int> places;
+    for (const TaskPtr& t : again->preparedList->tasks) places << int(firstTasks.indexOf(t));
+    QCOMPARE(places, (QList<int>{0, -1}));
+  }
+
   // A reply that repeats the last one is not read again; after a full reload it is sent whole.
   void aRepeatedReplyIsSentWholeAfterAFullReload_data() {
     QTest::addColumn<NasType>("kind");
