@@ -9,7 +9,10 @@
 //     and the selection cleared, edit mode off; every tenth round also a status filter chosen
 //     in the filter sheet and reset.
 // The daemons are restarted by the script meanwhile. Prints each phase's resident memory
-// (median, lowest and highest of one reading a second) and a line a minute.
+// (median, lowest and highest of one reading a second), at its end what of it the allocator
+// holds (in use, kept free, mapped on its own) and the resident memory by kind of mapping (the
+// heaps, other anonymous memory, the graphics driver's libraries, other files), and a line a
+// minute.
 //
 // Usage: live_use STATE_DIR ROUNDS IDLE_SECONDS AFTER_SECONDS   (under an X server)
 #include "data/taskctl.h"
@@ -22,8 +25,10 @@
 #include "window_items.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <malloc.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +39,47 @@ Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 namespace {
 
 using namespace LiveFixtures;
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+/// The resident memory by kind of mapping, in MiB, from /proc/self/smaps.
+struct Resident {
+  double heap = 0;         // the first thread's arena
+  double arenas = 0;       // the other threads' arenas
+  double anonymous = 0;    // the rest: blocks mapped on their own, the graphics driver's buffers
+                           // and code, the QML engine's memory, the stacks
+  double driverFiles = 0;  // the graphics driver's libraries (Mesa, LLVM)
+  double otherFiles = 0;
+};
+
+Resident residentByKind() {
+  Resident r;
+  QFile f(QStringLiteral("/proc/self/smaps"));
+  if (!f.open(QIODevice::ReadOnly)) return r;
+  double* kind = nullptr;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+      const QByteArray name = fields.size() > 5 ? fields[5] : QByteArray();
+      // glibc makes the arenas of other threads at multiples of their largest size, 64 MiB.
+      const bool arena =
+          name.isEmpty() && fields[0].split('-')[0].toULongLong(nullptr, 16) % (64ull << 20) == 0;
+      if (name == "[heap]")
+        kind = &r.heap;
+      else if (arena)
+        kind = &r.arenas;
+      else if (name.isEmpty() || name.startsWith('[') || name.startsWith("/memfd:"))
+        kind = &r.anonymous;
+      else if (name.contains("libLLVM") || name.contains("/dri/") || name.contains("libgallium"))
+        kind = &r.driverFiles;
+      else
+        kind = &r.otherFiles;
+    } else if (kind && line.startsWith("Rss:")) {
+      *kind += fields.value(1).toDouble() / 1024;
+    }
+  }
+  return r;
+}
 
 /// Readings of the resident memory, one a second, from the start of a phase.
 class Readings {
@@ -52,6 +98,16 @@ class Readings {
     std::sort(v.begin(), v.end());
     std::printf("== %s: resident %.1f MiB (median of %zu readings, %.1f-%.1f)\n", phase,
                 v[v.size() / 2], v.size(), v.front(), v.back());
+    // What of it is the allocator's: the blocks in use, the free memory its arenas keep, the
+    // blocks mapped on their own.
+    const struct mallinfo2 m = mallinfo2();
+    std::printf("== %s: heap in use %.1f MiB, kept free %.1f MiB, mapped %.1f MiB\n", phase,
+                double(m.uordblks) / kMiB, double(m.fordblks) / kMiB, double(m.hblkhd) / kMiB);
+    const Resident r = residentByKind();
+    std::printf(
+        "== %s: resident main heap %.1f, other arenas %.1f, other anonymous %.1f, "
+        "graphics driver files %.1f, other files %.1f MiB\n",
+        phase, r.heap, r.arenas, r.anonymous, r.driverFiles, r.otherFiles);
     std::fflush(stdout);
   }
   double highest() const { return highest_; }
@@ -228,6 +284,7 @@ int main(int argc, char* argv[]) {
               session.done.pages, session.done.tabs, session.done.searches, session.done.filters);
   std::printf("== use: highest %.1f MiB\n", readings.highest());
   std::printf("use done after %.1f min\n", double(clock.elapsed()) / 60000);
+  std::fflush(stdout);
   readings.startPhase();
   QTest::qWait(afterSeconds * 1000);
   readings.report("after");

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Where the resident memory of running programs goes, side by side, from /proc/PID/smaps: the
-resident size of each mapped file (libraries, fonts) and of the heap and anonymous memory, the
+resident size of each mapped file (libraries, fonts) and of the heap, the other threads' malloc
+arenas and the other anonymous memory (the graphics driver's, blocks mapped on their own), the
 largest first, with the total of each program. A file the programs share (a library) is counted
 in full for each, as the resident size of /proc/PID/status counts it.
 
@@ -20,6 +21,9 @@ def resident_by_mapping(pid):
             if MAPPING.match(line):
                 fields = line.split()
                 name = fields[5] if len(fields) > 5 else "[anon]"
+                # glibc makes the arenas of other threads than the first at multiples of 64 MiB.
+                if name == "[anon]" and int(fields[0].split("-")[0], 16) % (64 << 20) == 0:
+                    name = "[arena]"
                 # Thread stacks, the QML engine's and the allocator's regions: anonymous alike.
                 if name.startswith("/memfd:") or name.startswith("[stack"):
                     name = "[anon]"
