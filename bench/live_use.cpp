@@ -229,6 +229,7 @@ const QStringList kSearches{QStringLiteral("live.task.01"), QStringLiteral("S03.
 
 int main(int argc, char* argv[]) {
   tuneAllocator();  // as the program does
+  limitTextureAtlas();
   QApplication app(argc, argv);
   if (argc != 5) {
     std::fprintf(stderr, "usage: live_use STATE_DIR ROUNDS IDLE_SECONDS AFTER_SECONDS\n");

@@ -16,6 +16,7 @@ Q_IMPORT_QML_PLUGIN(MorvikPlugin)
 
 int main(int argc, char* argv[]) {
   tuneAllocator();
+  limitTextureAtlas();
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("morvik"));
   QApplication::setApplicationName(QStringLiteral("morvik"));

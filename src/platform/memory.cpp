@@ -59,6 +59,12 @@ void tuneAllocator() {
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
+void limitTextureAtlas() {
+  for (const char* name : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+    if (!qEnvironmentVariableIsSet(name)) qputenv(name, "512");
+  }
+}
+
 void trimSoon() {
   QThreadPool::globalInstance()->start(trimNowAndThen);
 }
