@@ -12,6 +12,16 @@ QString idOf(const TaskModel& t) {
                                                 : std::get<QString>(t.uuid);
 }
 
+/// The place of each record of `tasks` by its task's id; a let-go record has none.
+QHash<QString, qsizetype> placesOf(const QList<TaskPtr>& tasks) {
+  QHash<QString, qsizetype> places;
+  places.reserve(tasks.size());
+  for (qsizetype i = 0; i < tasks.size(); ++i) {
+    if (tasks[i]) places.insert(idOf(*tasks[i]), i);
+  }
+  return places;
+}
+
 }  // namespace
 
 bool SentList::take(ListUpdate& update, const ReplyDocument::Print& reply) {
@@ -34,12 +44,7 @@ void SentList::share(ListUpdate& update) {
 void SentList::release(const QSet<QString>& named) {
   Q_ASSERT(!known_);
   if (tasks_.isEmpty() || named.isEmpty()) return;
-  if (sharedPlaces_.isEmpty()) {
-    sharedPlaces_.reserve(tasks_.size());
-    for (qsizetype i = 0; i < tasks_.size(); ++i) {
-      if (tasks_[i]) sharedPlaces_.insert(idOf(*tasks_[i]), i);
-    }
-  }
+  if (sharedPlaces_.isEmpty()) sharedPlaces_ = placesOf(tasks_);
   for (const QString& id : named) {
     const auto it = sharedPlaces_.constFind(id);
     if (it != sharedPlaces_.cend()) tasks_[*it].reset();
@@ -62,12 +67,7 @@ bool SentList::shareUnchanged(ListUpdate& update, RecordMemo* memo) const {
   };
   const auto previousOf = [&](qsizetype i, const TaskModel& t) -> const TaskPtr* {
     if (i < tasks_.size() && tasks_[i] && tasks_[i]->uuid == t.uuid) return &tasks_[i];
-    if (placeOf.isEmpty()) {
-      placeOf.reserve(tasks_.size());
-      for (qsizetype j = 0; j < tasks_.size(); ++j) {
-        if (tasks_[j]) placeOf.insert(idOf(*tasks_[j]), j);
-      }
-    }
+    if (placeOf.isEmpty()) placeOf = placesOf(tasks_);
     const auto it = placeOf.constFind(idOf(t));
     return it == placeOf.cend() ? nullptr : &tasks_[*it];
   };
