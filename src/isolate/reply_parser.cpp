@@ -167,7 +167,8 @@ void trim() {
   s.trims = true;
   const std::size_t largestBody = std::exchange(s.largestBodySinceTrim, 0);
   const std::size_t largestParsed = std::exchange(s.largestParsedSinceTrim, 0);
-  const bool bodyLarge = std::size_t(s.body.capacity()) / 4 > std::max(largestBody, keptCapacity);
+  // A body buffer is kept only from a MiB on, so it never counts as small enough to keep.
+  const bool bodyLarge = std::size_t(s.body.capacity()) / 4 > largestBody;
   if (bodyLarge) s.body = QByteArray();
   const bool parserNeeded = s.parser.capacity() / 4 <= largestParsed;
   s.roundsSinceLargeParse = parserNeeded ? 0 : s.roundsSinceLargeParse + 1;

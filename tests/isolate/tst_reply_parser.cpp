@@ -138,10 +138,17 @@ class TestReplyParser : public QObject {
     QCOMPARE(reader.take(), QByteArray("[1]"));
   }
 
-  // Once the bodies have become much smaller, the kept buffer goes with the next trim.
+  // Once the bodies have become much smaller, the kept buffer goes with the next trim, however
+  // large it is.
+  void aTrimLetsTheBufferGoAfterSmallBodies_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("a few MiB") << 600000;
+    QTest::newRow("just over a MiB") << 200000;
+  }
   void aTrimLetsTheBufferGoAfterSmallBodies() {
-    onWorkerThread([] {
-      const std::size_t large = std::size_t(readFrom(numbers(600000, 1)).size());
+    QFETCH(int, count);
+    onWorkerThread([count] {
+      const std::size_t large = std::size_t(readFrom(numbers(count, 1)).size());
       QVERIFY(ReplyParser::footprint().reserved >= large);
       ReplyParser::trim();
       QVERIFY(ReplyParser::footprint().reserved >= large);
