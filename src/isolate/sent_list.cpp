@@ -29,7 +29,7 @@ bool SentList::take(ListUpdate& update, const ReplyDocument::Print& reply) {
   changed |= shareUnchanged(update, &memo_);
   memo_.endRound();
   known_ = true;
-  tasks_ = update.tasks;
+  keep(update.tasks);
   tags_ = update.tags;
   lastReply_ = reply;
   return changed;
@@ -37,7 +37,11 @@ bool SentList::take(ListUpdate& update, const ReplyDocument::Print& reply) {
 
 void SentList::share(ListUpdate& update) {
   shareUnchanged(update, nullptr);
-  tasks_ = update.tasks;
+  keep(update.tasks);
+}
+
+void SentList::keep(const QList<TaskPtr>& tasks) {
+  tasks_ = tasks;
   sharedPlaces_.clear();
 }
 

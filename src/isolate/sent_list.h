@@ -58,10 +58,12 @@ class SentList {
   /// Replaces the tasks of `update` that read as the record of the same id kept here by that
   /// record (telling `memo`); returns whether any task is not the record at its place here.
   bool shareUnchanged(ListUpdate& update, RecordMemo* memo) const;
+  /// Keeps `tasks` as the records of the list sent, with no places of them made yet.
+  void keep(const QList<TaskPtr>& tasks);
 
   bool known_ = false;
   QList<TaskPtr> tasks_;
-  /// The place of each task kept by share() by its id, made when first needed.
+  /// The place of each task kept by its id, made when release() first needs it.
   QHash<QString, qsizetype> sharedPlaces_;
   std::optional<QStringList> tags_;
   std::optional<ReplyDocument::Print> lastReply_;
