@@ -1,6 +1,8 @@
-// The task list page's scenes: both app-bar modes with the batch menu, the placeholders, the
-// server drawer with servers in every state, and each tab of the filter sheet.
+// The task list page's scenes: both app-bar modes with the batch menu and the page right after a
+// batch action, the placeholders, the server drawer with servers in every state, and each tab
+// of the filter sheet.
 #include "data/taskctl.h"
+#include "data/taskctl_get_ids_by_hashes.h"
 #include "data/taskctl_secrets.h"
 #include "index/sheet_host.h"
 #include "scene.h"
@@ -119,6 +121,14 @@ void showEditMode(ScreenContext& c, bool menu) {
   if (menu) QMetaObject::invokeMethod(c.find("batchMenu"), "open");
 }
 
+// Pause chosen from the batch menu: edit mode has ended, and nothing of it stays on the page.
+void pauseFromTheBatchMenu(ScreenContext& c) {
+  showEditMode(c, true);
+  waitForPopupsOpened(c.window);
+  QMetaObject::invokeMethod(c.find(QStringLiteral("batchItem_%1").arg(int(BatchAction::pause))),
+                            "triggered");
+}
+
 void openDrawer(ScreenContext& c) {
   c.showPage("tasks");
   QMetaObject::invokeMethod(c.find("taskListDrawer"), "open");
@@ -156,6 +166,7 @@ const SceneRegistrar listScenes{
        c.closePopup("batchMenu");
        clearServers(c);
      }},
+    {QStringLiteral("list-after-batch-pause"), pauseFromTheBatchMenu, clearServers},
     {QStringLiteral("list-no-server"), [](ScreenContext& c) { c.showPage("tasks"); }, {}},
     {QStringLiteral("list-all-disabled"),
      [](ScreenContext& c) {

@@ -34,10 +34,9 @@ inline void rightClickItem(QQuickWindow* window, QQuickItem* target) {
   QTest::mouseClick(window, Qt::RightButton, {}, center.toPoint());
 }
 
-/// Turns the mouse wheel over the middle of `over` by `notches` (positive: towards the top), one
+/// Turns the mouse wheel at `at` in the window by `notches` (positive: towards the top), one
 /// notch every `gapMs`.
-inline void turnWheel(QQuickWindow* window, QQuickItem* over, int notches, int gapMs = 30) {
-  const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
+inline void turnWheelAt(QQuickWindow* window, QPointF at, int notches, int gapMs = 30) {
   for (int i = 0; i < qAbs(notches); ++i) {
     QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -48,4 +47,10 @@ inline void turnWheel(QQuickWindow* window, QQuickItem* over, int notches, int g
     QCoreApplication::sendEvent(window, &event);
     QTest::qWait(gapMs);
   }
+}
+
+/// Turns the mouse wheel over the middle of `over`.
+inline void turnWheel(QQuickWindow* window, QQuickItem* over, int notches, int gapMs = 30) {
+  turnWheelAt(window, over->mapToScene(QPointF(over->width() / 2, over->height() / 2)), notches,
+              gapMs);
 }

@@ -72,19 +72,36 @@ class TestTaskListPage : public QObject {
   void leaveEditMode() {
     if (ctl().editMode) ctl().setEditMode();
   }
+  /// The card of task `t`, when the grid has made it.
+  QQuickItem* cardOf(const TaskPtr& t) {
+    auto* view = qobject_cast<TaskGridView*>(findItem(window_->contentItem(), "taskGridView"));
+    if (!view) return nullptr;
+    view->forceLayout();
+    QQuickItem* cell = view->itemOf(TaskGridModel::keyOf(*t));
+    return cell ? findItem(cell, "taskSwipe") : nullptr;
+  }
   /// Taps the card of task `hash` of server `nas` in the grid.
   bool tapCard(const QString& nas, const QString& hash) {
-    auto* view = qobject_cast<TaskGridView*>(findItem(window_->contentItem(), "taskGridView"));
-    if (!view) return false;
     for (const TaskPtr& t : ctl().shownTasks) {
       if (t->nasUUID != nas || t->hash != hash) continue;
-      view->forceLayout();
-      QQuickItem* card = findItem(view->itemOf(TaskGridModel::keyOf(*t)), "taskSwipe");
+      QQuickItem* card = cardOf(t);
       if (!card) return false;
       clickItem(window_, card);
       return true;
     }
     return false;
+  }
+  /// The popups shown over the page (menus, sheets, the drawer, tool tips), by name; the snack
+  /// bar is no part of the page.
+  QStringList openPopups() {
+    QStringList names;
+    for (QObject* o : window_->findChildren<QObject*>()) {
+      if (!o->inherits("QQuickPopup") || !o->property("visible").toBool()) continue;
+      if (o->objectName() == QStringLiteral("snackPopup")) continue;
+      names.append(o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                             : o->objectName());
+    }
+    return names;
   }
   QPointF centerOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -103,7 +120,10 @@ class TestTaskListPage : public QObject {
     probes_.uninstall(ctl());
     probes_.install(ctl());
   }
-  void cleanup() { probes_.uninstall(ctl()); }
+  void cleanup() {
+    closePopup("batchMenu");
+    probes_.uninstall(ctl());
+  }
   void cleanupTestCase() {
     probes_.uninstall(ctl());
     engine_.reset();
@@ -292,6 +312,90 @@ class TestTaskListPage : public QObject {
     }
     QVERIFY(!ctl().editMode);
     QTRY_VERIFY(shown("drawerButton"));
+  }
+
+  // However edit mode ends, by any batch action (its sheet answered) or by Escape or the back
+  // button, nothing of it stays over the grid: no popup is left open, and the wheel and a click
+  // where the batch menu was reach the grid and the card below.
+  void leavingEditModeLeavesNothingOverTheGrid_data() {
+    QTest::addColumn<int>("action");          // a BatchAction; -1: Escape, -2: the back button
+    QTest::addColumn<QString>("sheet");       // the sheet the action asks with
+    QTest::addColumn<QStringList>("answer");  // its items clicked, "name=text" typed
+    const QList<std::tuple<BatchAction, QString, QStringList>> actions{
+        {BatchAction::start, {}, {}},
+        {BatchAction::pause, {}, {}},
+        {BatchAction::remove, "confirmRemoveCard", {"confirmButton"}},
+        {BatchAction::reannounce, {}, {}},
+        {BatchAction::reverify, {}, {}},
+        {BatchAction::speedLimit, "speedLimitCard", {"downloadInput=100", "speedLimitConfirm"}},
+        {BatchAction::setCategory, "changeCategoryCard", {"categoryRow_A"}},
+        {BatchAction::changeLocation,
+         "changeLocationCard",
+         {"newLocationField=/new", "changeLocationButton"}},
+    };
+    for (const auto& [action, sheet, answer] : actions)
+      QTest::newRow(batchActionNames.name(action)) << int(action) << sheet << answer;
+    QTest::newRow("Escape") << -1 << QString() << QStringList{};
+    QTest::newRow("back button") << -2 << QString() << QStringList{};
+  }
+  void leavingEditModeLeavesNothingOverTheGrid() {
+    QFETCH(int, action);
+    QFETCH(QStringList, answer);
+    // Enough cards on one server to fill the window, and a category for it.
+    QList<TaskPtr>& tr = ctl().tasksByNas["tr"];
+    for (int i = 0; i < 60; ++i)
+      tr.append(probeTask("tr", QStringLiteral("f%1").arg(i), qint64(i + 10)));
+    ctl().nasList[0].tmp->categories = {Category{"A", "/a"}};
+    ctl().buildTaskList();
+    findItem(window_->contentItem(), "taskGridFlickable")->setProperty("contentY", 0);
+    ctl().setEditMode();
+    ctl().editModeSelect({{"t1", "tr"}, {"t2", "tr"}});
+    QVERIFY(click("batchButton"));
+    QTRY_VERIFY(opened("batchMenu"));
+    auto* menu = popup("batchMenu")->property("contentItem").value<QQuickItem*>();
+    const QRectF menuArea = menu->mapRectToScene(menu->boundingRect());
+
+    if (action >= 0) {
+      QVERIFY(click(QStringLiteral("batchItem_%1").arg(action)));
+    } else {
+      QTest::keyClick(window_, Qt::Key_Escape);
+      QTRY_COMPARE(openPopups(), QStringList{});
+      if (action == -1) {
+        QTest::keyClick(window_, Qt::Key_Escape);
+      } else {
+        QVERIFY(click("searchButton"));
+      }
+    }
+    QFETCH(QString, sheet);
+    if (!sheet.isEmpty()) QTRY_VERIFY2(opened(sheet), qPrintable(sheet));
+    for (const QString& step : answer) {
+      const QString name = step.section(u'=', 0, 0);
+      QVERIFY(click(name));
+      for (const QChar c : step.section(u'=', 1)) QTest::keyClick(window_, c.toLatin1());
+    }
+    QTRY_VERIFY(!ctl().editMode);
+    QTRY_COMPARE(openPopups(), QStringList{});
+
+    QQuickItem* flickable = shown("taskGridFlickable");
+    QVERIFY(flickable);
+    turnWheelAt(window_, menuArea.center(), -2);
+    QTRY_VERIFY(flickable->property("contentY").toDouble() > 0);
+
+    // A card in the menu's place opens its details.
+    QSignalSpy asked(SheetHost::instance(), &SheetHost::openRequested);
+    QRectF spot;
+    for (const TaskPtr& t : std::as_const(ctl().shownTasks)) {
+      QQuickItem* card = cardOf(t);
+      if (!card || !card->isVisible()) continue;
+      spot = card->mapRectToScene(card->boundingRect()).intersected(menuArea);
+      if (spot.width() > 8 && spot.height() > 8) break;
+    }
+    QVERIFY(spot.width() > 8 && spot.height() > 8);
+    QTest::mouseClick(window_, Qt::LeftButton, {}, spot.center().toPoint());
+    QTRY_COMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().at(1).toString(), QStringLiteral("TaskDetailView"));
+    QTRY_VERIFY(opened("taskDetailView"));
+    QVERIFY(closePopup("taskDetailView"));
   }
 
   void theSelectAllButtonShowsTheSelection() {

@@ -20,15 +20,20 @@ Page {
     // The search field starts empty each time edit mode is entered; the drawer exists only
     // outside edit mode. A hidden field keeps the focus it had, and its cursor would go on
     // blinking unseen, each blink a frame: the field gives the focus up when edit mode ends.
+    // The batch menu lies in the window's overlay, not in its button: hiding the button leaves
+    // it open, and an item that ends edit mode remakes the menu's items before the menu can
+    // close on its own. However edit mode ends, the menu closes with it.
     readonly property bool editing: listModel.editMode
     onEditingChanged: {
         if (editing) {
             search.clear()
             search.forceActiveFocus()
             drawer.close()
-        } else if (search.activeFocus) {
-            search.focus = false
+            return
         }
+        batchMenu.close()
+        if (search.activeFocus)
+            search.focus = false
     }
 
     // The keyboard's forms of the page's gestures: they act only while the page is shown and
