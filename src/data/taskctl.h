@@ -175,6 +175,8 @@ class TaskCtlProvider : public QObject {
   quint64 shownRevision = 0;
   /// Whether the shown list has been built (the title is the state's first one until then).
   bool listBuilt = false;
+  /// The filter the shown list was last built with.
+  Filter shownFilter;
   /// Where each task stands in the lists above, made when a first record is replaced in place
   /// after a rebuild; dropped by the next rebuild.
   std::shared_ptr<TaskPlaces> taskPlaces;

@@ -11,4 +11,8 @@ void setFilterByAttribute(TaskCtlProvider& ctl, const Filter& filter) {
   SaveConf::configSave(ctl);
 }
 
+void showStoredFilter(TaskCtlProvider& ctl) {
+  if (ctl.listBuilt && ctl.shownFilter != ctl.globalConfig.filter) ctl.buildTaskList();
+}
+
 }  // namespace FilterExt

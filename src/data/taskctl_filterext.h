@@ -17,4 +17,8 @@ inline const QString noCategory = QStringLiteral("morvik_no_category");
 /// Stores `filter`, rebuilds the shown list (which notifies), then saves the settings.
 void setFilterByAttribute(TaskCtlProvider& ctl, const Filter& filter);
 
+/// Rebuilds the shown list when it was built with another filter than the stored one, so that
+/// the list, its title and the filter mark agree; does nothing before the first rebuild.
+void showStoredFilter(TaskCtlProvider& ctl);
+
 }  // namespace FilterExt

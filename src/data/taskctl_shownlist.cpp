@@ -345,6 +345,7 @@ void TaskCtlProvider::buildTaskList() {
   movieMatches = std::move(matches);
 
   shownTasks = std::move(shown);
+  shownFilter = filter;
   listBuilt = true;
   remakeListTitle();
   notifyListeners();

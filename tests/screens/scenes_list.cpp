@@ -110,7 +110,7 @@ void showList(ScreenContext& c) {
   fillServers(c);
   c.ctl->globalConfig.filter.seletedStatus = {FilterStatus::seeding};
   c.ctl->globalConfig.filter.tags = {outside("linux")};
-  c.ctl->notifyListeners();
+  c.ctl->buildTaskList();
 }
 
 void showEditMode(ScreenContext& c, bool menu) {

@@ -3,6 +3,7 @@
 // the drawer's tap, long press (or right click) and swipe, and what the page's keys and edge drag
 // do on the other pages.
 #include "data/taskctl.h"
+#include "data/taskctl_filterext.h"
 #include "data/taskctl_get_ids_by_hashes.h"
 #include "fake_downloader.h"
 #include "generated/l10n.h"
@@ -117,6 +118,7 @@ class TestTaskListPage : public QObject {
   }
   void init() {
     leaveEditMode();
+    ctl().globalConfig.filter = Filter{};
     probes_.uninstall(ctl());
     probes_.install(ctl());
   }
@@ -522,6 +524,51 @@ class TestTaskListPage : public QObject {
     ctl().notifyListeners();
     QTest::qWait(30);
     QVERIFY(shown("filterButton"));
+  }
+
+  // However the filter sheet closes, the grid, its title and the filter mark show the filter it
+  // stored, both when a tap narrows the list and when "Reset filters" widens it again.
+  void closingTheFilterSheetShowsTheStoredFilter_data() {
+    QTest::addColumn<QString>("closeBy");
+    QTest::addColumn<bool>("narrow");  // tick Seeding on the whole list, or reset a seeding filter
+    for (const char* how : {"Cancel", "outside click", "Escape", "Refresh Task List"}) {
+      QTest::addRow("%s after a tick", how) << how << true;
+      QTest::addRow("%s after a reset", how) << how << false;
+    }
+  }
+  void closingTheFilterSheetShowsTheStoredFilter() {
+    QFETCH(QString, closeBy);
+    QFETCH(bool, narrow);
+    auto seeding = probeTask("tr", "t1", qint64(1));
+    seeding->status = TorrentStatus::stalledUP;
+    ctl().tasksByNas["tr"][0] = seeding;
+    Filter filter = ctl().globalConfig.filter;
+    filter.seletedStatus = narrow ? QList<FilterStatus>{} : QList{FilterStatus::seeding};
+    FilterExt::setFilterByAttribute(ctl(), filter);
+    auto* grid = qobject_cast<TaskGridView*>(findItem(window_->contentItem(), "taskGridView"));
+    QTRY_COMPARE(grid->model()->count(), narrow ? 5 : 1);
+
+    QVERIFY(click("filterButton"));
+    QTRY_VERIFY(opened("filterSelectionCard"));
+    QVERIFY(click(narrow ? "filterEntry_0_seeding" : "filterReset"));
+    QTRY_COMPARE(bool(shown("filterSummary")), narrow);
+    if (closeBy == "Cancel") {
+      QVERIFY(click("sheetCancel"));
+    } else if (closeBy == "outside click") {
+      QTest::mouseClick(window_, Qt::LeftButton, {}, QPoint(window_->width() / 2, 8));
+    } else if (closeBy == "Escape") {
+      QTest::keyClick(window_, Qt::Key_Escape);
+    } else {
+      QVERIFY(click("filterRefresh"));
+    }
+    QTRY_VERIFY(!popup("filterSelectionCard"));
+
+    const int count = narrow ? 1 : 5;
+    QCOMPARE(ctl().shownTasks.size(), count);
+    QCOMPARE(grid->model()->count(), count);
+    const QString label = narrow ? S::current().filteredTasks() : S::current().alltasks();
+    QCOMPARE(text("listTitle"), QStringLiteral("%1 (%2)").arg(label).arg(count));
+    QCOMPARE(bool(shown("filterSummary")), narrow);
   }
 
   void theFilterSheetStoresATapAndRefreshes() {

@@ -5,7 +5,7 @@ import Morvik
 
 // The filter and sort sheet: six pages (status, directory, tag, category, tracker, sorting) over
 // their tab bar, then "Reset filters" and "Refresh Task List". Every tap stores its filter at
-// once; the list applies it when it is next rebuilt. Closed with no value.
+// once; the list takes it when the sheet closes, whichever way. Closed with no value.
 BottomSheet {
     id: sheet
     objectName: "filterSelectionCard"
@@ -13,6 +13,8 @@ BottomSheet {
     FilterSelectionModel {
         id: filterModel
     }
+
+    onClosed: filterModel.sheetClosed()
 
     contentItem: BottomUpView {
         icon: MaterialIcon {

@@ -235,6 +235,10 @@ void FilterSelectionModel::refreshTaskList() {
   TaskListClear::reloadEveryTaskList(*ctl_, true);
 }
 
+void FilterSelectionModel::sheetClosed() {
+  if (ctl_) FilterExt::showStoredFilter(*ctl_);
+}
+
 void FilterSelectionModel::showTab(int tab) {
   trackerTab_ = tab == int(Tab::tracker);
   ctl_->setTrackersInView(trackerTab_);

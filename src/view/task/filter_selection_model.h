@@ -1,9 +1,9 @@
 #pragma once
 // The filter and sort sheet: its six pages of entries, the header marks, and what each tap
-// stores. Every tap installs its filter at once (changeFilterConf); only "Refresh Task List"
-// rebuilds the shown list, and asks every server for its whole list. The directory, tag and
-// category pages offer the tasks of the moment the sheet was opened; the counts and the tracker
-// page follow the state object.
+// stores. Every tap installs its filter at once (changeFilterConf); the shown list takes it when
+// the sheet closes, however it closes, and "Refresh Task List" also asks every server for its
+// whole list. The directory, tag and category pages offer the tasks of the moment the sheet was
+// opened; the counts and the tracker page follow the state object.
 
 #include "model/task_model.h"
 #include "view/task/filter_entry_model.h"
@@ -63,6 +63,9 @@ class FilterSelectionModel : public QObject {
   Q_INVOKABLE void refreshTaskList();
   /// The page shown (0 to 5): while it is the tracker page, the task lists carry trackers.
   Q_INVOKABLE void showTab(int tab);
+  /// The sheet has closed: the shown list is rebuilt with the stored filter, unless it was
+  /// built with it already. A server's next list may read as its last and rebuild nothing.
+  Q_INVOKABLE void sheetClosed();
 
  signals:
   void changed();
