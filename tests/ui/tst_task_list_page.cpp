@@ -359,14 +359,14 @@ class TestTaskListPage : public QObject {
 
     if (action >= 0) {
       QVERIFY(click(QStringLiteral("batchItem_%1").arg(action)));
-    } else {
+    } else if (action == -1) {
+      // The first Escape closes the menu, the second leaves edit mode.
       QTest::keyClick(window_, Qt::Key_Escape);
       QTRY_COMPARE(openPopups(), QStringList{});
-      if (action == -1) {
-        QTest::keyClick(window_, Qt::Key_Escape);
-      } else {
-        QVERIFY(click("searchButton"));
-      }
+      QTest::keyClick(window_, Qt::Key_Escape);
+    } else {
+      // With the menu still open.
+      QVERIFY(click("searchButton"));
     }
     QFETCH(QString, sheet);
     if (!sheet.isEmpty()) QTRY_VERIFY2(opened(sheet), qPrintable(sheet));
