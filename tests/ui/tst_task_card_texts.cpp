@@ -267,6 +267,52 @@ class TestTaskCardTexts : public QObject {
     QVERIFY(!f.useNavFilterBtn);
   }
 
+  // Every place that shows a time to go, for a task that downloads a little (qBittorrent sends
+  // a speed above 0 for a finished task too): the card's date line and the timeline of the
+  // detail page. qBittorrent's 8640000 and the values of 0 or less are no estimate.
+  void timeToGoEverywhere_data() {
+    QTest::addColumn<qint64>("eta");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("timeline");  // a running task's completion bar; "" when none
+    QTest::newRow("qBittorrent's none") << qint64(8640000) << ""
+                                        << "";
+    QTest::newRow("beyond it") << qint64(8640001) << ""
+                               << "";
+    QTest::newRow("Transmission's not available") << qint64(-1) << ""
+                                                  << "";
+    QTest::newRow("Transmission's unknown") << qint64(-2) << ""
+                                            << "";
+    QTest::newRow("none left") << qint64(0) << ""
+                               << "";
+    QTest::newRow("an hour") << qint64(3725) << "-1h2m5s"
+                             << "1h2m5s";
+    QTest::newRow("just under 100 days") << qint64(8639999) << "-99d23h59m59s"
+                                         << "99d23h59m59s";
+  }
+  void timeToGoEverywhere() {
+    QFETCH(qint64, eta);
+    QFETCH(QString, card);
+    QFETCH(QString, timeline);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1714552200);
+    const qint64 added = now.toSecsSinceEpoch() - 3 * 86400;
+    const qint64 done = added + 7200;
+    for (const double progress : {0.4, 1.0}) {
+      TaskModel t;
+      t.status = progress < 1 ? TorrentStatus::downloading : TorrentStatus::stalledUP;
+      t.sizeModel.progress = progress;
+      t.speedModel.dl = 5;
+      t.dateModel = {added, 0, done, eta};
+      QCOMPARE(TaskCard::etaText(t), card);
+      const TaskGantt g = TaskGantt::of(t, now);
+      const bool estimated = progress < 1 && !timeline.isEmpty();
+      QCOMPARE(g.estimated, estimated);
+      QCOMPARE(*g.done, estimated ? now.addSecs(eta) : QDateTime::fromSecsSinceEpoch(done));
+      QCOMPARE(g.completionBar, estimated ? timeline : QStringLiteral("2d22h"));
+      for (const QString& text : {g.completionBar, g.addingBar, g.doneDate})
+        QVERIFY2(!text.startsWith(u'-'), qPrintable(text));
+    }
+  }
+
   // The timeline, with a fixed clock.
   void timeline() {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1714552200);

@@ -89,7 +89,7 @@ QString addedText(qint64 addedSeconds) {
 }
 
 QString etaText(const TaskModel& task) {
-  if (task.speedModel.dl <= 0) return {};
+  if (task.speedModel.dl <= 0 || !task.dateModel.hasEstimate()) return {};
   return GlobalFuncs::getEtaTimeText(task.dateModel.eta);
 }
 

@@ -48,7 +48,8 @@ QString trackerText(const QStringList& names);
 
 /// The added time as local time "2024-05-01T08:30:00.000"; empty when not above 0.
 QString addedText(qint64 addedSeconds);
-/// The remaining time, shown only while the task downloads; empty otherwise.
+/// The remaining time, shown only while the task downloads and the server has an estimate
+/// (DateModel::hasEstimate); empty otherwise.
 QString etaText(const TaskModel& task);
 
 /// The status colour, pink while uploading, red with an error text: the stripe's colour
