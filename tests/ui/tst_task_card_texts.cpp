@@ -48,14 +48,14 @@ class TestTaskCardTexts : public QObject {
   void sizeText_data() {
     QTest::addColumn<SizeModel>("size");
     QTest::addColumn<QString>("text");
-    QTest::newRow("finished, all selected") << size(G, G, 0, 1.0) << "1.00 G";
-    QTest::newRow("finished, some deselected") << size(2 * G, G, 0, 1.0) << "1.00 G/2.00 G";
+    QTest::newRow("finished, all selected") << size(G, G, 0, 1.0) << "1.00 GB";
+    QTest::newRow("finished, some deselected") << size(2 * G, G, 0, 1.0) << "1.00 GB/2.00 GB";
     QTest::newRow("half, some deselected")
-        << size(2 * G, G, 512 * M, 0.5) << "512.00 M/1.00 G/2.00 G(50.00%)";
-    QTest::newRow("half, all selected") << size(G, G, 512 * M, 0.5) << "512.00 M/1.00 G(50.00%)";
-    QTest::newRow("not started") << size(G, G, G, 0.0) << "0/1.00 G(0.00%)";
+        << size(2 * G, G, 512 * M, 0.5) << "512.00 MB/1.00 GB/2.00 GB(50.00%)";
+    QTest::newRow("half, all selected") << size(G, G, 512 * M, 0.5) << "512.00 MB/1.00 GB(50.00%)";
+    QTest::newRow("not started") << size(G, G, G, 0.0) << "0 B/1.00 GB(0.00%)";
     QTest::newRow("progress not a number")
-        << size(G, G, G, std::numeric_limits<double>::quiet_NaN()) << "0/1.00 G";
+        << size(G, G, G, std::numeric_limits<double>::quiet_NaN()) << "0 B/1.00 GB";
   }
   void sizeText() {
     QFETCH(SizeModel, size);
@@ -93,7 +93,7 @@ class TestTaskCardTexts : public QObject {
     t.sizeModel.uploaded = 1536;
     t.ratioModel.current = 1.234;
     QVERIFY(TaskCard::hasUploadLine(t));
-    QCOMPARE(TaskCard::uploadText(t), QStringLiteral("1.50 K (Ratio: 1.23)"));
+    QCOMPARE(TaskCard::uploadText(t), QStringLiteral("1.50 KB (Ratio: 1.23)"));
     t.hash = QStringLiteral("noHash");
     QVERIFY(!TaskCard::hasUploadLine(t));
     QCOMPARE(TaskCard::speedText(0), QString());
