@@ -137,11 +137,14 @@ class TestSizeTexts : public QObject {
       shown << Shown{"card download speed", TaskCard::speedText(bytes), rate}
             << Shown{"drawer free space", tile.freeText, " " + size};
     }
+    QStringList wrong;
     for (const Shown& s : std::as_const(shown)) {
-      QVERIFY2(s.text == s.expected,
-               qPrintable(QStringLiteral("%1 shows \"%2\", not \"%3\"")
-                              .arg(QLatin1String(s.place), s.text, s.expected)));
+      if (s.text != s.expected) {
+        wrong << QStringLiteral("%1 shows \"%2\", not \"%3\"")
+                     .arg(QLatin1String(s.place), s.text, s.expected);
+      }
     }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
   }
 
   // Sizes that are parts of a whole: each part with its unit.
