@@ -1,4 +1,5 @@
 // aria2's detail multicall for one task: status, files, peers, servers and options.
+#include "data_model/aria2_name.h"
 #include "data_model/aria2_status.h"
 #include "data_model/task_detail.h"
 
@@ -35,16 +36,22 @@ std::optional<Array> nonEmptyList(std::optional<Element> entry) {
   return list;
 }
 
-QString lastSegment(const QString& path) {
-  return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-std::optional<QString> firstFilePath(Element files) {
+/// The name of the first file (aria2FileName); none when the list gives no name.
+std::optional<QString> firstFileName(Element files) {
   Array list;
   if (files.get(list) || list.size() == 0) return std::nullopt;
-  const auto path = lastMember(list.at(0).value_unsafe(), "path");
+  const Element file = list.at(0).value_unsafe();
+  const auto path = lastMember(file, "path");
   if (!path || !path->is_string()) return std::nullopt;
-  return text(*path, "files path");
+  QString uri;
+  Array uris;
+  if (const auto u = lastMember(file, "uris"); u && !u->get(uris) && uris.size() > 0) {
+    const auto first = lastMember(uris.at(0).value_unsafe(), "uri");
+    if (first && first->is_string()) uri = text(*first, "files uri");
+  }
+  QString name = aria2FileName(text(*path, "files path"), uri);
+  if (name.isEmpty()) return std::nullopt;
+  return name;
 }
 
 std::optional<QString> torrentName(Element bittorrent) {
@@ -74,9 +81,7 @@ void applyStatus(Element status, TaskModel& t) {
   std::optional<QString> title;
   if (auto bt = m.get(bittorrent)) title = torrentName(*bt);
   if (!title) {
-    if (auto f = m.get(files)) {
-      if (auto path = firstFilePath(*f); path && !path->isEmpty()) title = lastSegment(*path);
-    }
+    if (auto f = m.get(files)) title = firstFileName(*f);
   }
   if (title) t.title = *title;
   const bool isSeeder = m.get(seeder) && m.get(seeder)->is_string() &&

@@ -1,4 +1,5 @@
 // aria2 list multicall replies to task records.
+#include "data_model/aria2_name.h"
 #include "data_model/aria2_status.h"
 #include "data_model/torrentlist_convert.h"
 #include "isolate/downloader/aria2_fields.h"
@@ -137,14 +138,25 @@ Bittorrent bittorrentOf(Element e, Aria2Shared& shared) {
   return b;
 }
 
+/// The first address of a file's "uris", empty when it has none.
+QString firstUri(std::optional<Element> uris) {
+  static const FieldTable table{"uri"};
+  if (!uris) return {};
+  const Array list = array(*uris, "files uris");
+  if (list.size() == 0) return {};
+  const auto uri = Members(object(list.at(0).value_unsafe(), "files uris"), table).get(0);
+  return uri ? text(*uri, "files uri") : QString();
+}
+
 std::optional<QString> firstFileName(Element files) {
-  static const FieldTable table{"path"};
+  enum { path, uris };
+  static const FieldTable table{"path", "uris"};
   const Array list = array(files, "files");
   if (list.size() == 0) return std::nullopt;
-  const auto path = Members(object(list.at(0).value_unsafe(), "files"), table).get(0);
-  if (!path) fail("files", "required member \"path\" is absent");
-  const QString name = text(*path, "files path");
-  return name.mid(name.lastIndexOf(u'/') + 1);
+  const Members file(object(list.at(0).value_unsafe(), "files"), table);
+  if (!file.has(path)) fail("files", "required member \"path\" is absent");
+  const QString pathText = text(*file.get(path), "files path");
+  return aria2FileName(pathText, pathText.isEmpty() ? firstUri(file.get(uris)) : QString());
 }
 
 TaskPtr aria2Task(Element status, const ListSource& source, Aria2Shared& shared) {

@@ -21,18 +21,28 @@ quint64 powerOf1024(int exponent) {
   return quint64(1) << (10 * exponent);
 }
 
+/// A count of bytes, or of 1024^`exponent` bytes with two decimals, and its unit.
+QString withUnit(qint64 bytes, int exponent) {
+  static const char* const units[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB"};
+  const QString number = exponent == 0
+                             ? QString::number(bytes)
+                             : readable_detail::twoDecimals(quint64(bytes), powerOf1024(exponent));
+  return number + u' ' + QLatin1String(units[exponent]);
+}
+
 }  // namespace
 
 namespace Readable {
 
 QString byteFormat(qint64 bytes) {
-  if (bytes <= 1024) return QString::number(bytes);
-  static const char* const units[] = {"", "K", "M", "G", "T", "P", "E", "Z", "Y"};
+  if (bytes <= 1024) return withUnit(bytes, 0);
   // The unit follows the logarithm in double precision; a 64-bit count stays below 1024^7.
-  int i = int(std::floor(std::log(double(bytes)) / std::log(1024.0)));
-  i = qBound(1, i, 6);
-  return readable_detail::twoDecimals(quint64(bytes), powerOf1024(i)) + u' ' +
-         QLatin1String(units[i]);
+  const int i = int(std::floor(std::log(double(bytes)) / std::log(1024.0)));
+  return withUnit(bytes, qBound(1, i, 6));
+}
+
+QString rateFormat(qint64 bytesPerSecond) {
+  return byteFormat(bytesPerSecond) + QStringLiteral("/s");
 }
 
 }  // namespace Readable
@@ -50,9 +60,9 @@ QString ByteFormat::format(double number) const {
   } else {
     n = qint64(std::trunc(number));
   }
-  if (n < 1024) return QString::number(n) + QStringLiteral(" B");
-  static const char* const units[] = {"", " KB", " MB", " GB", " TB", " PB", " EB"};
-  int i = 1;
-  while (i < 6 && quint64(n) >= powerOf1024(i + 1)) ++i;
-  return readable_detail::twoDecimals(quint64(n), powerOf1024(i)) + QLatin1String(units[i]);
+  return Readable::byteFormat(n);
+}
+
+QString ByteFormat::rate(double number) const {
+  return format(number) + QStringLiteral("/s");
 }

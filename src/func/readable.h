@@ -1,22 +1,26 @@
 #pragma once
-// Byte counts as the screens show them: 1024-based units with two decimals.
+// Byte counts as the screens show them: 1024-based units with two decimals, always with the
+// unit.
 
 #include <QString>
 
 namespace Readable {
 
-/// Up to 1024 (0 and negative values included) the plain number; above, the value in the
-/// largest unit that keeps it at 1 or more, with two decimals and the unit letter
-/// ("1.50 K", "8.00 E"). Callers append "B" or "B/s" where they want it.
+/// Up to 1024 (0 and negative values included) the number of bytes ("512 B"); above, the value
+/// in the largest unit that keeps it at 1 or more, with two decimals ("1.50 KB", "8.00 EB").
 QString byteFormat(qint64 bytes);
+/// A rate: byteFormat per second ("512 B/s", "1.50 KB/s").
+QString rateFormat(qint64 bytesPerSecond);
 
 }  // namespace Readable
 
-/// The speed chart's axis labels: "1023 B", "1.00 KB" ... "EB".
+/// The speed chart's axis labels and speeds, in the byte-count text of Readable::byteFormat.
 class ByteFormat {
  public:
   /// The integer part of `number` is used.
   QString format(double number) const;
+  /// A speed: format() per second ("1.50 KB/s").
+  QString rate(double number) const;
 };
 
 namespace readable_detail {

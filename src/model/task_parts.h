@@ -55,10 +55,17 @@ struct DateModel {
     return seconds >= 0 && seconds <= latest ? seconds : 0;
   }
 
+  /// qBittorrent's remaining time for a task it has no estimate for (its cap, 100 days).
+  static constexpr qint64 noEstimate = 8640000;
+
   qint64 add = 0;
   qint64 create = 0;
   qint64 done = 0;
   qint64 eta = 0;
+
+  /// Whether `eta` is a time to go: above 0 and below qBittorrent's `noEstimate`. Transmission
+  /// writes -1 and -2 for none, aria2 0 while nothing downloads.
+  bool hasEstimate() const { return eta > 0 && eta < noEstimate; }
 
   Json toJson() const;
   /// `create` is always carried over.

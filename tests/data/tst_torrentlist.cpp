@@ -4,6 +4,8 @@
 #include "data/taskctl_torrentlist.h"
 #include "data_model/getfilesfromtorrent.h"
 #include "data_model/getqbtrackersfromnas.h"
+#include "data_model/task_detail.h"
+#include "detail_replies.h"
 #include "list_replies.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
@@ -424,9 +426,9 @@ class TestTorrentList : public QObject {
   void aria2OrderAndFields() {
     Setup s(NasType::aria2);
     QVERIFY(s.update(fixture("aria2-1.36.0-multicall.json")));
-    // Stopped (a failed HTTP download, its name still unknown) first, then the active ones.
-    QCOMPARE(s.titles(), (QStringList{"", "Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso",
-                                      "http-file.bin"}));
+    // Stopped (a failed HTTP download, named after its address) first, then the active ones.
+    QCOMPARE(s.titles(), (QStringList{"missing.bin", "Seed.Alpha.2023.mkv", "seed beta",
+                                      "Missing.Gamma.iso", "http-file.bin"}));
     const TaskModel& failed = *s.list()[0];
     QCOMPARE(failed.status, TorrentStatus::error);
     QCOMPARE(failed.sizeModel.progress, 0.0);  // "totalLength" "0"
@@ -441,6 +443,57 @@ class TestTorrentList : public QObject {
     QCOMPARE(s.task("Missing.Gamma.iso").status, TorrentStatus::downloading);
     QCOMPARE(s.task("Missing.Gamma.iso").trackers[0].host, QStringLiteral("127.0.0.1"));
     QVERIFY(!s.task("seed beta").isFuZhong);
+  }
+
+  // A download without a name from its files (aria2 gives a failed HTTP download no path) is
+  // named after its address, in the list, on the detail page, in the search and in the sort.
+  void aria2NameFromAddress_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("its path")
+        << QByteArray(
+               "{\"path\":\"/dl/sub/file.bin\",\"uris\":[{\"status\":\"used\","
+               "\"uri\":\"http://127.0.0.1:9/x\"}]}")
+        << "file.bin";
+    QTest::newRow("no path: the last segment of the address")
+        << QByteArray(
+               "{\"path\":\"\",\"uris\":[{\"status\":\"used\","
+               "\"uri\":\"http://127.0.0.1:9/pub/missing.bin\"}]}")
+        << "missing.bin";
+    QTest::newRow("encoded, with a query")
+        << QByteArray("{\"path\":\"\",\"uris\":[{\"uri\":\"http://127.0.0.1:9/a%20b.iso?key=1\"}]}")
+        << "a b.iso";
+    QTest::newRow("no segment: the address")
+        << QByteArray("{\"path\":\"\",\"uris\":[{\"uri\":\"http://127.0.0.1:9/\"}]}")
+        << "http://127.0.0.1:9/";
+    QTest::newRow("no password in the name")
+        << QByteArray("{\"path\":\"\",\"uris\":[{\"uri\":\"ftp://me:secret@127.0.0.1:9/\"}]}")
+        << "ftp://me@127.0.0.1:9/";
+  }
+  void aria2NameFromAddress() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, title);
+    const QByteArray failed = aria2Failed("g2", file);
+    Setup s(NasType::aria2);
+    QVERIFY(s.update(
+        replyOf(aria2StoppedList(aria2Failed("g1", "{\"path\":\"/dl/zzz last\"}") + "," + failed +
+                                 "," + aria2Failed("g3", "{\"path\":\"/dl/0 first\"}")))));
+    QCOMPARE(s.titles(), (QStringList{"zzz last", title, "0 first"}));
+
+    TaskModel detail = *s.list()[1];
+    detail.title = QStringLiteral("before");
+    TaskDetail::aria2Detail(replyOf(aria2Detail("[" + failed + "]"))->root(), detail);
+    QCOMPARE(detail.title, title);
+
+    s.ctl.globalConfig.filter.sortStatus = SortStatus::title;
+    s.ctl.globalConfig.filter.descSort = true;
+    s.ctl.buildTaskList();
+    QStringList sorted;
+    for (const TaskPtr& t : std::as_const(s.ctl.shownTasks)) sorted << t->title;
+    QCOMPARE(sorted, (QStringList{"0 first", title, "zzz last"}));
+    s.ctl.searchTasks(title.toUpper());
+    QCOMPARE(s.ctl.searchResults.size(), 1);
+    QCOMPARE(s.ctl.searchResults[0]->title, title);
   }
 
   void aria2Numbers_data() {
@@ -690,7 +743,7 @@ class TestTorrentList : public QObject {
     const QByteArray ariaList = R"([[[]],[[]],[[)" + aria2Status("g9", "1", "0", "0") + "]]]";
     QTest::newRow("aria2 list, then an error")
         << int(NasType::aria2) << R"({"result":)" + ariaList + R"(,"result":{"code":1}})"
-        << QStringList{"", "Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso",
+        << QStringList{"missing.bin", "Seed.Alpha.2023.mkv", "seed beta", "Missing.Gamma.iso",
                        "http-file.bin"};
     QTest::newRow("aria2 error, then a list")
         << int(NasType::aria2) << R"({"result":{"code":1},"result":)" + ariaList + "}"

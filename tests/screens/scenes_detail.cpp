@@ -1,6 +1,7 @@
 // The task detail screen's scenes: a Transmission torrent on its general tab and on its files
-// tab, and an aria2 HTTP download with its four tabs. No server has a worker: each page shows
-// the task as the list gave it.
+// tab, and an aria2 HTTP download with its four tabs, also one that failed before aria2 gave it
+// a path. No server has a worker: each page shows the task as the list gave it.
+#include "data_model/aria2_name.h"
 #include "index/sheet_host.h"
 #include "scene.h"
 
@@ -62,6 +63,18 @@ TaskPtr httpDownload() {
   return t;
 }
 
+// A failed aria2 HTTP download that aria2 has given no path: named after its address.
+TaskPtr failedHttpDownload() {
+  auto t = std::make_shared<TaskModel>(*httpDownload());
+  t->title = aria2FileName(QString(),
+                           outside("http://127.0.0.1:9/pub/ubuntu-24.04-live-server-amd64.iso"));
+  t->status = TorrentStatus::error;
+  t->sizeModel = SizeModel{};
+  t->speedModel = {0, 0};
+  t->msgModel.err = outside("Resource not found");
+  return t;
+}
+
 void openDetail(ScreenContext& c, const TaskPtr& task, const QString& tab = {}) {
   c.ctl->nasList = {server("scr-tr", "Synology", NasType::tr),
                     server("scr-ar", "aria2", NasType::aria2)};
@@ -96,6 +109,8 @@ const SceneRegistrar detailScenes{
      closeDetail},
     {QStringLiteral("detail-http"), [](ScreenContext& c) { openDetail(c, httpDownload()); },
      closeDetail},
+    {QStringLiteral("detail-http-failed"),
+     [](ScreenContext& c) { openDetail(c, failedHttpDownload()); }, closeDetail},
     {QStringLiteral("detail-http-peers-left-out"),
      [](ScreenContext& c) { openDetail(c, httpDownload(), "config"); }, closeDetail},
 };

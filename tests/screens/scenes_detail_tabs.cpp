@@ -241,6 +241,18 @@ void baseSeedingScrolled(ScreenContext& c) {
   tab->setProperty("contentY", 420);
 }
 
+// A finished qBittorrent task to which qBittorrent gives a speed above 0 and its eta for "no
+// estimate": the timeline shows the time since it was done.
+void baseFinishedQb(ScreenContext& c) {
+  auto t = std::make_shared<TaskModel>(*seeding("qb"));
+  t->speedModel = {0, 3};
+  t->dateModel.eta = DateModel::noEstimate;
+  t->msgModel.err.clear();
+  QObject* tab = showTab(c, "TaskDetailBaseView", 0, baseProps(t, false));
+  QTest::qWait(200);
+  tab->setProperty("contentY", 620);
+}
+
 void files(ScreenContext& c) {
   QObject* tab = showTab(c, "TaskDetailFilesView", 2,
                          {{QStringLiteral("task"), QVariant::fromValue(downloading("qb"))}});
@@ -317,6 +329,7 @@ void noPeers(ScreenContext& c) {
 const SceneRegistrar detailTabScenes{
     {QStringLiteral("detail-tab-base-trackball"), baseWithTrackball, hideTab},
     {QStringLiteral("detail-tab-base-seeding"), baseSeedingScrolled, hideTab},
+    {QStringLiteral("detail-tab-base-qb-finished"), baseFinishedQb, hideTab},
     {QStringLiteral("detail-tab-files"), files, hideTab},
     {QStringLiteral("detail-tab-servers-qbittorrent"), qbServers, hideTab},
     {QStringLiteral("detail-tab-files-search"), filesSearch, hideTab},

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -84,22 +85,26 @@ void hideAdd(ScreenContext& c) {
   restore(c, "taskAddView");
 }
 
-// A folder of torrent files and others, made once; the names are the scene's own, not outside
-// texts (a marked name is no file name).
+// A folder of torrent files and others, made once, from a few bytes to megabytes; the names
+// are the scene's own, not outside texts (a marked name is no file name).
 const QString& pickerFolder() {
   static QTemporaryDir dir;
   static const bool made = [] {
-    for (const char* name :
-         {"Movies/", "Series/", "archlinux-2024.05.01-x86_64.iso.torrent",
-          "debian-12.5.0-amd64-netinst.iso.torrent", "Fedora-Workstation-Live-x86_64-40.torrent",
-          "README.txt", "ubuntu-24.04-desktop-amd64.iso.torrent"}) {
+    const std::pair<const char*, qint64> entries[] = {
+        {"Movies/", 0},
+        {"Series/", 0},
+        {"archlinux-2024.05.01-x86_64.iso.torrent", 179},
+        {"debian-12.5.0-amd64-netinst.iso.torrent", 3156214},
+        {"Fedora-Workstation-Live-x86_64-40.torrent", 1024},
+        {"README.txt", 14},
+        {"ubuntu-24.04-desktop-amd64.iso.torrent", 206848}};
+    for (const auto& [name, size] : entries) {
       const QString path = dir.filePath(QString::fromLatin1(name));
       if (path.endsWith(u'/')) {
         QDir().mkpath(path);
       } else {
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-          file.write(QByteArray(2048 * (1 + file.fileName().size()), 'x'));
+        if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(size, 'x'));
       }
     }
     return true;

@@ -2,6 +2,7 @@
 // the cards of a failing server, edit mode with a selection, both placeholders, and the timeline
 // card.
 #include "data/taskctl_filterext.h"
+#include "data_model/aria2_name.h"
 #include "scene.h"
 #include "view/task/task_grid_model.h"
 #include "view/task/task_grid_view.h"
@@ -35,6 +36,8 @@ struct Card {
   QString hash = {};
   /// The share ratio as the server gives it; none for one made up from the card's place.
   std::optional<double> ratio = {};
+  /// The remaining time as the server gives it; none for one made up from the speed.
+  std::optional<qint64> eta = {};
 };
 
 TaskPtr makeTask(const QString& nas, int i, const Card& c) {
@@ -69,7 +72,7 @@ TaskPtr makeTask(const QString& nas, int i, const Card& c) {
     t->trackers.append(tracker);
   }
   t->dateModel.add = 1714552200 + i * 3600;
-  t->dateModel.eta = c.dl > 0 ? 3725 + i * 60 : 0;
+  t->dateModel.eta = c.eta.value_or(c.dl > 0 ? 3725 + i * 60 : 0);
   return t;
 }
 
@@ -154,6 +157,44 @@ void fillGrid(ScreenContext& c, const QList<Card>& shown) {
 
 void fillGrid(ScreenContext& c) {
   fillGrid(c, cards());
+}
+
+// What the cards make of the numbers servers give: a finished qBittorrent task with a speed
+// above 0 and qBittorrent's eta for "no estimate", a failed aria2 HTTP download that has no path
+// (named after its address), and an HTTP download of a few bytes.
+void displays(ScreenContext& c) {
+  static const QList<Card> list{
+      {"ubuntu-24.04-desktop-amd64.iso", TorrentStatus::downloading, 0.42, 3 << 20, 0},
+      {"debian-12.5.0-amd64-netinst.iso",
+       TorrentStatus::stalledUP,
+       1.0,
+       3,
+       0,
+       {},
+       false,
+       {},
+       {},
+       DateModel::noEstimate},
+      {"", TorrentStatus::error, 0.0, 0, 0, "Resource not found", false, "noHash"},
+      {"", TorrentStatus::downloading, 14.0 / 179, 14, 0, {}, false, "noHash"},
+  };
+  fillGrid(c, list);
+  const std::pair<const char*, qint64> http[] = {
+      {"http://127.0.0.1:9/pub/ubuntu-24.04-live-server-amd64.iso", 0},
+      {"http://127.0.0.1:9/pub/SHA256SUMS", 179}};
+  QList<TaskPtr>& downloads = c.ctl->tasksByNas[QStringLiteral("scr-ar")];
+  for (qsizetype i = 0; i < downloads.size() && i < 2; ++i) {
+    auto t = std::make_shared<TaskModel>(*downloads[i]);
+    t->title = aria2FileName(QString(), outside(QLatin1String(http[i].first)));
+    t->sizeModel.total = t->sizeModel.selected = http[i].second;
+    t->sizeModel.downloaded = qint64(t->sizeModel.progress * double(http[i].second));
+    t->sizeModel.amountLeft = http[i].second - t->sizeModel.downloaded;
+    t->sizeModel.uploaded = 0;
+    t->dateModel.eta = t->speedModel.dl > 0 ? t->sizeModel.amountLeft / t->speedModel.dl : 0;
+    downloads[i] = t;
+  }
+  c.ctl->buildTaskList();
+  c.ctl->notifyListeners();
 }
 
 void resetGrid(ScreenContext& c) {
@@ -282,6 +323,7 @@ const SceneRegistrar gridScenes{
     {QStringLiteral("grid-card-statuses"), [](ScreenContext& c) { fillGrid(c); }, resetGrid},
     {QStringLiteral("grid-card-names"), [](ScreenContext& c) { fillGrid(c, namedCards()); },
      resetGrid},
+    {QStringLiteral("grid-card-displays"), displays, resetGrid},
     {QStringLiteral("grid-server-failing"), serverFailing, resetGrid},
     {QStringLiteral("grid-card-pane-pause"),
      [](ScreenContext& c) { openPane(c, actionCards(), 0); }, resetGrid},

@@ -41,6 +41,8 @@ void fill(ScreenContext& c) {
       {"feed-2", item("debian-12.5.0-amd64-netinst.iso", "g3", 659554304, {}, "")},
       {"feed-2", item("ubuntu-24.04-desktop-amd64.iso", "g4", -1, {"Linux", "Desktop"}, "")},
       {"gone", item("A source that was removed", "g5", 1024, {}, "")},
+      // A torrent file of a few hundred bytes as the enclosure.
+      {"feed-2", item("archlinux-2024.06.01-x86_64.iso", "g6", 193, {"Linux"}, "")},
   };
   c.ctl->rssItems[3].item.guid.reset();
   c.ctl->readRssItems = {"g2"};

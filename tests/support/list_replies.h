@@ -57,6 +57,22 @@ inline QByteArray aria2Status(const char* gid, const char* total, const char* do
          R"(","uploadSpeed":"0","dir":"/a","files":[{"path":"/a/sub/file.bin"}])" + extra + "}";
 }
 
+/// A failed aria2 download (stopped with an error, nothing downloaded) whose "files" hold
+/// `file` alone.
+inline QByteArray aria2Failed(const char* gid, const QByteArray& file) {
+  return QByteArray(R"({"gid":")") + gid +
+         R"(","status":"error","totalLength":"0","completedLength":"0","uploadLength":"0",)"
+         R"("downloadSpeed":"0","uploadSpeed":"0","dir":"/dl","errorMessage":"Resource )"
+         R"(not found","files":[)" +
+         file + "]}";
+}
+
+/// An aria2 list reply whose stopped downloads are `stopped` (the elements' text), with no
+/// waiting or active ones.
+inline QByteArray aria2StoppedList(const QByteArray& stopped) {
+  return R"({"result":[[[)" + stopped + "]],[[]],[[]]]}";
+}
+
 inline const char* const kAria2Tiers =
     R"(,"bittorrent":{"announceList":[["http://a.example:80/x","http://a2.example/x"],)"
     R"(["udp://b.example:6969","udp://b2.example"],["https://c.example/a","https://c2.example"]],)"

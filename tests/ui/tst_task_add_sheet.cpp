@@ -303,8 +303,8 @@ class TestTaskAddSheet : public QObject {
     QCOMPARE(servers[0].toMap()["enabled"].toBool(), false);
     QCOMPARE(servers[0].toMap()["kind"].toString(), QString("QB"));
     QCOMPARE(servers[1].toMap()["kind"].toString(), QString("TR"));
-    QCOMPARE(servers[1].toMap()["free"].toString(), QString("1.50 K"));
-    QCOMPARE(servers[1].toMap()["note"].toString(), QString("TR · 1.50 K"));
+    QCOMPARE(servers[1].toMap()["free"].toString(), QString("1.50 KB"));
+    QCOMPARE(servers[1].toMap()["note"].toString(), QString("TR · 1.50 KB"));
     // A server that tells no free space (aria2: -1) shows its kind alone.
     rig.ctl.nasList[0].tmp->size.free = -1;
     QCOMPARE(sheet.servers()[0].toMap()["note"].toString(), QString("QB"));

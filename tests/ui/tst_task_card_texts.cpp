@@ -48,14 +48,14 @@ class TestTaskCardTexts : public QObject {
   void sizeText_data() {
     QTest::addColumn<SizeModel>("size");
     QTest::addColumn<QString>("text");
-    QTest::newRow("finished, all selected") << size(G, G, 0, 1.0) << "1.00 G";
-    QTest::newRow("finished, some deselected") << size(2 * G, G, 0, 1.0) << "1.00 G/2.00 G";
+    QTest::newRow("finished, all selected") << size(G, G, 0, 1.0) << "1.00 GB";
+    QTest::newRow("finished, some deselected") << size(2 * G, G, 0, 1.0) << "1.00 GB/2.00 GB";
     QTest::newRow("half, some deselected")
-        << size(2 * G, G, 512 * M, 0.5) << "512.00 M/1.00 G/2.00 G(50.00%)";
-    QTest::newRow("half, all selected") << size(G, G, 512 * M, 0.5) << "512.00 M/1.00 G(50.00%)";
-    QTest::newRow("not started") << size(G, G, G, 0.0) << "0/1.00 G(0.00%)";
+        << size(2 * G, G, 512 * M, 0.5) << "512.00 MB/1.00 GB/2.00 GB(50.00%)";
+    QTest::newRow("half, all selected") << size(G, G, 512 * M, 0.5) << "512.00 MB/1.00 GB(50.00%)";
+    QTest::newRow("not started") << size(G, G, G, 0.0) << "0 B/1.00 GB(0.00%)";
     QTest::newRow("progress not a number")
-        << size(G, G, G, std::numeric_limits<double>::quiet_NaN()) << "0/1.00 G";
+        << size(G, G, G, std::numeric_limits<double>::quiet_NaN()) << "0 B/1.00 GB";
   }
   void sizeText() {
     QFETCH(SizeModel, size);
@@ -93,7 +93,7 @@ class TestTaskCardTexts : public QObject {
     t.sizeModel.uploaded = 1536;
     t.ratioModel.current = 1.234;
     QVERIFY(TaskCard::hasUploadLine(t));
-    QCOMPARE(TaskCard::uploadText(t), QStringLiteral("1.50 K (Ratio: 1.23)"));
+    QCOMPARE(TaskCard::uploadText(t), QStringLiteral("1.50 KB (Ratio: 1.23)"));
     t.hash = QStringLiteral("noHash");
     QVERIFY(!TaskCard::hasUploadLine(t));
     QCOMPARE(TaskCard::speedText(0), QString());
@@ -265,6 +265,52 @@ class TestTaskCardTexts : public QObject {
     QVERIFY(!f.descSort);
     QVERIFY(f.showTopFilterBtn);
     QVERIFY(!f.useNavFilterBtn);
+  }
+
+  // Every place that shows a time to go, for a task that downloads a little (qBittorrent sends
+  // a speed above 0 for a finished task too): the card's date line and the timeline of the
+  // detail page. qBittorrent's 8640000 and the values of 0 or less are no estimate.
+  void timeToGoEverywhere_data() {
+    QTest::addColumn<qint64>("eta");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("timeline");  // a running task's completion bar; "" when none
+    QTest::newRow("qBittorrent's none") << qint64(8640000) << ""
+                                        << "";
+    QTest::newRow("beyond it") << qint64(8640001) << ""
+                               << "";
+    QTest::newRow("Transmission's not available") << qint64(-1) << ""
+                                                  << "";
+    QTest::newRow("Transmission's unknown") << qint64(-2) << ""
+                                            << "";
+    QTest::newRow("none left") << qint64(0) << ""
+                               << "";
+    QTest::newRow("an hour") << qint64(3725) << "-1h2m5s"
+                             << "1h2m5s";
+    QTest::newRow("just under 100 days") << qint64(8639999) << "-99d23h59m59s"
+                                         << "99d23h59m59s";
+  }
+  void timeToGoEverywhere() {
+    QFETCH(qint64, eta);
+    QFETCH(QString, card);
+    QFETCH(QString, timeline);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1714552200);
+    const qint64 added = now.toSecsSinceEpoch() - 3 * 86400;
+    const qint64 done = added + 7200;
+    for (const double progress : {0.4, 1.0}) {
+      TaskModel t;
+      t.status = progress < 1 ? TorrentStatus::downloading : TorrentStatus::stalledUP;
+      t.sizeModel.progress = progress;
+      t.speedModel.dl = 5;
+      t.dateModel = {added, 0, done, eta};
+      QCOMPARE(TaskCard::etaText(t), card);
+      const TaskGantt g = TaskGantt::of(t, now);
+      const bool estimated = progress < 1 && !timeline.isEmpty();
+      QCOMPARE(g.estimated, estimated);
+      QCOMPARE(*g.done, estimated ? now.addSecs(eta) : QDateTime::fromSecsSinceEpoch(done));
+      QCOMPARE(g.completionBar, estimated ? timeline : QStringLiteral("2d22h"));
+      for (const QString& text : {g.completionBar, g.addingBar, g.doneDate})
+        QVERIFY2(!text.startsWith(u'-'), qPrintable(text));
+    }
   }
 
   // The timeline, with a fixed clock.

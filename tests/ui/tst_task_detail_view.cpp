@@ -168,7 +168,7 @@ class TestTaskDetailView : public QObject {
     QQuickItem* row = nullptr;
     QTRY_VERIFY((row = findVisibleItem(list, "fileRow40")));
     QCOMPARE(findItem(row, "fileSize")->property("text").toString(),
-             QStringLiteral("5B/10B (50.00%)"));
+             QStringLiteral("5 B/10 B (50.00%)"));
 
     // The next reply changes one file: that row changes in place, in the same delegate, and the
     // list stays where it was scrolled to.
@@ -185,7 +185,7 @@ class TestTaskDetailView : public QObject {
     QCOMPARE(reset.size() + inserted.size() + removed.size() + moved.size(), 0);
     QCOMPARE(files->data(files->index(40), TaskFilesModel::ProgressRole).toDouble(), 1.0);
     QCOMPARE(findVisibleItem(list, "fileRow40"), row);
-    QCOMPARE(findItem(row, "fileSize")->property("text").toString(), QStringLiteral("10B (100%)"));
+    QCOMPARE(findItem(row, "fileSize")->property("text").toString(), QStringLiteral("10 B (100%)"));
     QCOMPARE(list->property("contentY").toDouble(), scrolled);
 
     // The settings tab, made when first shown, is filled by the next detail reply; until then

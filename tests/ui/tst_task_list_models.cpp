@@ -297,7 +297,7 @@ class TestTaskListModels : public QObject {
     nas.tmp->limit.altSpeedEnabled = true;
     const DrawerTile tile = TaskListDrawerModel::tileOf(nas);
     QCOMPARE(tile.dlText, QStringLiteral("1.50 KB/s"));
-    QCOMPARE(tile.upText, QStringLiteral("10B/s"));
+    QCOMPARE(tile.upText, QStringLiteral("10 B/s"));
     QCOMPARE(tile.freeText, QStringLiteral(" 3.00 MB"));
     QVERIFY(tile.altSpeed);
     // aria2 tells no free space (-1): the speeds show, without a folder entry.

@@ -21,9 +21,12 @@ QString sizeText(const SizeModel& size) {
   }
   QString text = byteFormat(size.selected - size.amountLeft) + u'/' + byteFormat(size.selected);
   if (size.selected != size.total) text += u'/' + byteFormat(size.total);
-  if (size.progress < 1.0)
-    text += u'(' + QString::number(size.progress * 100, 'f', 2) + QStringLiteral("%)");
+  if (size.progress < 1.0) text += u'(' + percentText(size.progress) + u')';
   return text;
+}
+
+QString percentText(double progress) {
+  return QString::number(progress * 100, 'f', 2) + u'%';
 }
 
 double shownRatio(double ratio) {
@@ -45,7 +48,7 @@ QString uploadText(const TaskModel& task) {
 
 QString speedText(qint64 bytesPerSecond) {
   if (bytesPerSecond <= 0) return {};
-  return Readable::byteFormat(bytesPerSecond) + QStringLiteral("B/s");
+  return Readable::rateFormat(bytesPerSecond);
 }
 
 bool showsProgressBar(double progress) {
@@ -89,7 +92,7 @@ QString addedText(qint64 addedSeconds) {
 }
 
 QString etaText(const TaskModel& task) {
-  if (task.speedModel.dl <= 0) return {};
+  if (task.speedModel.dl <= 0 || !task.dateModel.hasEstimate()) return {};
   return GlobalFuncs::getEtaTimeText(task.dateModel.eta);
 }
 

@@ -17,9 +17,12 @@ inline const QString grey = QStringLiteral("#9E9E9E");
 inline const QString blue = QStringLiteral("#2196F3");
 inline const QString deepOrange = QStringLiteral("#FF5722");
 
-/// Done, selected and total sizes: "1.00 G" when finished and nothing is deselected, else
-/// "512.00 M/1.00 G(50.00%)" and the total after a further "/" when it differs from the selected.
+/// Done, selected and total sizes: "1.00 GB" when finished and nothing is deselected, else
+/// "512.00 MB/1.00 GB(50.00%)" and the total after a further "/" when it differs from the
+/// selected.
 QString sizeText(const SizeModel& size);
+/// A progress from 0 to 1 as a percentage with two decimals: "50.00%".
+QString percentText(double progress);
 /// Transmission's ratio of a task that has uploaded without downloading anything.
 inline constexpr double transmissionInfiniteRatio = -2.0;
 inline const QString infinityText = QStringLiteral("\u221E");
@@ -28,7 +31,7 @@ inline const QString infinityText = QStringLiteral("\u221E");
 double shownRatio(double ratio);
 /// The shown ratio with two decimals, "<0.01" when that reads 0.00, "∞" when infinite.
 QString ratioText(double ratio);
-/// The uploaded amount and the ratio: "1.50 K (Ratio: 1.23)".
+/// The uploaded amount and the ratio: "1.50 KB (Ratio: 1.23)".
 QString uploadText(const TaskModel& task);
 /// A rate as "1.50 KB/s"; empty when there is no rate.
 QString speedText(qint64 bytesPerSecond);
@@ -48,7 +51,8 @@ QString trackerText(const QStringList& names);
 
 /// The added time as local time "2024-05-01T08:30:00.000"; empty when not above 0.
 QString addedText(qint64 addedSeconds);
-/// The remaining time, shown only while the task downloads; empty otherwise.
+/// The remaining time, shown only while the task downloads and the server has an estimate
+/// (DateModel::hasEstimate); empty otherwise.
 QString etaText(const TaskModel& task);
 
 /// The status colour, pink while uploading, red with an error text: the stripe's colour

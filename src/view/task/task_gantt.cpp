@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr qint64 hundredDays = 8640000;
-
 /// A date of the task that can be shown and reckoned with: after 1970 and before the year 10000.
 bool isRealDate(qint64 seconds) {
   return seconds > 0 && DateModel::fromServer(seconds) == seconds;
@@ -30,10 +28,9 @@ std::optional<QDateTime> doneOf(const TaskModel& task, const QDateTime& added, c
   if (task.sizeModel.progress == 1.0) return recorded;
   const std::string_view name = torrentStatusNames.name(task.status);
   if (!name.starts_with("pause") || task.status == TorrentStatus::pausedUP) {
-    const qint64 eta = task.dateModel.eta;
-    if (eta > 0 && eta < hundredDays) {
+    if (task.dateModel.hasEstimate()) {
       estimated = true;
-      return now.addSecs(eta);
+      return now.addSecs(task.dateModel.eta);
     }
     return recorded;
   }

@@ -220,7 +220,7 @@ double TaskGridModel::estimatedHeight(int row, double width) const {
     const double perLine = std::max(1.0, (width - 40) / 7);
     h += line * std::ceil(double(t->msgModel.err.size()) / perLine);
   }
-  if (t->dateModel.add > 0 || t->speedModel.dl > 0) h += line + 4;
+  if (t->dateModel.add > 0 || !TaskCard::etaText(*t).isEmpty()) h += line + 4;
   return h;
 }
 

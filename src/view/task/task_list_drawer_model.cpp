@@ -49,11 +49,10 @@ DrawerTile TaskListDrawerModel::tileOf(const NasModel& nas) {
     t.errorText = tmp.message.err;
   } else if (tmp.size.free != 0) {
     t.line = QStringLiteral("speeds");
-    t.dlText = Readable::byteFormat(tmp.speed.dl) + QStringLiteral("B/s");
-    t.upText = Readable::byteFormat(tmp.speed.up) + QStringLiteral("B/s");
+    t.dlText = Readable::rateFormat(tmp.speed.dl);
+    t.upText = Readable::rateFormat(tmp.speed.up);
     // aria2 tells no free space (-1): then the line shows none.
-    if (tmp.size.free > 0)
-      t.freeText = QStringLiteral(" ") + Readable::byteFormat(tmp.size.free) + QStringLiteral("B");
+    if (tmp.size.free > 0) t.freeText = QStringLiteral(" ") + Readable::byteFormat(tmp.size.free);
     t.altSpeed = tmp.limit.altSpeedEnabled;
   } else {
     t.line = QStringLiteral("fetching");

@@ -40,14 +40,10 @@ double ratioOf(const TaskModel& task) {
 }
 
 QString inBrackets(const QString& label, qint64 count) {
-  return label + QStringLiteral(" (") + bytes(count) + u')';
+  return label + QStringLiteral(" (") + Readable::byteFormat(count) + u')';
 }
 
 }  // namespace
-
-QString bytes(qint64 count) {
-  return Readable::byteFormat(count) + u'B';
-}
 
 QList<Tile> tiles(const TaskModel& task, NasType type) {
   const S& s = S::current();
@@ -89,7 +85,7 @@ QList<Tile> tiles(const TaskModel& task, NasType type) {
 QString percentText(double progress) {
   if (progress > 1) return {};
   if (std::isnan(progress) || progress == 0) return QStringLiteral("0%");
-  return QString::number(progress * 100, 'f', 4) + u'%';
+  return TaskCard::percentText(progress);
 }
 
 QString ratioShort(double ratio) {
@@ -133,8 +129,8 @@ bool showsSizeUploadBar(const TaskModel& task) {
 QString sizeLine(const SizeModel& size) {
   const S& s = S::current();
   if (size.total == size.selected) return inBrackets(s.totalSize(), size.total);
-  return s.selectedSize() + u'/' + s.totalSize() + QStringLiteral(" (") + bytes(size.selected) +
-         u'/' + bytes(size.total) + u')';
+  return s.selectedSize() + u'/' + s.totalSize() + QStringLiteral(" (") +
+         Readable::byteFormat(size.selected) + u'/' + Readable::byteFormat(size.total) + u')';
 }
 
 ProgressBar progressBar(const SizeModel& size) {

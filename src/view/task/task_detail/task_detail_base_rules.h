@@ -39,7 +39,7 @@ struct Tile {
 /// The information card's tiles in order, only those shown.
 QList<Tile> tiles(const TaskModel& task, NasType type);
 
-/// "12.3456%", "0%" for 0 or not a number, "" above 1.
+/// "12.35%" (two decimals, as the task card), "0%" for 0 or not a number, "" above 1.
 QString percentText(double progress);
 /// The ratio with two decimals, "0" at 0 or below, "∞" for Transmission's infinite ratio (-2);
 /// no negative ratio is shown as a number.
@@ -56,7 +56,8 @@ bool showsRatioLabel(const TaskModel& task);
 /// The upload bar of the size section.
 bool showsSizeUploadBar(const TaskModel& task);
 
-/// "Total size (1.50 MB)", or "Selected size/Total size (512B/1.50 MB)" when files are left out.
+/// "Total size (1.50 MB)", or "Selected size/Total size (512 B/1.50 MB)" when files are left
+/// out.
 QString sizeLine(const SizeModel& size);
 
 /// The progress bar: a green part, then an orange part (files left out), then the rest.
@@ -83,8 +84,5 @@ struct LegendItem {
   QString text;
 };
 QList<LegendItem> legend(const SizeModel& size);
-
-/// "1.50 MB", "512B": the byte count text with "B" appended.
-QString bytes(qint64 count);
 
 }  // namespace DetailBase

@@ -5,6 +5,7 @@
 #include "generated/l10n.h"
 #include "index/state_container.h"
 #include "task_detail_tabs.h"
+#include "view/task/task_card_texts.h"
 
 #include <QPointF>
 
@@ -21,10 +22,6 @@ QVariantList points(const QList<ChartData>& series) {
     out.append(QPointF(double(p.time.toMSecsSinceEpoch()), double(p.speed)));
   }
   return out;
-}
-
-QString bytes(qint64 n) {
-  return Readable::byteFormat(n) + QStringLiteral("B");
 }
 
 }  // namespace
@@ -86,20 +83,20 @@ QVariantList TaskDetailViewModel::tabs() const {
 QVariantList TaskDetailViewModel::baseRows() const {
   const TaskModel* t = current();
   if (!t) return {};
+  using Readable::byteFormat;
   const S& s = S::current();
   TaskStatus status;
   status.setStatus(t->status);
   QVariantList rows{
       row(s.name(), t->title),
       row(s.status(), status.label),
-      row(s.totalSize(), bytes(t->sizeModel.total)),
-      row(s.selectedSize(), bytes(t->sizeModel.selected)),
-      row(s.downloaded(), bytes(t->sizeModel.downloaded) + QStringLiteral(" (") +
-                              QString::number(t->sizeModel.progress * 100.0, 'f', 2) +
-                              QStringLiteral("%)")),
-      row(s.uploaded(), bytes(t->sizeModel.uploaded)),
-      row(s.speed(), QStringLiteral("↓ ") + bytes(t->speedModel.dl) + QStringLiteral("/s  ↑ ") +
-                         bytes(t->speedModel.up) + QStringLiteral("/s")),
+      row(s.totalSize(), byteFormat(t->sizeModel.total)),
+      row(s.selectedSize(), byteFormat(t->sizeModel.selected)),
+      row(s.downloaded(), byteFormat(t->sizeModel.downloaded) + QStringLiteral(" (") +
+                              TaskCard::percentText(t->sizeModel.progress) + u')'),
+      row(s.uploaded(), byteFormat(t->sizeModel.uploaded)),
+      row(s.speed(), QStringLiteral("↓ ") + Readable::rateFormat(t->speedModel.dl) +
+                         QStringLiteral("  ↑ ") + Readable::rateFormat(t->speedModel.up)),
       row(s.ratio(), QString::number(t->ratioModel.current, 'f', 2)),
       row(s.downloadDir(), t->fileModel.savePath),
   };

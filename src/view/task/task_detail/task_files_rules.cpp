@@ -2,16 +2,13 @@
 
 #include "func/readable.h"
 #include "generated/l10n.h"
+#include "view/task/task_card_texts.h"
 
 #include <QSet>
 #include <cmath>
 
 namespace TaskFiles {
 namespace {
-
-QString bytes(qint64 count) {
-  return Readable::byteFormat(count) + u'B';
-}
 
 bool partlyDone(double progress) {
   return !std::isnan(progress) && progress != 0 && progress != 1;
@@ -25,15 +22,16 @@ QString shortName(const QString& name) {
 }
 
 QString sizeText(const FileStatModel& file) {
-  if (!partlyDone(file.progress)) return bytes(file.size);
+  using Readable::byteFormat;
+  if (!partlyDone(file.progress)) return byteFormat(file.size);
   const auto done = qint64(std::trunc(double(file.size) * file.progress));
-  return bytes(done) + u'/' + bytes(file.size);
+  return byteFormat(done) + u'/' + byteFormat(file.size);
 }
 
 QString percentText(double progress) {
   if (std::isnan(progress) || progress == 0) return QStringLiteral(" (0%)");
   if (progress == 1) return QStringLiteral(" (100%)");
-  return QStringLiteral(" (") + QString::number(progress * 100, 'f', 2) + QStringLiteral("%)");
+  return QStringLiteral(" (") + TaskCard::percentText(progress) + u')';
 }
 
 QString indexText(qint64 id, qint64 fileCount) {

@@ -7,10 +7,6 @@
 
 namespace TaskPeers {
 
-QString rateText(qint64 bytesPerSecond) {
-  return Readable::byteFormat(bytesPerSecond) + QStringLiteral("B/s");
-}
-
 QString progressText(double progress) {
   const double percent = std::isfinite(progress) ? std::round(progress * 100) : 0;
   return QString::number(qint64(percent)) + u'%';
@@ -39,11 +35,11 @@ QVariant TaskPeersModel::data(const QModelIndex& index, int role) const {
     case DownloadingFromRole:
       return p.isDownloadingFrom;
     case ToClientTextRole:
-      return TaskPeers::rateText(p.rateToClient);
+      return Readable::rateFormat(p.rateToClient);
     case ToClientColorRole:
       return p.rateToClient >= 1 ? TaskPeers::blue : QString();
     case ToPeerTextRole:
-      return TaskPeers::rateText(p.rateToPeer);
+      return Readable::rateFormat(p.rateToPeer);
     case ToPeerColorRole:
       return p.rateToPeer >= 1 ? TaskPeers::pink : QString();
     case ProgressRole:

@@ -13,8 +13,6 @@ namespace TaskPeers {
 inline const QString pink = QStringLiteral("#E91E63");
 inline const QString green = QStringLiteral("#4CAF50");
 inline const QString blue = QStringLiteral("#2196F3");
-/// "512B/s", "1.50 KB/s".
-QString rateText(qint64 bytesPerSecond);
 /// "46%" for 0.456.
 QString progressText(double progress);
 }  // namespace TaskPeers

@@ -118,7 +118,7 @@ QVariantMap TaskSpeedModel::valuesAt(double ms) const {
   return {{QStringLiteral("time"), time},
           {QStringLiteral("down"), down},
           {QStringLiteral("up"), up},
-          {QStringLiteral("downText"), format.format(down) + QStringLiteral("ps")},
-          {QStringLiteral("upText"), format.format(up) + QStringLiteral("ps")},
+          {QStringLiteral("downText"), format.rate(down)},
+          {QStringLiteral("upText"), format.rate(up)},
           {QStringLiteral("timeText"), timeOf(time).toString(QStringLiteral("HH:mm:ss"))}};
 }

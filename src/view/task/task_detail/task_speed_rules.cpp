@@ -47,8 +47,7 @@ QList<double> tangents(const QList<QPointF>& p) {
 }  // namespace
 
 QString legendText(const QString& label, const Series& series) {
-  return label.toUpper() + QStringLiteral(": ") + ByteFormat().format(double(lastSpeed(series))) +
-         QStringLiteral("ps");
+  return label.toUpper() + QStringLiteral(": ") + ByteFormat().rate(double(lastSpeed(series)));
 }
 
 QString legendColor(const QString& color, const Series& series) {

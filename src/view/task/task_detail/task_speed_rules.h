@@ -18,7 +18,7 @@ inline constexpr int chartHeight = 200;
 /// A series as (milliseconds since the epoch, bytes per second), oldest first.
 using Series = QList<QPointF>;
 
-/// "RATE DOWNLOAD: 1.50 KBps": the label upper-cased and the size text of the last speed.
+/// "RATE DOWNLOAD: 1.50 KB/s": the label upper-cased and the rate of the last speed.
 QString legendText(const QString& label, const Series& series);
 /// The series' colour while its last speed is 1 or more, else empty (the default text colour).
 QString legendColor(const QString& color, const Series& series);
