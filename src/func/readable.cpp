@@ -35,7 +35,7 @@ QString withUnit(qint64 bytes, int exponent) {
 namespace Readable {
 
 QString byteFormat(qint64 bytes) {
-  if (bytes <= 1024) return withUnit(bytes, 0);
+  if (bytes < 1024) return withUnit(bytes, 0);
   // The unit follows the logarithm in double precision; a 64-bit count stays below 1024^7.
   const int i = int(std::floor(std::log(double(bytes)) / std::log(1024.0)));
   return withUnit(bytes, qBound(1, i, 6));

@@ -6,8 +6,8 @@
 
 namespace Readable {
 
-/// Up to 1024 (0 and negative values included) the number of bytes ("512 B"); above, the value
-/// in the largest unit that keeps it at 1 or more, with two decimals ("1.50 KB", "8.00 EB").
+/// Below 1024 (0 and negative values included) the number of bytes ("512 B"); from 1024, the
+/// value in the largest unit that keeps it at 1 or more, with two decimals ("1.50 KB", "8.00 EB").
 QString byteFormat(qint64 bytes);
 /// A rate: byteFormat per second ("512 B/s", "1.50 KB/s").
 QString rateFormat(qint64 bytesPerSecond);

@@ -13,7 +13,8 @@ class TestReadable : public QObject {
     QTest::newRow("zero") << qint64(0) << "0 B";
     QTest::newRow("negative") << qint64(-5000) << "-5000 B";
     QTest::newRow("14") << qint64(14) << "14 B";
-    QTest::newRow("1024 stays in bytes") << qint64(1024) << "1024 B";
+    QTest::newRow("1023 stays in bytes") << qint64(1023) << "1023 B";
+    QTest::newRow("1024") << qint64(1024) << "1.00 KB";
     QTest::newRow("1025") << qint64(1025) << "1.00 KB";
     QTest::newRow("1536") << qint64(1536) << "1.50 KB";
     QTest::newRow("exact half rounds up") << qint64(1152) << "1.13 KB";
@@ -38,7 +39,7 @@ class TestReadable : public QObject {
     QTest::newRow("zero") << 0.0 << "0 B";
     QTest::newRow("1023") << 1023.0 << "1023 B";
     QTest::newRow("fraction dropped") << 1023.9 << "1023 B";
-    QTest::newRow("1024 stays in bytes, as in every size text") << 1024.0 << "1024 B";
+    QTest::newRow("1024, as in every size text") << 1024.0 << "1.00 KB";
     QTest::newRow("1025") << 1025.0 << "1.00 KB";
     QTest::newRow("1536.7") << 1536.7 << "1.50 KB";
     QTest::newRow("1048576") << 1048576.0 << "1.00 MB";

@@ -78,7 +78,7 @@ class TestSizeTexts : public QObject {
     QTest::newRow("nothing") << qint64(0) << "0 B";
     QTest::newRow("a few bytes") << qint64(14) << "14 B";
     QTest::newRow("a small torrent file") << qint64(179) << "179 B";
-    QTest::newRow("1024 bytes") << qint64(1024) << "1024 B";
+    QTest::newRow("1024 bytes") << qint64(1024) << "1.00 KB";
     QTest::newRow("a few megabytes") << qint64(3156214) << "3.01 MB";
     QTest::newRow("gigabytes") << (qint64(5) << 30) << "5.00 GB";
   }

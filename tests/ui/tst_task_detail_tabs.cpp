@@ -268,11 +268,11 @@ class TestTaskDetailTabs : public QObject {
     QCOMPARE(whole.size(), 2);
     QCOMPARE(whole[0].text, "Complete size (2.00 KB)");
     QCOMPARE(whole[1].color, DetailBase::red);
-    QCOMPARE(whole[1].text, "Left until done (1024 B)");
+    QCOMPARE(whole[1].text, "Left until done (1.00 KB)");
     const auto part = DetailBase::legend(sizes(4096, 3072, 0.5, 0, 0, 1024));
     QCOMPARE(part.size(), 3);
     QCOMPARE(part[1].color, DetailBase::orange);
-    QCOMPARE(part[2].text, "Don't download (1024 B)");
+    QCOMPARE(part[2].text, "Don't download (1.00 KB)");
   }
 
   void tilesPerKind() {
@@ -579,7 +579,7 @@ class TestTaskDetailTabs : public QObject {
     QTest::newRow("half") << 0.5 << qint64(4096) << "2.00 KB/4.00 KB (50.00%)" << true;
     QTest::newRow("nothing") << 0.0 << qint64(4096) << "4.00 KB (0%)" << true;
     QTest::newRow("done") << 1.0 << qint64(4096) << "4.00 KB (100%)" << false;
-    QTest::newRow("1024 bytes") << 1.0 << qint64(1024) << "1024 B (100%)" << false;
+    QTest::newRow("1024 bytes") << 1.0 << qint64(1024) << "1.00 KB (100%)" << false;
     QTest::newRow("not a number") << kNaN << qint64(10) << "10 B (0%)" << false;
   }
   void fileRowTexts() {
