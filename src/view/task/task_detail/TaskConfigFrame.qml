@@ -82,7 +82,7 @@ Item {
             FilledButton {
                 objectName: "taskConfigSave"
                 Layout.alignment: Qt.AlignHCenter
-                enabled: frame.form && frame.form.ready
+                enabled: frame.form && frame.form.ready && !frame.form.gone
                 text: Texts.s.saveChanges.toUpperCase()
                 onClicked: {
                     hint.forceActiveFocus()

@@ -17,8 +17,15 @@ void TaskConfigModel::setDetail(QObject* detail) {
   if (detail_ || !screen || !screen->poll()) return;
   detail_ = screen;
   const TaskDetailPoll* poll = screen->poll();
+  poll_ = poll;
   connect(poll, &TaskDetailPoll::taskChanged, this, [this, poll] { setTask(poll->state().task); });
+  connect(poll, &TaskDetailPoll::goneFromServer, this, &TaskConfigModel::goneChanged);
   emit detailChanged();
+  if (poll->gone()) emit goneChanged();
+}
+
+bool TaskConfigModel::gone() const {
+  return poll_ && poll_->gone();
 }
 
 void TaskConfigModel::setTask(const TaskModel& task) {
@@ -38,7 +45,7 @@ void TaskConfigModel::refill() {
 }
 
 void TaskConfigModel::save() {
-  if (ready_) submit();
+  if (ready_ && !gone()) submit();
 }
 
 void TaskConfigModel::send(const QList<TaskConfigFields::Mission>& missions, NasType kind) {

@@ -49,7 +49,7 @@ QString bytes(qint64 count) {
   return Readable::byteFormat(count) + u'B';
 }
 
-QList<Tile> tiles(const TaskModel& task, NasType type) {
+QList<Tile> tiles(const TaskModel& task, NasType type, bool commands) {
   const S& s = S::current();
   const TaskGrid::StartOrPause offer = TaskGrid::startOrPause(type, task.status);
   const bool starts = offer == TaskGrid::StartOrPause::start;
@@ -57,7 +57,8 @@ QList<Tile> tiles(const TaskModel& task, NasType type) {
   TaskStatus status;
   status.setStatus(task.status);
   QList<Tile> out;
-  out << Tile{"hash", s.hashString(), task.hash, "delete", red, 0, TileAction::remove};
+  out << Tile{"hash", s.hashString(),    hasHash(task) ? task.hash : s.hashNone(), "delete", red,
+              0,      TileAction::remove};
   out << Tile{"status",
               s.status(),
               status.label,
@@ -83,6 +84,13 @@ QList<Tile> tiles(const TaskModel& task, NasType type) {
   }
   out << Tile{"downloadDir",   s.downloadDir(), task.fileModel.savePath, "drive_file_move", "", 0,
               TileAction::move};
+  if (commands) return out;
+  for (Tile& tile : out) {
+    if (tile.action == TileAction::addAgain) continue;
+    tile.icon.clear();
+    tile.iconColor.clear();
+    tile.action = TileAction::none;
+  }
   return out;
 }
 
