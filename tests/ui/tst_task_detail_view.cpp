@@ -462,11 +462,13 @@ class TestTaskDetailView : public QObject {
       QTest::qWait(200);
       QCOMPARE(openSheets(), 0);
     }
-    // The settings tab: Save is off.
+    // The settings tab, first shown now, reads nothing more: it says why, and Save is off.
     openTab("config");
     QQuickItem* save = nullptr;
     QTRY_VERIFY((save = shown("taskConfigSave")));
     QVERIFY(!save->isEnabled());
+    QCOMPARE(shown("taskConfigReadingText")->property("text").toString(),
+             QStringLiteral("This task is no longer on the server."));
     clickItem(window_, save);
 
     QTest::qWait(2500);

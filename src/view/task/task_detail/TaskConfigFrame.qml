@@ -49,10 +49,13 @@ Item {
                 Layout.bottomMargin: 12
                 spacing: 12
                 BusyIndicator {
+                    // Nothing is read for a task gone from its server.
+                    visible: !(frame.form && frame.form.gone)
                     Layout.alignment: Qt.AlignHCenter
-                    running: parent.visible
+                    running: parent.visible && visible
                 }
                 Label {
+                    objectName: "taskConfigReadingText"
                     Layout.fillWidth: true
                     text: frame.form ? frame.form.readingText : ""
                     textFormat: Text.PlainText

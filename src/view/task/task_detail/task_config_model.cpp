@@ -9,7 +9,8 @@ TaskConfigModel::TaskConfigModel(TaskCtlProvider* ctl, QObject* parent)
     : QObject(parent), ctl_(ctl) {}
 
 QString TaskConfigModel::readingText() const {
-  return ready_ ? QString() : S::current().readingTaskConfig();
+  if (ready_) return {};
+  return gone() ? S::current().detailTaskGone() : S::current().readingTaskConfig();
 }
 
 void TaskConfigModel::setDetail(QObject* detail) {
@@ -19,9 +20,13 @@ void TaskConfigModel::setDetail(QObject* detail) {
   const TaskDetailPoll* poll = screen->poll();
   poll_ = poll;
   connect(poll, &TaskDetailPoll::taskChanged, this, [this, poll] { setTask(poll->state().task); });
-  connect(poll, &TaskDetailPoll::goneFromServer, this, &TaskConfigModel::goneChanged);
+  for (auto changed : {&TaskConfigModel::goneChanged, &TaskConfigModel::readingTextChanged})
+    connect(poll, &TaskDetailPoll::goneFromServer, this, changed);
   emit detailChanged();
-  if (poll->gone()) emit goneChanged();
+  if (poll->gone()) {
+    emit goneChanged();
+    emit readingTextChanged();
+  }
 }
 
 bool TaskConfigModel::gone() const {
@@ -35,6 +40,7 @@ void TaskConfigModel::setTask(const TaskModel& task) {
   ready_ = true;
   emit fieldsChanged();
   emit readyChanged();
+  emit readingTextChanged();
 }
 
 void TaskConfigModel::refill() {

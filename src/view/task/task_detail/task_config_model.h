@@ -21,8 +21,9 @@ class TaskConfigModel : public QObject {
   QML_ANONYMOUS
   /// A detail reply has filled the fields.
   Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
-  /// Until then, what the tab says in place of the values; empty once they are there.
-  Q_PROPERTY(QString readingText READ readingText NOTIFY readyChanged)
+  /// Until then, what the tab says in place of the values (that the task is gone, once it is);
+  /// empty once they are there.
+  Q_PROPERTY(QString readingText READ readingText NOTIFY readingTextChanged)
   /// The detail screen: each of its detail replies hands its copy of the task to setTask().
   /// The first reply that comes after the tab was made fills the fields.
   Q_PROPERTY(QObject* detail READ detail WRITE setDetail NOTIFY detailChanged)
@@ -52,6 +53,7 @@ class TaskConfigModel : public QObject {
   void readyChanged();
   void detailChanged();
   void goneChanged();
+  void readingTextChanged();
   void fieldsChanged();
 
  protected:
