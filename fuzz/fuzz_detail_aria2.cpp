@@ -10,11 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       TaskModel task;
       task.hash = QString::fromLatin1(hash);
       task.status = TorrentStatus::downloading;
-      TaskDetail::aria2Detail(reply, task);
+      const bool found = TaskDetail::aria2Detail(reply, task);
       fuzz::checkTask(task, NasType::aria2);
       for (const FileStatModel& f : task.files)
         fuzz::check(f.id >= -1, "an aria2 file id below -1");
-      out += fuzz::taskText(task) + '\n';
+      out += (found ? "task " : "gone ") + fuzz::taskText(task) + '\n';
     }
     return out;
   });

@@ -95,6 +95,8 @@ def qbittorrent(env, torrent):
     rec.save(f"{rec.tag(env)}-torrents-trackers.json", post("/api/v2/torrents/trackers", {"hash": h}))
     rec.save(f"{rec.tag(env)}-torrents-files.json", post("/api/v2/torrents/files", {"hash": h}))
     rec.save(f"{rec.tag(env)}-torrentPeers.json", post("/api/v2/sync/torrentPeers", {"hash": h}))
+    rec.save(f"{rec.tag(env)}-torrents-info-unknown-hash.json",
+             post("/api/v2/torrents/info", {"hashes": "0" * 40}))
 
 
 def aria2(env, torrent):
@@ -105,6 +107,12 @@ def aria2(env, torrent):
         body = json.dumps({"jsonrpc": "2.0", "id": "fixture", "method": method,
                            "params": [tok, *params]}).encode()
         return json.loads(rec.NO_PROXY.open(urllib.request.Request(url, body), timeout=5).read())
+
+    def call_raw(method, *params):
+        try:
+            return call(method, *params)
+        except urllib.error.HTTPError as e:
+            return json.loads(e.read())
 
     def detail(gid):
         calls = [{"methodName": m, "params": [tok, gid]} for m in
@@ -119,6 +127,14 @@ def aria2(env, torrent):
         time.sleep(4)
         rec.save(f"{rec.tag(env)}-detail-torrent.json", detail(bt))
         rec.save(f"{rec.tag(env)}-detail-http.json", detail(http))
+        # A download removed with its result: aria2 no longer knows its gid.
+        gone = call("aria2.addUri", [web["URL"] + "/small.bin"], {"pause": "true"})["result"]
+        call("aria2.forceRemove", gone)
+        for _ in range(50):
+            if "error" not in call_raw("aria2.removeDownloadResult", gone):
+                break
+            time.sleep(0.1)
+        rec.save(f"{rec.tag(env)}-detail-unknown-gid.json", detail(gone))
 
 
 def main():

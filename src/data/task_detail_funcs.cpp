@@ -42,19 +42,23 @@ DetailOutcome flushDetail(TaskDetailState& state, const DownloaderMsg& reply,
           out.error = detail.error;
           return out;
         }
-        if (!detail.task) return out;
+        out.gone = detail.gone();
+        if (out.gone) return out;
         state.task = std::move(*detail.task);
         break;
       }
       case NasType::qb: {
         const auto root = rootOf(reply);
-        if (!root || !TaskDetail::qbDetail(*root, state.task)) return out;
+        if (!root) return out;
+        out.gone = !TaskDetail::qbDetail(*root, state.task);
+        if (out.gone) return out;
         break;
       }
       case NasType::aria2: {
         const auto root = rootOf(reply);
         if (!root) return out;
-        TaskDetail::aria2Detail(*root, state.task);
+        out.gone = !TaskDetail::aria2Detail(*root, state.task);
+        if (out.gone) return out;
         break;
       }
     }

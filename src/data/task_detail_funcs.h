@@ -14,12 +14,16 @@ namespace Funcs {
 struct DetailOutcome {
   /// The task changed and a speed point was added.
   bool applied = false;
-  /// The server answered with an error of its own (Transmission): the text to show.
+  /// The server answered with an error of its own (Transmission): its text, empty when it gave
+  /// none.
   std::optional<QString> error;
+  /// The server has no such task: an empty Transmission or qBittorrent list, aria2's error for
+  /// an unknown gid.
+  bool gone = false;
 };
 
 /// The `taskDetail` answer: replaces or changes `state.task` and adds one speed point at `now`.
-/// A Transmission answer that is not a success, or that holds no task, changes nothing.
+/// A Transmission answer that is not a success, and an answer without the task, change nothing.
 DetailOutcome flushDetail(TaskDetailState& state, const DownloaderMsg& reply, const QDateTime& now);
 /// qBittorrent's `taskFiles`, `taskTrackers` and `taskPeers` answers: the new list, none when
 /// the answer cannot be read. Another kind of server gets an empty list.

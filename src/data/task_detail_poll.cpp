@@ -4,6 +4,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_get_sender_by_nas.h"
 #include "data/taskctl_show_snack.h"
+#include "data_model/json_read.h"
 #include "generated/l10n.h"
 
 namespace {
@@ -97,8 +98,8 @@ void TaskDetailPoll::sendRequest() {
   const quint64 serial = request->serial;
   request->port = std::make_unique<ReplyPort>(
       this, [this, serial](PortMessage message) { onAnswer(serial, message); });
-  MissionDataModel mission{request->port->id(), MissionType::taskDetail,
-                           Json{{"uuid", taskIdJson(state_.task.uuid)}}};
+  const Json id = askByHash_ ? jsonio::text(state_.task.hash) : taskIdJson(state_.task.uuid);
+  MissionDataModel mission{request->port->id(), MissionType::taskDetail, Json{{"uuid", id}}};
   if (!PortHub::instance().send(*inbox, WorkerMsg{WorkerMsgType::mission, mission})) return;
   request_ = std::move(request);
   clock_.singleShot(requestTimeoutMs(), this, [this, serial] {
@@ -107,7 +108,8 @@ void TaskDetailPoll::sendRequest() {
 }
 
 void TaskDetailPoll::finishRequest() {
-  request_.reset();
+  const std::unique_ptr<Request> done = std::move(request_);
+  for (const Failure& f : done->failures) showError(f.text, f.title);
   if (sendWhenDone_ && alive_) {
     sendWhenDone_ = false;
     sendRequest();
@@ -140,7 +142,13 @@ void TaskDetailPoll::apply(const MissionDataModel& answer) {
   switch (answer.type) {
     case MissionType::taskDetail: {
       const Funcs::DetailOutcome outcome = Funcs::flushDetail(state_, *msg, clock_.now());
-      if (outcome.error) return failed(source, *outcome.error, serverErrorTitle());
+      if (outcome.error) {
+        const QString text =
+            outcome.error->isEmpty() ? S::current().detailNoErrorDetail() : *outcome.error;
+        return failed(source, text, serverErrorTitle());
+      }
+      if (outcome.gone) return notFound();
+      askByHash_ = false;
       succeeded(source);
       if (outcome.applied) emit taskChanged();
       return;
@@ -185,8 +193,37 @@ void TaskDetailPoll::applyFileRule() {
       *ctl_, S::current().fileCountRefreshNotice(files, refresh.fileThreshold, delay_));
 }
 
+void TaskDetailPoll::notFound() {
+  // Transmission numbers its torrents afresh in each session, so after a restart the id may
+  // name none: the hash, the same in every session, is asked once before the task counts as gone.
+  if (state_.nas.type == NasType::tr && !askByHash_ && !state_.task.hash.isEmpty()) {
+    askByHash_ = true;
+    sendWhenDone_ = true;
+    return;
+  }
+  close();
+  gone_ = true;
+  if (ctl_) {
+    SnackOptions options;
+    options.red = true;
+    ShowSnack::showSnackBar(*ctl_, S::current().detailTaskGone(), options);
+  }
+  emit goneFromServer();
+}
+
 void TaskDetailPoll::failed(int source, const QString& text, const QString& title) {
   failing_.insert(source);
+  // A worker's bare text is its one answer; the other errors wait for the request's last answer,
+  // which may say that the task is gone (qBittorrent answers the files, trackers and peers of a
+  // task it no longer has with 404, before or after its empty list).
+  if (request_ && source != kWorkerText) {
+    request_->failures.append({text, title});
+    return;
+  }
+  showError(text, title);
+}
+
+void TaskDetailPoll::showError(const QString& text, const QString& title) {
   if (text == state_.lastError || !ctl_) return;
   state_.lastError = text;
   SnackOptions options;

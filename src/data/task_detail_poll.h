@@ -2,9 +2,11 @@
 // The refresh cycle of the task detail screen. It sends the `taskDetail` mission straight to the
 // task's worker at once and then every interval, applies each answer to its own copy of the task
 // and its speed series, and shows errors once each. It sends one request at a time: the next
-// waits for every answer of the last (or for its time-out). The worker's inbox is looked up for
-// every request, so the cycle follows a worker that was restarted while the screen is open.
-// Closing it sends nothing more and drops the answers still under way.
+// waits for every answer of the last (or for its time-out), and the errors of one request are
+// shown once all its answers are in. The worker's inbox is looked up for every request, so the
+// cycle follows a worker that was restarted while the screen is open. A server that no longer
+// has the task ends the cycle: the screen says so and keeps the task as last seen. Closing it
+// sends nothing more and drops the answers still under way.
 
 #include "data/task_detail_state.h"
 #include "isolate/port_hub.h"
@@ -38,6 +40,8 @@ class TaskDetailPoll : public QObject {
   /// The interval of the cycle in seconds.
   qint64 delay() const { return delay_; }
   bool alive() const { return alive_; }
+  /// The server said that it no longer has the task; nothing is asked for it any more.
+  bool gone() const { return gone_; }
   /// Whether the task's worker has announced its inbox, that is whether a request could leave now.
   bool hasWorker() const;
   /// Whether a request is waiting for its answers.
@@ -52,8 +56,14 @@ class TaskDetailPoll : public QObject {
   void filesChanged();
   void trackersChanged();
   void peersChanged();
+  /// The server no longer has the task: the cycle has ended.
+  void goneFromServer();
 
  private:
+  struct Failure {
+    QString text;
+    QString title;
+  };
   struct Request {
     std::unique_ptr<ReplyPort> port;
     /// The inbox it went to.
@@ -61,6 +71,8 @@ class TaskDetailPoll : public QObject {
     int expected = 1;
     int received = 0;
     quint64 serial = 0;
+    /// Errors of its answers, shown once all are in.
+    QList<Failure> failures;
   };
 
   void cycle();
@@ -70,7 +82,9 @@ class TaskDetailPoll : public QObject {
   void onAnswer(quint64 serial, const PortMessage& message);
   void apply(const MissionDataModel& answer);
   void applyFileRule();
+  void notFound();
   void failed(int source, const QString& text, const QString& title);
+  void showError(const QString& text, const QString& title);
   void succeeded(int source);
 
   QPointer<TaskCtlProvider> ctl_;
@@ -79,6 +93,9 @@ class TaskDetailPoll : public QObject {
   qint64 delay_ = 2;
   bool alive_ = true;
   bool started_ = false;
+  bool gone_ = false;
+  /// The next Transmission request names the task by its hash, not by its id.
+  bool askByHash_ = false;
   std::unique_ptr<Request> request_;
   bool sendWhenDone_ = false;
   quint64 serial_ = 0;

@@ -15,11 +15,14 @@ namespace TaskDetail {
 
 /// What a Transmission "torrent-get" answer for one task gives.
 struct TrDetail {
-  /// Set when the answer is not a success: the text to show ("result", or a fixed text when the
-  /// answer carries nothing).
+  /// Set when the answer is not a success: its "result", the empty text when it gives none or
+  /// the answer carries nothing.
   std::optional<QString> error;
-  /// The task built anew from the answer; none when the answer holds no task (removed meanwhile).
+  /// The task built anew from the answer; none when the answer holds no task.
   std::optional<TaskModel> task;
+
+  /// A success without the task: the server has no task under the id asked for.
+  bool gone() const { return !error && !task; }
 };
 
 /// `reply` is the whole RPC answer, none when the worker got no body. Only `nasUUID` is taken
@@ -47,7 +50,8 @@ QString trackerHost(const QString& url);
 
 /// An aria2 "system.multicall" answer of tellStatus, getFiles, getPeers, getServers and
 /// getOption: changes `task`. An answer without exactly five entries changes nothing; an entry
-/// holding an error object is skipped.
-void aria2Detail(replyread::Element reply, TaskModel& task);
+/// holding an error object is skipped. Returns false, changing nothing, when the status call's
+/// error names the task's gid (aria2 knows no download of that gid: it is gone).
+bool aria2Detail(replyread::Element reply, TaskModel& task);
 
 }  // namespace TaskDetail

@@ -212,15 +212,24 @@ void applyOptions(Element options, TaskModel& t) {
   t.limitModel->dlSpeed = std::max<qint64>(0, number(m.get(maxDownload), 0)) / 1024;
 }
 
+/// aria2's error for a gid it does not know ("GID … is not found") names that gid; its other
+/// errors (a wrong secret: "Unauthorized") name none.
+bool namesGid(Element entry, const QString& gid) {
+  if (gid.isEmpty() || !entry.is_object()) return false;
+  const std::optional<Element> message = lastMember(entry, "message");
+  return message && message->is_string() && text(*message, "message").contains(gid);
+}
+
 }  // namespace
 
-void aria2Detail(Element reply, TaskModel& task) {
+bool aria2Detail(Element reply, TaskModel& task) {
   static const FieldTable table{"result"};
   const std::optional<Element> result = Members(object(reply, "reply"), table).get(0);
   Array entries;
-  if (!result || result->get(entries) || entries.size() != 5) return;
+  if (!result || result->get(entries) || entries.size() != 5) return true;
   std::array<Element, 5> entry;
   std::copy(entries.begin(), entries.end(), entry.begin());
+  if (namesGid(entry[0], task.gid)) return false;
   // Peers and servers are read only for a running download, judged before this answer.
   const bool running = task.status == TorrentStatus::downloading;
   TaskModel t = task;
@@ -242,6 +251,7 @@ void aria2Detail(Element reply, TaskModel& task) {
   }
   if (auto options = answerOf(entry[4])) applyOptions(*options, t);
   task = std::move(t);
+  return true;
 }
 
 }  // namespace TaskDetail

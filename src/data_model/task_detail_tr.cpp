@@ -72,7 +72,7 @@ void readLimits(Element torrent, TaskModel& t) {
 TrDetail trDetail(std::optional<Element> reply, const TaskModel& current) {
   TrDetail out;
   if (!reply) {
-    out.error = QStringLiteral("没有错误详情");
+    out.error = QString();
     return out;
   }
   enum { resultMember, argumentsMember };
@@ -81,7 +81,7 @@ TrDetail trDetail(std::optional<Element> reply, const TaskModel& current) {
   const std::optional<Element> result = members.get(resultMember);
   const QString resultText = result && result->is_string() ? text(*result, "result") : QString();
   if (resultText != QLatin1String("success")) {
-    out.error = resultText.isEmpty() ? QStringLiteral("没有错误详情") : resultText;
+    out.error = resultText;
     return out;
   }
   static const FieldTable argumentsTable{"torrents"};

@@ -10,6 +10,7 @@
 #include "recording_snacks.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <limits>
 
@@ -218,7 +219,7 @@ class TestTaskDetailPoll : public QObject {
     s.answer(MissionType::taskDetail, DownloaderMsg());
     QCOMPARE(s.redCount(), 5);
     QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("The server returned an error"));
-    QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("没有错误详情"));
+    QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("No error details"));
     QCOMPARE(s.poll->state().task.uuid, TaskId(qint64(7)));
   }
 
@@ -234,6 +235,7 @@ class TestTaskDetailPoll : public QObject {
              QStringLiteral("当前文件数量 2500 超过阈值 200，已降低刷新间隔为 4 秒"));
     s.answer(MissionType::taskDetail, DownloaderMsg());
     QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("服务器返回了一个错误"));
+    QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("没有错误详情"));
     S::setCurrent(S());
   }
 
@@ -260,6 +262,102 @@ class TestTaskDetailPoll : public QObject {
     QCOMPARE(s.inbox.sent.size(), 5);
     QCOMPARE(s.poll->state().task.title, QStringLiteral("Q"));
     QCOMPARE(s.poll->state().task.files.size(), 1);
+  }
+
+  // A server that no longer has the task: one notice says so, no request leaves after it, and
+  // no error of the same request is shown (qBittorrent answers the files, trackers and peers of
+  // an unknown hash with 404, in any order around its empty list). Transmission is asked once
+  // more by the hash, as its ids change when it restarts.
+  void aTaskGoneFromItsServer_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<PortMessage>>("answers");
+    const auto reply = [](MissionType type, DownloaderMsg msg) -> PortMessage {
+      return MissionDataModel{std::nullopt, type, std::move(msg)};
+    };
+    const PortMessage notFound = reply(MissionType::taskFiles, DownloaderMsg::error("404", 404));
+    QTest::newRow("transmission") << int(NasType::tr)
+                                  << QList<PortMessage>{
+                                         reply(MissionType::taskDetail, okMsg(trDetailReply("")))};
+    QTest::newRow("qbittorrent, list last")
+        << int(NasType::qb)
+        << QList<PortMessage>{notFound,
+                              reply(MissionType::taskTrackers, DownloaderMsg::error("404", 404)),
+                              reply(MissionType::taskPeers, DownloaderMsg::error("404", 404)),
+                              reply(MissionType::taskDetail, okMsg("[]"))};
+    QTest::newRow("qbittorrent, list first")
+        << int(NasType::qb)
+        << QList<PortMessage>{reply(MissionType::taskDetail, okMsg("[]")), notFound};
+    QTest::newRow("aria2") << int(NasType::aria2)
+                           << QList<PortMessage>{
+                                  reply(MissionType::taskDetail,
+                                        okMsg(aria2Detail(
+                                            R"({"code":1,"message":"GID g1 is not found"})",
+                                            R"({"code":1,"message":"GID g1 is not found"})")))};
+  }
+  void aTaskGoneFromItsServer() {
+    QFETCH(int, kind);
+    QFETCH(QList<PortMessage>, answers);
+    Setup s{NasType(kind)};
+    s.task.gid = QStringLiteral("g1");
+    s.open();
+    QSignalSpy gone(s.poll.get(), &TaskDetailPoll::goneFromServer);
+    const auto answerAll = [&] {
+      const PortId port = *s.inbox.sent.last().mission.sendPort;
+      for (const PortMessage& m : answers) PortHub::instance().send(port, m);
+      Setup::settle();
+    };
+    answerAll();
+    if (NasType(kind) == NasType::tr) {
+      // The id named no torrent: the hash is asked at once.
+      QCOMPARE(s.sendTimes(), (QList<qint64>{0, 0}));
+      QVERIFY(*s.inbox.sent.last().mission.arguments() == (Json{{"uuid", "h"}}));
+      QVERIFY(!s.poll->gone());
+      answerAll();
+    }
+    QCOMPARE(gone.size(), 1);
+    QVERIFY(s.poll->gone());
+    QVERIFY(!s.poll->alive());
+    QCOMPARE(s.snacks.messages(),
+             QStringList{QStringLiteral("This task is no longer on the server.")});
+    QVERIFY(s.snacks.shown.last().options.red);
+    const qsizetype asked = s.inbox.sent.size();
+    s.advance(60000);
+    QCOMPARE(s.inbox.sent.size(), asked);
+    QCOMPARE(s.snacks.shown.size(), 1);
+    // The task stays as it was last seen.
+    QCOMPARE(s.poll->state().task.uuid, s.task.uuid);
+  }
+
+  // Transmission numbers its torrents afresh when it restarts: a task no longer under its id but
+  // still under its hash is shown on, and asked for by its new id.
+  void transmissionTaskUnderANewId() {
+    Setup s(NasType::tr);
+    s.task.hash = QStringLiteral("hash9");
+    s.open();
+    s.answer(MissionType::taskDetail, okMsg(trDetailReply("")));
+    QVERIFY(*s.inbox.sent.last().mission.arguments() == (Json{{"uuid", "hash9"}}));
+    s.answer(MissionType::taskDetail, okMsg(trDetailReply(trTorrent(9))));
+    QVERIFY(!s.poll->gone());
+    QCOMPARE(s.poll->state().task.title, QStringLiteral("T9"));
+    s.advance(2000);
+    QVERIFY(*s.inbox.sent.last().mission.arguments() == (Json{{"uuid", 9}}));
+    QCOMPARE(s.inbox.sent.size(), 3);
+    QVERIFY(s.snacks.shown.isEmpty());
+  }
+
+  // The errors of a qBittorrent request are shown once its last answer is in, when the task
+  // turned out to be there.
+  void qbittorrentErrorsAfterTheLastAnswer() {
+    Setup s(NasType::qb);
+    s.open();
+    s.answer(MissionType::taskFiles, DownloaderMsg::error("HTTP 500", 500));
+    s.answer(MissionType::taskTrackers, okMsg("[]"));
+    s.answer(MissionType::taskDetail, okMsg("[" + qbTorrent("Q") + "]"));
+    QCOMPARE(s.redCount(), 0);
+    s.answer(MissionType::taskPeers, okMsg(R"({"peers":{}})"));
+    QCOMPARE(s.redCount(), 1);
+    QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("HTTP 500"));
+    QVERIFY(!s.poll->gone());
   }
 
   void exactlySixtyPoints() {

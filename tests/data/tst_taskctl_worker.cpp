@@ -5,6 +5,7 @@
 #include "data/taskctl_task_control.h"
 #include "data/taskctl_task_list_clear.h"
 #include "data/taskctl_worker.h"
+#include "detail_replies.h"
 #include "fake_downloader.h"
 #include "manual_clock.h"
 #include "memory_credential_store.h"
@@ -181,8 +182,7 @@ class TestTaskCtlWorker : public QObject {
     task.nasUUID = QStringLiteral("uuid-A");
     task.hash = QStringLiteral("h");
     task.uuid = qint64(7);
-    s.script->setReply("getTorrentDetail",
-                       fakeJson(R"({"arguments":{"torrents":[]},"result":"success"})"));
+    s.script->setReply("getTorrentDetail", fakeJson(trDetailReply(trTorrent(7))));
     ManualClock clock;
     TaskDetailPoll poll(*s.ctl, task, clock);
     poll.start();

@@ -107,6 +107,7 @@ class TestTaskDetail : public QObject {
     const TaskDetail::TrDetail none = TaskDetail::trDetail(gone->root(), current);
     QVERIFY(!none.error);
     QVERIFY(!none.task);
+    QVERIFY(none.gone());
   }
 
   void transmissionFields_data() {
@@ -152,10 +153,11 @@ class TestTaskDetail : public QObject {
     const auto failed = replyOf(R"({"arguments":{},"result":"no such method"})");
     QCOMPARE(TaskDetail::trDetail(failed->root(), TaskModel()).error,
              QStringLiteral("no such method"));
-    QCOMPARE(TaskDetail::trDetail(std::nullopt, TaskModel()).error, QStringLiteral("没有错误详情"));
+    // No reason given: an empty text, which the screen words in the user's language.
+    QCOMPARE(TaskDetail::trDetail(std::nullopt, TaskModel()).error, QString(""));
     const auto noResult = replyOf(R"({"arguments":{"torrents":[]}})");
-    QCOMPARE(TaskDetail::trDetail(noResult->root(), TaskModel()).error,
-             QStringLiteral("没有错误详情"));
+    QCOMPARE(TaskDetail::trDetail(noResult->root(), TaskModel()).error, QString(""));
+    QVERIFY(!TaskDetail::trDetail(noResult->root(), TaskModel()).gone());
 
     // Neither a failure nor an empty answer adds a speed point.
     TaskDetailState s = stateFor(NasType::tr);
@@ -166,6 +168,66 @@ class TestTaskDetail : public QObject {
                  .applied);
     QVERIFY(!Funcs::flushDetail(s, DownloaderMsg(), kNow).applied);
     QCOMPARE(s.upSpeeds, before);
+  }
+
+  // What each kind of server answers for a task it no longer has, recorded from both daemon
+  // generations (a Transmission id, a qBittorrent hash, an aria2 download removed with its
+  // result), and answers that only look alike.
+  void answersWithoutTheTask_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("gid");
+    QTest::addColumn<bool>("gone");
+    const auto row = [](const char* name, NasType kind, const char* recorded,
+                        const QByteArray& reply, const char* gid, bool gone) {
+      QTest::newRow(name) << int(kind) << QString::fromLatin1(recorded) << reply
+                          << QString::fromLatin1(gid) << gone;
+    };
+    row("transmission 3.00", NasType::tr, "transmission-3.00-torrent-get-detail-unknown-id.json",
+        {}, "", true);
+    row("transmission 4.1", NasType::tr,
+        "transmission-4.1.0-beta2-torrent-get-detail-unknown-id.json", {}, "", true);
+    row("qbittorrent 4.5", NasType::qb, "qbittorrent-4.5.2-torrents-info-unknown-hash.json", {}, "",
+        true);
+    row("qbittorrent 5.1", NasType::qb, "qbittorrent-5.1.0-torrents-info-unknown-hash.json", {}, "",
+        true);
+    row("aria2 1.36", NasType::aria2, "aria2-1.36.0-detail-unknown-gid.json", {},
+        "3717e409c0c6415b", true);
+    row("aria2 1.37", NasType::aria2, "aria2-1.37.0-detail-unknown-gid.json", {},
+        "5e8544b6607eb1c4", true);
+    // The same answers for another gid; a secret that no longer matches fails every call.
+    row("aria2 another gid", NasType::aria2, "aria2-1.37.0-detail-unknown-gid.json", {},
+        "3717e409c0c6415b", false);
+    row("aria2 unauthorized", NasType::aria2, "",
+        aria2Detail(R"({"code":1,"message":"Unauthorized"})",
+                    R"({"code":1,"message":"Unauthorized"})"),
+        "3717e409c0c6415b", false);
+    row("transmission with the task", NasType::tr, "", trDetailReply(trTorrent(7)), "", false);
+  }
+  void answersWithoutTheTask() {
+    QFETCH(int, kind);
+    QFETCH(QString, recorded);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, gid);
+    QFETCH(bool, gone);
+    TaskModel task = aria2Task(QStringLiteral("h"), TorrentStatus::paused);
+    task.title = QStringLiteral("as listed");
+    task.gid = gid;
+    TaskDetailState s = stateFor(NasType(kind), task);
+    const QList<ChartData> series = s.upSpeeds;
+    const ReplyDocumentPtr doc =
+        recorded.isEmpty() ? replyOf(reply) : fixture(qPrintable(recorded));
+    const Funcs::DetailOutcome out = Funcs::flushDetail(s, answer(doc), kNow);
+    QCOMPARE(out.gone, gone);
+    QVERIFY(!out.error);
+    QCOMPARE(out.applied, !gone);
+    if (!gone) return;
+    // Nothing changes, and no speed point is added.
+    QCOMPARE(s.task.title, QStringLiteral("as listed"));
+    QCOMPARE(s.task.status, TorrentStatus::paused);
+    QCOMPARE(s.task.peers.size(), 1);
+    QCOMPARE(s.upSpeeds, series);
   }
 
   // Negative peer rates become 0, as for qBittorrent and aria2.

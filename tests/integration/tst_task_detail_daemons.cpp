@@ -1,6 +1,7 @@
 // The detail screen's refresh cycle against daemons of its own, through the real workers: a
 // three-file torrent on each kind shows its files and trackers, an aria2 HTTP download its
-// server, a stopped daemon one red notice, and a closed cycle sends nothing more.
+// server, a task removed on its server ends the cycle with one notice, a stopped daemon gives one
+// red notice, and a closed cycle sends nothing more.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/task_detail_poll.h"
@@ -81,6 +82,7 @@ class TestTaskDetailDaemons : public QObject {
   std::unique_ptr<TaskCtlProvider> ctl;
   QHash<QString, TestTorrent> torrents;
   QString httpGid;
+  QString largeFileUrl;
 
   TaskPtr listed(const QString& server, const std::function<bool(const TaskModel&)>& match) {
     for (const TaskPtr& t : ctl->tasksByNas.value(server)) {
@@ -128,8 +130,9 @@ class TestTaskDetailDaemons : public QObject {
     QVERIFY(!d.trAddTorrent(torrents["tr"]).isEmpty());
     d.qbAddTorrent(torrents["qb"]);
     QVERIFY(!d.ariaAddTorrent(torrents["ar"], ard.fx.downloadDir).isEmpty());
-    httpGid = d.ariaCall("aria2.addUri", {QJsonArray{httpFileUrl(web, "large.bin")},
-                                          QJsonObject{{"max-download-limit", "4K"}}})
+    largeFileUrl = httpFileUrl(web, "large.bin");
+    httpGid = d.ariaCall("aria2.addUri",
+                         {QJsonArray{largeFileUrl}, QJsonObject{{"max-download-limit", "4K"}}})
                   .toString();
     QVERIFY(!httpGid.isEmpty());
 
@@ -259,6 +262,78 @@ class TestTaskDetailDaemons : public QObject {
     QVERIFY2(row.announce.endsWith("/large.bin"), qPrintable(row.announce));
     QVERIFY(row.lastAnnounceSucceeded);
     QCOMPARE(poll.state().task.files.size(), 1);
+  }
+
+  // A task removed on its server while its page is open: one notice says so, and only that;
+  // nothing more is asked for it, the page keeps it as last seen, and the list drops it.
+  void aTaskRemovedOnItsServer_data() {
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("http");
+    QTest::newRow("transmission") << "tr" << false;
+    QTest::newRow("qbittorrent") << "qb" << false;
+    QTest::newRow("aria2 torrent") << "ar" << false;
+    QTest::newRow("aria2 download") << "ar" << true;
+  }
+  void aTaskRemovedOnItsServer() {
+    QFETCH(QString, server);
+    QFETCH(bool, http);
+    // A task of this test's own, removed below.
+    const QString name = QStringLiteral("removed-") + QString::fromLatin1(QTest::currentDataTag());
+    TestTorrent torrent;
+    QString gid;
+    if (http) {
+      gid = d.ariaCall("aria2.addUri",
+                       {QJsonArray{largeFileUrl}, QJsonObject{{"max-download-limit", "4K"}}})
+                .toString();
+      QVERIFY(!gid.isEmpty());
+    } else {
+      torrent = makeSeedingTorrent(server == "tr"   ? trd.fx
+                                   : server == "qb" ? qbd.fx
+                                                    : ard.fx,
+                                   tmp.path(), name.section(u' ', 0, 0));
+      QVERIFY2(torrent.ok(), qPrintable(torrent.error));
+      if (server == "tr") QCOMPARE(d.trAddTorrent(torrent), QStringLiteral("success"));
+      if (server == "qb") d.qbAddTorrent(torrent);
+      if (server == "ar") QVERIFY(!(gid = d.ariaAddTorrent(torrent, ard.fx.downloadDir)).isEmpty());
+    }
+    const auto isIt = [&](const TaskModel& t) {
+      return server == "ar" ? t.gid == gid : t.hash == torrent.infoHash;
+    };
+    const TaskPtr task = waitListed(server, isIt);
+    QVERIFY(task);
+    TaskDetailPoll poll(*ctl, *task);
+    QSignalSpy changes(&poll, &TaskDetailPoll::taskChanged);
+    QSignalSpy gone(&poll, &TaskDetailPoll::goneFromServer);
+    poll.start();
+    QVERIFY(changes.wait(10000));
+    const QString title = poll.state().task.title;
+    const qsizetype shown = snacks.shown.size();
+
+    if (server == "tr") {
+      const int id = d.trTorrent(torrent.infoHash, {"id"}).value("id").toInt();
+      d.trCall("torrent-remove", {{"ids", QJsonArray{id}}, {"delete-local-data", true}});
+    } else if (server == "qb") {
+      d.qbPost("/api/v2/torrents/delete", "deleteFiles=true&hashes=" + torrent.infoHash.toUtf8());
+    } else {
+      // Removed with its result: aria2 then knows no download of that gid.
+      d.ariaCall("aria2.forceRemove", {gid});
+      QVERIFY(QTest::qWaitFor(
+          [&] { return d.ariaCall("aria2.removeDownloadResult", {gid}).toString() == "OK"; },
+          10000));
+    }
+    QVERIFY(gone.wait(15000));
+    QList<RecordingSnacks::Shown> after = snacks.shown.mid(shown);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.first().message, QStringLiteral("This task is no longer on the server."));
+    QVERIFY(after.first().options.red);
+    QVERIFY(poll.gone());
+    QVERIFY(!poll.alive());
+    QVERIFY(!poll.outstanding());
+    QCOMPARE(poll.state().task.title, title);
+    QTest::qWait(3000);
+    QCOMPARE(gone.size(), 1);
+    QCOMPARE(snacks.shown.size(), shown + 1);
+    QVERIFY(QTest::qWaitFor([&] { return listed(server, isIt) == nullptr; }, 20000));
   }
 
   void closingStopsTheRequests() {

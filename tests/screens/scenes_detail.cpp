@@ -1,9 +1,14 @@
 // The task detail screen's scenes: a Transmission torrent on its general tab and on its files
 // tab, and an aria2 HTTP download with its four tabs, also one that failed before aria2 gave it
-// a path. No server has a worker: each page shows the task as the list gave it.
+// a path, each showing the task as the list gave it (no worker); and the page's notices, from an
+// inbox of the scene's own that answers its requests: the task gone from its server, a server
+// error without a reason, a refused tracker.
 #include "data_model/aria2_name.h"
+#include "detail_replies.h"
 #include "index/sheet_host.h"
+#include "isolate/port_hub.h"
 #include "scene.h"
+#include "view/task/task_detail/detail_missions.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -75,10 +80,18 @@ TaskPtr failedHttpDownload() {
   return t;
 }
 
-void openDetail(ScreenContext& c, const TaskPtr& task, const QString& tab = {}) {
+/// The task's page; with `inbox`, the Transmission server's worker has that inbox.
+void openDetail(ScreenContext& c, const TaskPtr& task, const QString& tab = {},
+                std::optional<PortId> inbox = {}) {
   c.ctl->nasList = {server("scr-tr", "Synology", NasType::tr),
                     server("scr-ar", "aria2", NasType::aria2)};
   c.ctl->workers.clear();
+  if (inbox) {
+    WorkerModel worker;
+    worker.nas = c.ctl->nasList.first();
+    worker.sendPort = inbox;
+    c.ctl->workers = {worker};
+  }
   c.showPage("tasks");
   SheetHost::instance()->open(QStringLiteral("TaskDetailView"),
                               {{QStringLiteral("task"), QVariant::fromValue(task)},
@@ -96,10 +109,46 @@ void openDetail(ScreenContext& c, const TaskPtr& task, const QString& tab = {}) 
   QTest::qWait(200);
 }
 
+/// A worker inbox that answers every detail request with the same answer.
+struct AnsweringInbox : QObject {
+  DownloaderMsg answer;
+  PortId port = PortHub::instance().open(this, [this](PortMessage m) {
+    const auto* msg = std::get_if<WorkerMsg>(&m);
+    const auto* mission = msg ? std::get_if<MissionDataModel>(&msg->data) : nullptr;
+    if (mission && mission->sendPort)
+      PortHub::instance().send(*mission->sendPort,
+                               MissionDataModel{std::nullopt, MissionType::taskDetail, answer});
+  });
+  ~AnsweringInbox() override { PortHub::instance().close(port); }
+};
+std::unique_ptr<AnsweringInbox> answering;
+
+/// The torrent's page, its server answering every request with `answer`.
+void openAnswered(ScreenContext& c, DownloaderMsg answer, const QString& tab = {}) {
+  answering = std::make_unique<AnsweringInbox>();
+  answering->answer = std::move(answer);
+  openDetail(c, torrent(), tab, answering->port);
+}
+
+void openNoticeDetail(ScreenContext& c) {
+  QMetaObject::invokeMethod(c.find("snackBar"), "openDetail");
+  waitForPopupsOpened(c.window);
+}
+
 void closeDetail(ScreenContext& c) {
+  c.closePopup(QStringLiteral("snackDetailSheet"));
+  if (QObject* bar = c.find(QStringLiteral("snackBar"))) QMetaObject::invokeMethod(bar, "hide");
   c.closePopup(QStringLiteral("taskDetailView"));
   QTest::qWait(300);
+  c.ctl->workers.clear();
+  answering.reset();
   c.ctl->nasList.clear();
+}
+
+DownloaderMsg replied(const QByteArray& json) {
+  DownloaderMsg m;
+  m.data = replyOf(json);
+  return m;
 }
 
 const SceneRegistrar detailScenes{
@@ -113,6 +162,26 @@ const SceneRegistrar detailScenes{
      [](ScreenContext& c) { openDetail(c, failedHttpDownload()); }, closeDetail},
     {QStringLiteral("detail-http-peers-left-out"),
      [](ScreenContext& c) { openDetail(c, httpDownload(), "config"); }, closeDetail},
+    // Transmission has no torrent under the id, nor under the hash.
+    {QStringLiteral("detail-task-gone"),
+     [](ScreenContext& c) { openAnswered(c, replied(trDetailReply(""))); }, closeDetail},
+    {QStringLiteral("detail-task-gone-files"),
+     [](ScreenContext& c) { openAnswered(c, replied(trDetailReply("")), "files"); }, closeDetail},
+    // An answer without a body: the server gave no reason.
+    {QStringLiteral("detail-server-error-detail"),
+     [](ScreenContext& c) {
+       openAnswered(c, DownloaderMsg());
+       openNoticeDetail(c);
+     },
+     closeDetail},
+    {QStringLiteral("detail-tracker-refused-detail"),
+     [](ScreenContext& c) {
+       openDetail(c, torrent(), "servers");
+       DetailMissions::refuse(*c.ctl, std::get<DetailMissions::Refusal>(DetailMissions::addTrackers(
+                                          outside("udp://tracker.example:1337|announce"))));
+       openNoticeDetail(c);
+     },
+     closeDetail},
 };
 
 }  // namespace

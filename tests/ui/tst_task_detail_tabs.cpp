@@ -4,6 +4,7 @@
 #include "data/taskctl.h"
 #include "data_model/task_detail.h"
 #include "detail_replies.h"
+#include "generated/l10n.h"
 #include "probe_servers.h"
 #include "view/task/task_detail/detail_missions.h"
 #include "view/task/task_detail/task_detail_base_model.h"
@@ -14,6 +15,7 @@
 #include "view/task/task_detail/task_speed_rules.h"
 #include "view/task/task_detail/task_trackers_model.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -299,6 +301,36 @@ class TestTaskDetailTabs : public QObject {
     QCOMPARE(all[1].icon, "pause");
     QCOMPARE(all[3].value, "a, b");
     QCOMPARE(all[5].maxLines, 1);
+
+    // A task gone from its server offers no action but adding its magnet link again.
+    for (const DetailBase::Tile& tile : DetailBase::tiles(t, NasType::qb, false)) {
+      const bool magnet = tile.key == "magnet";
+      QVERIFY2(magnet == (tile.action != DetailBase::TileAction::none), qPrintable(tile.key));
+      QVERIFY2(magnet == !tile.icon.isEmpty(), qPrintable(tile.key));
+    }
+  }
+
+  // A download without info hash shows no marker for its hash, in either language; its tile
+  // still removes the task.
+  void hashTileOfADownloadWithoutHash_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("en") << "en_US"
+                        << "None";
+    QTest::newRow("zh") << "zh_CN"
+                        << "无";
+  }
+  void hashTileOfADownloadWithoutHash() {
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    S::setCurrent(S::load(locale));
+    const auto restore = qScopeGuard([] { S::setCurrent(S()); });
+    const TaskModel t = taskWith(sizes(1, 1, 0), 0, "noHash");
+    const DetailBase::Tile hash = DetailBase::tiles(t, NasType::aria2).first();
+    QCOMPARE(hash.key, "hash");
+    QCOMPARE(hash.value, shown);
+    QCOMPARE(hash.action, DetailBase::TileAction::remove);
+    QCOMPARE(DetailBase::tiles(taskWith(sizes(1, 1, 0), 0, "abc"), NasType::aria2)[0].value, "abc");
   }
 
   void generalMissions_data() {
@@ -432,17 +464,39 @@ class TestTaskDetailTabs : public QObject {
     QCOMPARE(DetailMissions::reannounce().tr.dump(), "{}");
   }
 
+  // The refusals speak the interface's language.
+  void reservedBar_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("addDetail");
+    QTest::addColumn<QString>("editDetail");
+    QTest::newRow("en") << "en_US"
+                        << QStringList{"Adding failed", "Editing failed", "Removing failed"}
+                        << "http://a\nhttp://b|c \nThe list holds the reserved character \"|\"; "
+                           "please use the downloader's own client for this."
+                        << "http://x/a|b holds the reserved character \"|\"; please use the "
+                           "downloader's own client for this.";
+    QTest::newRow("zh") << "zh_CN" << QStringList{"添加失败", "修改失败", "删除失败"}
+                        << "http://a\nhttp://b|c \n列表中包含保留关键字 \"|\"，请使用客户端操作。"
+                        << "http://x/a|b中包含保留关键字\"|\"，请使用客户端操作。";
+  }
   void reservedBar() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, addDetail);
+    QFETCH(QString, editDetail);
+    S::setCurrent(S::load(locale));
+    const auto restore = qScopeGuard([] { S::setCurrent(S()); });
     const auto add = std::get<Refusal>(DetailMissions::addTrackers("http://a\nhttp://b|c"));
-    QCOMPARE(add.title, "添加失败");
-    QCOMPARE(add.detail, "http://a\nhttp://b|c \n列表中包含保留关键字 \"|\"，请使用客户端操作。");
+    QCOMPARE(add.title, titles[0]);
+    QCOMPARE(add.detail, addDetail);
     TrackerModel barred;
     barred.announce = "http://x/a|b";
     const auto edit = std::get<Refusal>(DetailMissions::editTracker(barred, "http://fine"));
-    QCOMPARE(edit.title, "修改失败");
-    QCOMPARE(edit.detail, "http://x/a|b中包含保留关键字\"|\"，请使用客户端操作。");
+    QCOMPARE(edit.title, titles[1]);
+    QCOMPARE(edit.detail, editDetail);
     const auto remove = std::get<Refusal>(DetailMissions::removeTracker(barred));
-    QCOMPARE(remove.title, "删除失败");
+    QCOMPARE(remove.title, titles[2]);
     QCOMPARE(remove.detail, edit.detail);
   }
 
@@ -480,10 +534,10 @@ class TestTaskDetailTabs : public QObject {
     QCOMPARE(sent[0].tr.dump(), (Json{{"trackerReplace", Json::array({3, "http://c"})}}.dump()));
     QCOMPARE(sent[1].type, MissionType::torrentReannounce);
     QCOMPARE(rig.snacks.shown.size(), 2);
-    QCOMPARE(rig.snacks.shown[0].options.title, "删除失败");
+    QCOMPARE(rig.snacks.shown[0].options.title, "Removing failed");
     QVERIFY(rig.snacks.shown[0].options.red);
     QCOMPARE(rig.snacks.shown[0].message, "Show more");
-    QCOMPARE(rig.snacks.shown[1].options.title, "添加失败");
+    QCOMPARE(rig.snacks.shown[1].options.title, "Adding failed");
 
     // aria2 offers no command.
     TaskTrackersModel aria(&rig.ctl, nullptr);
@@ -569,6 +623,61 @@ class TestTaskDetailTabs : public QObject {
     QCOMPARE(sent[3].qb.dump(), R"({"pause":true})");
     QCOMPARE(sent[6].qb.dump(), R"({"deleteFiles":true})");
     for (const Sent& s : sent) QCOMPARE(s.ids.dump(), R"(["hash1"])");
+  }
+
+  // Once the server no longer has the task, no tab sends a command for it: the tiles, the files'
+  // priorities and verification, the tracker commands, and a sheet that was open meanwhile.
+  void aGoneTaskTakesNoCommand() {
+    Rig rig;
+    TaskModel t = taskOn("tr", qint64(4));
+    t.magentUri = QStringLiteral("magnet:?xt=urn:btih:abc");
+    t.files = files({"a", "b"});
+    TrackerModel tracker;
+    tracker.announce = "http://a/announce";
+    t.trackers = {tracker};
+
+    TaskDetailBaseModel base(&rig.ctl, nullptr);
+    QList<std::function<void(std::optional<QVariant>)>> pending;
+    QStringList opened;
+    const auto keep = [&](const QString& sheet, const QVariantMap&,
+                          std::function<void(std::optional<QVariant>)> answer) {
+      opened << sheet;
+      pending << std::move(answer);
+    };
+    base.setSheetOpener(keep);
+    base.setTaskModel(t);
+    // A rename sheet opened before the task went, answered after.
+    base.tap("name");
+    rig.dialogs.opened.clear();
+    base.tap("downloadDir");
+    base.setGone(true);
+    pending.takeFirst()(QVariant("New name"));
+    rig.dialogs.close<LocationChoice>(LocationChoice{"/new", true, true});
+    for (const DetailBase::Tile& tile : DetailBase::tiles(t, NasType::tr)) base.tap(tile.key);
+    QCOMPARE(opened, (QStringList{"ChangeTitleCard", "TaskAddView"}));
+    QVERIFY(rig.dialogs.opened.isEmpty());
+
+    TaskFilesModel fileTab(&rig.ctl, nullptr);
+    fileTab.setTaskModel(t);
+    fileTab.setGone(true);
+    QVERIFY(!fileTab.commands());
+    fileTab.selectAll();
+    fileTab.choosePriority(int(Priority::high));
+    fileTab.reverify();
+
+    TaskTrackersModel trackerTab(&rig.ctl, nullptr);
+    trackerTab.setSheetOpener(keep);
+    trackerTab.setTaskModel(t);
+    trackerTab.add();
+    trackerTab.setGone(true);
+    QVERIFY(!trackerTab.commands());
+    pending.takeLast()(QVariant(QVariantMap{{"addTrackers", "http://n"}}));
+    trackerTab.add();
+    trackerTab.edit(0);
+    trackerTab.reannounce();
+    QCOMPARE(opened.size(), 3);
+
+    QCOMPARE(rig.sent("tr").size(), 0);
   }
 
   void fileRowTexts_data() {

@@ -1,8 +1,8 @@
 // The task detail page in the program's window: opened from a card and from the edit-mode info
 // button, its tabs, the files tab's list updated in place by the replies (rows, delegates and
 // scroll position kept), the settings tab while it reads its values, the copy of a file row of a
-// download without info hash, what closing it does, and the mouse's and keyboard's forms of its
-// gestures.
+// download without info hash, what closing it does, the mouse's and keyboard's forms of its
+// gestures, and a task that its server no longer has.
 #include "data/taskctl.h"
 #include "detail_replies.h"
 #include "index/sheet_host.h"
@@ -108,11 +108,29 @@ class TestTaskDetailView : public QObject {
     }
     return out;
   }
-  void answer(const MissionDataModel& request, const QByteArray& json) {
+  void answer(const MissionDataModel& request, const QByteArray& json,
+              MissionType type = MissionType::taskDetail) {
     DownloaderMsg msg;
     msg.data = replyOf(json);
-    PortHub::instance().send(*request.sendPort,
-                             MissionDataModel{std::nullopt, MissionType::taskDetail, msg});
+    PortHub::instance().send(*request.sendPort, MissionDataModel{std::nullopt, type, msg});
+  }
+  QList<MissionDataModel> commands(const QString& nas) {
+    QList<MissionDataModel> out;
+    for (const WorkerMsg& m : probes_.inboxes[nas]->envelopes(WorkerMsgType::mission)) {
+      const auto& r = std::get<MissionDataModel>(m.data);
+      if (r.type != MissionType::taskDetail) out.append(r);
+    }
+    return out;
+  }
+  /// The sheets open over the window, the detail page left out.
+  int openSheets() {
+    int n = 0;
+    for (QObject* o : window_->findChildren<QObject*>()) {
+      if (o->inherits("QQuickPopup") && o->property("visible").toBool() && o != page() &&
+          o->objectName() != QLatin1String("snackPopup"))
+        ++n;
+    }
+    return n;
   }
 
  private slots:
@@ -122,7 +140,8 @@ class TestTaskDetailView : public QObject {
     window_->resize(1100, 760);
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     ctl().nasList.clear();
-    probes_.add(ctl(), {server("tr", NasType::tr), server("ar", NasType::aria2)});
+    probes_.add(ctl(), {server("tr", NasType::tr), server("ar", NasType::aria2),
+                        server("qb", NasType::qb)});
     tasks_ = {task("tr", "torrent", qint64(1)), task("ar", "noHash", QString("gid1"))};
     tasks_[1] = edited(tasks_[1], [](TaskModel& t) { t.gid = "gid1"; });
     ctl().tasksByNas.insert("tr", {tasks_[0]});
@@ -338,6 +357,125 @@ class TestTaskDetailView : public QObject {
     QTest::qWait(800);
     QCOMPARE(missions("ar", MissionType::reloadTaskList).size(), 0);
     ctl().setEditMode();
+  }
+
+  // The server no longer has the task: the page says so, above every tab, and no control of any
+  // tab sends a command for it or opens a sheet to make one.
+  void aTaskGoneFromItsServerTakesNoCommand_data() {
+    QTest::addColumn<QString>("nas");
+    QTest::newRow("transmission") << "tr";
+    QTest::newRow("qbittorrent") << "qb";
+    QTest::newRow("aria2") << "ar";
+  }
+  void aTaskGoneFromItsServerTakesNoCommand() {
+    QFETCH(QString, nas);
+    const TaskPtr t = nas == "tr"   ? task("tr", "hash1", qint64(1))
+                      : nas == "qb" ? task("qb", "Q", QString("hashq"))
+                                    : edited(task("ar", "bt1", QString("gid9")),
+                                             [](TaskModel& m) { m.gid = "gid9"; });
+    const qsizetype asked = missions(nas, MissionType::taskDetail).size();
+    const qsizetype commanded = commands(nas).size();
+    SheetHost::instance()->open(QStringLiteral("TaskDetailView"),
+                                {{QStringLiteral("task"), QVariant::fromValue(t)},
+                                 {QStringLiteral("nasUuid"), nas},
+                                 {QStringLiteral("title"), t->title}},
+                                [](std::optional<QVariant>) {});
+    QTRY_VERIFY(page() && page()->property("opened").toBool());
+    QTRY_COMPARE(missions(nas, MissionType::taskDetail).size(), asked + 1);
+    // A first reply with files and trackers, so that every tab has something to act on.
+    const MissionDataModel first = missions(nas, MissionType::taskDetail).last();
+    if (nas == "tr") {
+      answer(first,
+             trDetailReply(trTorrent(
+                 1, R"(,"files":[{"name":"d/f0","length":10,"bytesCompleted":5}],)"
+                    R"("fileStats":[{"wanted":true,"priority":0}],)"
+                    R"("trackerStats":[{"announce":"http://t.example/announce",)"
+                    R"("announceState":1,"downloadCount":0,"lastAnnounceSucceeded":true,)"
+                    R"("host":"t.example","id":0,"lastAnnouncePeerCount":0,)"
+                    R"("lastAnnounceResult":"","leecherCount":0,"seederCount":0,"tier":0}])")));
+    } else if (nas == "qb") {
+      answer(first, "[" + qbTorrent("Q") + "]");
+      answer(first, R"([{"name":"f0","size":10,"progress":0.5,"priority":1}])",
+             MissionType::taskFiles);
+      answer(first, kQbTrackerRows, MissionType::taskTrackers);
+      answer(first, R"({"peers":{}})", MissionType::taskPeers);
+    } else {
+      answer(first, aria2Detail("[" + aria2Status("gid9", "1000", "250", "50") + "]",
+                                R"([[{"index":"1","path":"/a/f0","length":"1000",)"
+                                R"("completedLength":"250","selected":"true"}]])"));
+    }
+    QTRY_VERIFY(detailModel()->property("title").toString() != t->title);
+    QTRY_COMPARE_WITH_TIMEOUT(missions(nas, MissionType::taskDetail).size(), asked + 2, 4000);
+
+    // The next answers: the server has no such task.
+    const QByteArray goneReply =
+        nas == "tr"   ? trDetailReply("")
+        : nas == "qb" ? QByteArray("[]")
+                      : aria2Detail(R"({"code":1,"message":"GID gid9 is not found"})",
+                                    R"({"code":1,"message":"GID gid9 is not found"})");
+    answer(missions(nas, MissionType::taskDetail).last(), goneReply);
+    if (nas == "tr") {
+      // Asked once more by its hash.
+      QTRY_COMPARE(missions(nas, MissionType::taskDetail).size(), asked + 3);
+      answer(missions(nas, MissionType::taskDetail).last(), goneReply);
+    }
+    QQuickItem* banner = nullptr;
+    QTRY_VERIFY((banner = findVisibleItem(window_->contentItem(), "taskGoneBanner")));
+    QCOMPARE(findItem(banner, "taskGoneText")->property("text").toString(),
+             QStringLiteral("This task is no longer on the server."));
+    QTRY_VERIFY(findVisibleItem(window_->contentItem(), "snackBar"));
+    QCOMPARE(findVisibleItem(window_->contentItem(), "snackMessage")->property("text").toString(),
+             QStringLiteral("This task is no longer on the server."));
+    const qsizetype polled = missions(nas, MissionType::taskDetail).size();
+
+    const auto shown = [&](const QString& name) {
+      return findVisibleItem(window_->contentItem(), name);
+    };
+    const auto openTab = [&](const char* id) {
+      clickItem(window_, shown(QStringLiteral("taskDetailTab_") + QLatin1String(id)));
+      QTest::qWait(150);
+    };
+    // Every tile: a tap and a right click.
+    openTab("base");
+    for (const char* key : {"hash", "status", "name", "tags", "category", "downloadDir"}) {
+      QQuickItem* tile = shown(QStringLiteral("tile_") + QLatin1String(key));
+      if (!tile) continue;
+      QTest::qWait(300);
+      clickItem(window_, tile);
+      QTest::qWait(100);
+      QVERIFY2(openSheets() == 0, key);
+    }
+    // The files tab offers no priority and no verification, not even with a file chosen.
+    openTab("files");
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = shown("fileRow0")));
+    QTest::qWait(300);
+    clickItem(window_, row);
+    for (const char* button : {"priorityButton", "reverifyButton", "selectAllButton"})
+      QVERIFY2(!shown(QLatin1String(button)), button);
+    // The trackers tab: no bar, and a right click on a row opens no editor.
+    openTab("servers");
+    QVERIFY(!shown("reannounceButton"));
+    QVERIFY(!shown("addTrackerButton"));
+    if (QQuickItem* trackerRow = shown("trackerRow0")) {
+      rightClickItem(window_, trackerRow);
+      QTest::qWait(200);
+      QCOMPARE(openSheets(), 0);
+    }
+    // The settings tab, first shown now, reads nothing more: it says why, and Save is off.
+    openTab("config");
+    QQuickItem* save = nullptr;
+    QTRY_VERIFY((save = shown("taskConfigSave")));
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(shown("taskConfigReadingText")->property("text").toString(),
+             QStringLiteral("This task is no longer on the server."));
+    clickItem(window_, save);
+
+    QTest::qWait(2500);
+    QCOMPARE(commands(nas).size(), commanded);
+    QCOMPARE(missions(nas, MissionType::taskDetail).size(), polled);
+    QMetaObject::invokeMethod(page(), "close");
+    QTRY_VERIFY(!page());
   }
 };
 

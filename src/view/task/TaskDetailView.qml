@@ -102,6 +102,37 @@ PagePopup {
             }
         }
 
+        // The server no longer has the task: the tabs show it as last seen.
+        Rectangle {
+            objectName: "taskGoneBanner"
+            visible: page.detail.gone
+            Layout.fillWidth: true
+            implicitHeight: goneRow.implicitHeight + 20
+            color: Theme.red
+
+            RowLayout {
+                id: goneRow
+                x: 16
+                width: parent.width - 32
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+                MaterialIcon {
+                    name: "cloud_off"
+                    size: 20
+                    color: "white"
+                }
+                Label {
+                    objectName: "taskGoneText"
+                    Layout.fillWidth: true
+                    text: Texts.s.detailTaskGone
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    color: "white"
+                }
+            }
+        }
+
         StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true

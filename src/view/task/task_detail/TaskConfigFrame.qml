@@ -49,10 +49,13 @@ Item {
                 Layout.bottomMargin: 12
                 spacing: 12
                 BusyIndicator {
+                    // Nothing is read for a task gone from its server.
+                    visible: !(frame.form && frame.form.gone)
                     Layout.alignment: Qt.AlignHCenter
-                    running: parent.visible
+                    running: parent.visible && visible
                 }
                 Label {
+                    objectName: "taskConfigReadingText"
                     Layout.fillWidth: true
                     text: frame.form ? frame.form.readingText : ""
                     textFormat: Text.PlainText
@@ -82,7 +85,7 @@ Item {
             FilledButton {
                 objectName: "taskConfigSave"
                 Layout.alignment: Qt.AlignHCenter
-                enabled: frame.form && frame.form.ready
+                enabled: frame.form && frame.form.ready && !frame.form.gone
                 text: Texts.s.saveChanges.toUpperCase()
                 onClicked: {
                     hint.forceActiveFocus()

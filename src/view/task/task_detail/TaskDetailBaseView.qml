@@ -30,6 +30,7 @@ Flickable {
     TaskDetailBaseModel {
         id: base
         task: view.task
+        gone: view.detail ? view.detail.gone : false
         onCloseRequested: view.closeRequested()
     }
 

@@ -19,6 +19,7 @@ Item {
     TaskFilesModel {
         id: files
         task: view.task
+        gone: view.detail ? view.detail.gone : false
     }
 
     // Opaque, so that the squared corners laid over a row's rounded shape do not darken it.

@@ -18,6 +18,7 @@ Item {
     TaskTrackersModel {
         id: trackers
         task: view.task
+        gone: view.detail ? view.detail.gone : false
     }
 
     ListView {

@@ -44,7 +44,7 @@ QStringList without(const QStringList& list, const QStringList& other) {
 }
 
 Refusal reservedIn(const QString& address, const QString& title) {
-  return Refusal{title, address + QStringLiteral("中包含保留关键字\"|\"，请使用客户端操作。")};
+  return Refusal{title, S::current().trackerAddressReserved(address)};
 }
 
 }  // namespace
@@ -169,8 +169,7 @@ Mission reannounce() {
 Outcome addTrackers(const QString& text) {
   if (text.isEmpty()) return {};
   if (text.contains(kReserved)) {
-    return Refusal{QStringLiteral("添加失败"),
-                   text + QStringLiteral(" \n列表中包含保留关键字 \"|\"，请使用客户端操作。")};
+    return Refusal{S::current().trackerAddFailed(), S::current().trackerListReserved(text)};
   }
   // Every line goes, empty ones included: the server is the judge of what it accepts.
   return Mission{MissionType::addTracker, Json{{"trackerAdd", textList(text.split(u'\n'))}},
@@ -180,7 +179,7 @@ Outcome addTrackers(const QString& text) {
 Outcome editTracker(const TrackerModel& tracker, const QString& newAddress) {
   if (newAddress.isEmpty()) return {};
   if (tracker.announce.contains(kReserved)) {
-    return reservedIn(tracker.announce, QStringLiteral("修改失败"));
+    return reservedIn(tracker.announce, S::current().trackerEditFailed());
   }
   return Mission{
       MissionType::editTracker,
@@ -190,7 +189,7 @@ Outcome editTracker(const TrackerModel& tracker, const QString& newAddress) {
 
 Outcome removeTracker(const TrackerModel& tracker) {
   if (tracker.announce.contains(kReserved)) {
-    return reservedIn(tracker.announce, QStringLiteral("删除失败"));
+    return reservedIn(tracker.announce, S::current().trackerRemoveFailed());
   }
   return Mission{MissionType::removeTracker, Json{{"trackerRemove", Json::array({tracker.id})}},
                  Json{{"urls", jsonio::text(tracker.announce)}}};

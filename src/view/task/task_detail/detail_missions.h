@@ -11,6 +11,7 @@
 #include "model/task_model.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,6 +32,14 @@ struct Refusal {
 
 /// Sends each mission, in order, to the task's server with the task's id as the only id.
 void send(TaskCtlProvider& ctl, const TaskModel& task, const QList<Mission>& missions);
+/// send(), unless the tab that asked has learnt meanwhile (while its sheet was open) that the
+/// server no longer has the task.
+template <typename Tab>
+void sendUnlessGone(const QPointer<Tab>& tab, TaskCtlProvider& ctl, const TaskModel& task,
+                    const QList<Mission>& missions) {
+  if (tab && tab->gone()) return;
+  send(ctl, task, missions);
+}
 /// Shows a refusal as the red notice whose message line opens its detail.
 void refuse(TaskCtlProvider& ctl, const Refusal& refusal);
 

@@ -9,7 +9,8 @@ TaskConfigModel::TaskConfigModel(TaskCtlProvider* ctl, QObject* parent)
     : QObject(parent), ctl_(ctl) {}
 
 QString TaskConfigModel::readingText() const {
-  return ready_ ? QString() : S::current().readingTaskConfig();
+  if (ready_) return {};
+  return gone() ? S::current().detailTaskGone() : S::current().readingTaskConfig();
 }
 
 void TaskConfigModel::setDetail(QObject* detail) {
@@ -17,8 +18,19 @@ void TaskConfigModel::setDetail(QObject* detail) {
   if (detail_ || !screen || !screen->poll()) return;
   detail_ = screen;
   const TaskDetailPoll* poll = screen->poll();
+  poll_ = poll;
   connect(poll, &TaskDetailPoll::taskChanged, this, [this, poll] { setTask(poll->state().task); });
+  for (auto changed : {&TaskConfigModel::goneChanged, &TaskConfigModel::readingTextChanged})
+    connect(poll, &TaskDetailPoll::goneFromServer, this, changed);
   emit detailChanged();
+  if (poll->gone()) {
+    emit goneChanged();
+    emit readingTextChanged();
+  }
+}
+
+bool TaskConfigModel::gone() const {
+  return poll_ && poll_->gone();
 }
 
 void TaskConfigModel::setTask(const TaskModel& task) {
@@ -28,6 +40,7 @@ void TaskConfigModel::setTask(const TaskModel& task) {
   ready_ = true;
   emit fieldsChanged();
   emit readyChanged();
+  emit readingTextChanged();
 }
 
 void TaskConfigModel::refill() {
@@ -38,7 +51,7 @@ void TaskConfigModel::refill() {
 }
 
 void TaskConfigModel::save() {
-  if (ready_) submit();
+  if (ready_ && !gone()) submit();
 }
 
 void TaskConfigModel::send(const QList<TaskConfigFields::Mission>& missions, NasType kind) {

@@ -11,20 +11,24 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QPointer>
 
 class TaskCtlProvider;
-class TaskDetailViewModel;
+class TaskDetailPoll;
 
 class TaskConfigModel : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
   /// A detail reply has filled the fields.
   Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
-  /// Until then, what the tab says in place of the values; empty once they are there.
-  Q_PROPERTY(QString readingText READ readingText NOTIFY readyChanged)
+  /// Until then, what the tab says in place of the values (that the task is gone, once it is);
+  /// empty once they are there.
+  Q_PROPERTY(QString readingText READ readingText NOTIFY readingTextChanged)
   /// The detail screen: each of its detail replies hands its copy of the task to setTask().
   /// The first reply that comes after the tab was made fills the fields.
   Q_PROPERTY(QObject* detail READ detail WRITE setDetail NOTIFY detailChanged)
+  /// The detail screen found the task gone from its server: Save sends nothing.
+  Q_PROPERTY(bool gone READ gone NOTIFY goneChanged)
 
  public:
   TaskConfigModel(TaskCtlProvider* ctl, QObject* parent);
@@ -37,15 +41,19 @@ class TaskConfigModel : public QObject {
   /// ones are kept for the next pull-down and leave the texts being edited alone.
   void setTask(const TaskModel& task);
   const TaskModel& task() const { return task_; }
+  bool gone() const;
 
   /// The pull-down: a light tick and the fields filled again from the latest copy.
   Q_INVOKABLE void refill();
-  /// Sends the fields as they stand for this task; nothing before the first detail reply.
+  /// Sends the fields as they stand for this task; nothing before the first detail reply, nor
+  /// once the task is gone.
   Q_INVOKABLE void save();
 
  signals:
   void readyChanged();
   void detailChanged();
+  void goneChanged();
+  void readingTextChanged();
   void fieldsChanged();
 
  protected:
@@ -66,4 +74,5 @@ class TaskConfigModel : public QObject {
   TaskModel task_;
   bool ready_ = false;
   QObject* detail_ = nullptr;
+  QPointer<const TaskDetailPoll> poll_;
 };

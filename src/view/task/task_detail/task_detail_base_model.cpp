@@ -10,6 +10,8 @@
 #include "task_detail_base_rules.h"
 #include "view/task/task_grid_rules.h"
 
+#include <algorithm>
+
 namespace {
 
 QVariantMap barMap(const DetailBase::Bar& bar) {
@@ -46,6 +48,12 @@ void TaskDetailBaseModel::setTaskModel(const TaskModel& task) {
   emit changed();
 }
 
+void TaskDetailBaseModel::setGone(bool gone) {
+  if (gone_ == gone) return;
+  gone_ = gone;
+  emit changed();
+}
+
 std::optional<NasModel> TaskDetailBaseModel::server() const {
   if (!ctl_) return std::nullopt;
   for (const NasModel& nas : ctl_->nasList) {
@@ -56,7 +64,7 @@ std::optional<NasModel> TaskDetailBaseModel::server() const {
 
 QList<DetailBase::Tile> TaskDetailBaseModel::tileList() const {
   const std::optional<NasModel> nas = server();
-  return DetailBase::tiles(task_, nas ? nas->type : NasType::tr);
+  return DetailBase::tiles(task_, nas ? nas->type : NasType::tr, !gone_);
 }
 
 QVariantList TaskDetailBaseModel::tiles() const {
@@ -152,25 +160,37 @@ void TaskDetailBaseModel::copy(const QString& value) {
 
 void TaskDetailBaseModel::tap(const QString& key) {
   if (!ctl_) return;
+  const QList<DetailBase::Tile> tiles = tileList();
+  const auto tile = std::find_if(tiles.cbegin(), tiles.cend(),
+                                 [&key](const DetailBase::Tile& t) { return t.key == key; });
+  if (tile == tiles.cend()) return;
   // The values compared and sent when a sheet closes are those of the task as tapped.
   const TaskModel task = task_;
-  if (key == u"hash") return remove(task);
-  if (key == u"status") {
-    const std::optional<NasModel> nas = server();
-    if (!nas) return;
-    if (const auto mission = DetailMissions::pauseOrStart(nas->type, task.status)) {
-      DetailMissions::send(*ctl_, task, {*mission});
-    }
-    return;
+  switch (tile->action) {
+    case DetailBase::TileAction::none:
+      return;
+    case DetailBase::TileAction::remove:
+      return remove(task);
+    case DetailBase::TileAction::pauseOrStart:
+      if (const std::optional<NasModel> nas = server()) {
+        if (const auto mission = DetailMissions::pauseOrStart(nas->type, task.status)) {
+          DetailMissions::send(*ctl_, task, {*mission});
+        }
+      }
+      return;
+    case DetailBase::TileAction::rename:
+      return rename(task);
+    case DetailBase::TileAction::tags:
+      return editTags(task);
+    case DetailBase::TileAction::category:
+      return setCategory(task);
+    case DetailBase::TileAction::addAgain:
+      return openSheet_(QStringLiteral("TaskAddView"),
+                        {{QStringLiteral("text"), task.magentUri.value_or(QString())}},
+                        [](std::optional<QVariant>) {});
+    case DetailBase::TileAction::move:
+      return move(task);
   }
-  if (key == u"name") return rename(task);
-  if (key == u"tags") return editTags(task);
-  if (key == u"category") return setCategory(task);
-  if (key == u"magnet" && task.magentUri) {
-    return openSheet_(QStringLiteral("TaskAddView"), {{QStringLiteral("text"), *task.magentUri}},
-                      [](std::optional<QVariant>) {});
-  }
-  if (key == u"downloadDir") return move(task);
 }
 
 void TaskDetailBaseModel::remove(const TaskModel& task) {
@@ -181,19 +201,20 @@ void TaskDetailBaseModel::remove(const TaskModel& task) {
       TaskGrid::removeQuestion(task.title), SheetAccent::red, std::nullopt, server(),
       [self, ctl, task](std::optional<RemoveChoice> choice) {
         if (!ctl || !choice || !choice->remove) return;
-        DetailMissions::send(*ctl, task,
-                             {DetailMissions::remove(task.status, choice->deleteLocalData)});
+        DetailMissions::sendUnlessGone(
+            self, *ctl, task, {DetailMissions::remove(task.status, choice->deleteLocalData)});
         if (self) emit self->closeRequested();
       });
 }
 
 void TaskDetailBaseModel::rename(const TaskModel& task) {
+  QPointer<TaskDetailBaseModel> self(this);
   QPointer<TaskCtlProvider> ctl = ctl_;
   openSheet_(QStringLiteral("ChangeTitleCard"), {{QStringLiteral("title"), task.title}},
-             [ctl, task](std::optional<QVariant> value) {
+             [self, ctl, task](std::optional<QVariant> value) {
                if (!ctl || !value) return;
                if (const auto m = DetailMissions::rename(value->toString(), task.title)) {
-                 DetailMissions::send(*ctl, task, {*m});
+                 DetailMissions::sendUnlessGone(self, *ctl, task, {*m});
                }
              });
 }
@@ -201,36 +222,40 @@ void TaskDetailBaseModel::rename(const TaskModel& task) {
 void TaskDetailBaseModel::editTags(const TaskModel& task) {
   const std::optional<NasModel> nas = server();
   if (!nas) return;
+  QPointer<TaskDetailBaseModel> self(this);
   QPointer<TaskCtlProvider> ctl = ctl_;
   const NasType type = nas->type;
   openSheet_(QStringLiteral("EditTagsCard"),
              {{QStringLiteral("nasUuid"), nas->uuid}, {QStringLiteral("tags"), task.tags}},
-             [ctl, task, type](std::optional<QVariant> value) {
+             [self, ctl, task, type](std::optional<QVariant> value) {
                if (!ctl || !value) return;
-               DetailMissions::send(*ctl, task,
-                                    DetailMissions::tags(type, task.tags, value->toStringList()));
+               DetailMissions::sendUnlessGone(
+                   self, *ctl, task, DetailMissions::tags(type, task.tags, value->toStringList()));
              });
 }
 
 void TaskDetailBaseModel::setCategory(const TaskModel& task) {
   const std::optional<NasModel> nas = server();
   if (!nas || !ctl_->dialogs) return;
+  QPointer<TaskDetailBaseModel> self(this);
   QPointer<TaskCtlProvider> ctl = ctl_;
-  ctl_->dialogs->changeCatetgoryCard(nas, task.category, [ctl, task](std::optional<QString> name) {
-    if (!ctl || !name) return;
-    if (const auto m = DetailMissions::category(*name, task.category)) {
-      DetailMissions::send(*ctl, task, {*m});
-    }
-  });
+  ctl_->dialogs->changeCatetgoryCard(
+      nas, task.category, [self, ctl, task](std::optional<QString> name) {
+        if (!ctl || !name) return;
+        if (const auto m = DetailMissions::category(*name, task.category)) {
+          DetailMissions::sendUnlessGone(self, *ctl, task, {*m});
+        }
+      });
 }
 
 void TaskDetailBaseModel::move(const TaskModel& task) {
   if (!ctl_->dialogs) return;
+  QPointer<TaskDetailBaseModel> self(this);
   QPointer<TaskCtlProvider> ctl = ctl_;
   ctl_->dialogs->changeLocationCard(std::make_shared<const TaskModel>(task), server(),
-                                    [ctl, task](std::optional<LocationChoice> choice) {
+                                    [self, ctl, task](std::optional<LocationChoice> choice) {
                                       if (!ctl || !choice) return;
-                                      DetailMissions::send(*ctl, task,
-                                                           DetailMissions::move(*choice));
+                                      DetailMissions::sendUnlessGone(self, *ctl, task,
+                                                                     DetailMissions::move(*choice));
                                     });
 }

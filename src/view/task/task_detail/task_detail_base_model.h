@@ -23,6 +23,8 @@ class TaskDetailBaseModel : public QObject {
   QML_ELEMENT
   /// A TaskModel, or a shared pointer to one.
   Q_PROPERTY(QVariant task READ task WRITE setTask NOTIFY changed)
+  /// The task is gone from its server: the tiles offer no command for it.
+  Q_PROPERTY(bool gone READ gone WRITE setGone NOTIFY changed)
   /// {"key", "label", "value", "icon", "iconColor", "maxLines", "first", "last"} per tile.
   Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
   /// The tiles' keys in order: unchanged while only the tiles' values change, so that the view
@@ -58,6 +60,8 @@ class TaskDetailBaseModel : public QObject {
   QVariant task() const { return taskValue_; }
   void setTask(const QVariant& task);
   void setTaskModel(const TaskModel& task);
+  bool gone() const { return gone_; }
+  void setGone(bool gone);
 
   QVariantList tiles() const;
   QStringList tileKeys() const;
@@ -76,7 +80,7 @@ class TaskDetailBaseModel : public QObject {
   QString uploadLine() const;
   QVariantList legend() const;
 
-  /// The tap on the tile `key`.
+  /// The tap on the tile `key`: its action, when it offers one.
   Q_INVOKABLE void tap(const QString& key);
   /// A long press on a tile: its value to the clipboard and the copy notice.
   Q_INVOKABLE void copy(const QString& value);
@@ -99,4 +103,5 @@ class TaskDetailBaseModel : public QObject {
   SheetOpener openSheet_;
   QVariant taskValue_;
   TaskModel task_;
+  bool gone_ = false;
 };

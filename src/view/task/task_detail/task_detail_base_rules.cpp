@@ -45,7 +45,7 @@ QString inBrackets(const QString& label, qint64 count) {
 
 }  // namespace
 
-QList<Tile> tiles(const TaskModel& task, NasType type) {
+QList<Tile> tiles(const TaskModel& task, NasType type, bool commands) {
   const S& s = S::current();
   const TaskGrid::StartOrPause offer = TaskGrid::startOrPause(type, task.status);
   const bool starts = offer == TaskGrid::StartOrPause::start;
@@ -53,7 +53,8 @@ QList<Tile> tiles(const TaskModel& task, NasType type) {
   TaskStatus status;
   status.setStatus(task.status);
   QList<Tile> out;
-  out << Tile{"hash", s.hashString(), task.hash, "delete", red, 0, TileAction::remove};
+  out << Tile{"hash", s.hashString(),    hasHash(task) ? task.hash : s.hashNone(), "delete", red,
+              0,      TileAction::remove};
   out << Tile{"status",
               s.status(),
               status.label,
@@ -79,6 +80,13 @@ QList<Tile> tiles(const TaskModel& task, NasType type) {
   }
   out << Tile{"downloadDir",   s.downloadDir(), task.fileModel.savePath, "drive_file_move", "", 0,
               TileAction::move};
+  if (commands) return out;
+  for (Tile& tile : out) {
+    if (tile.action == TileAction::addAgain) continue;
+    tile.icon.clear();
+    tile.iconColor.clear();
+    tile.action = TileAction::none;
+  }
   return out;
 }
 

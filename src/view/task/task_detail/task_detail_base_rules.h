@@ -36,8 +36,10 @@ struct Tile {
   TileAction action = TileAction::none;
 };
 
-/// The information card's tiles in order, only those shown.
-QList<Tile> tiles(const TaskModel& task, NasType type);
+/// The information card's tiles in order, only those shown. A download without info hash shows
+/// "None" for its hash. Without `commands` (the task is gone from its server) no tile offers an
+/// action but the magnet link's, which adds a new task.
+QList<Tile> tiles(const TaskModel& task, NasType type, bool commands = true);
 
 /// "12.35%" (two decimals, as the task card), "0%" for 0 or not a number, "" above 1.
 QString percentText(double progress);

@@ -48,6 +48,7 @@ void TaskDetailViewModel::setTask(const QVariant& task) {
                       &TaskDetailPoll::trackersChanged, &TaskDetailPoll::peersChanged}) {
     connect(poll_.get(), signal, this, &TaskDetailViewModel::changed);
   }
+  connect(poll_.get(), &TaskDetailPoll::goneFromServer, this, &TaskDetailViewModel::goneChanged);
   emit taskSet();
   emit changed();
 }
@@ -124,6 +125,10 @@ qint64 TaskDetailViewModel::downSpeed() const {
 
 int TaskDetailViewModel::interval() const {
   return poll_ ? int(poll_->delay()) : 0;
+}
+
+bool TaskDetailViewModel::gone() const {
+  return poll_ && poll_->gone();
 }
 
 QVariant TaskDetailViewModel::currentTask() const {

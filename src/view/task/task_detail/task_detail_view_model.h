@@ -35,6 +35,8 @@ class TaskDetailViewModel : public QObject {
   Q_PROPERTY(QVariantList downPoints READ downPoints NOTIFY changed)
   /// The interval of the refresh cycle in seconds.
   Q_PROPERTY(int interval READ interval NOTIFY changed)
+  /// The server no longer has the task: the page shows it as last seen and sends nothing for it.
+  Q_PROPERTY(bool gone READ gone NOTIFY goneChanged)
 
  public:
   explicit TaskDetailViewModel(QObject* parent = nullptr);
@@ -53,6 +55,7 @@ class TaskDetailViewModel : public QObject {
   qint64 upSpeed() const;
   qint64 downSpeed() const;
   int interval() const;
+  bool gone() const;
   QVariant currentTask() const;
   QVariantList upPoints() const;
   QVariantList downPoints() const;
@@ -67,6 +70,7 @@ class TaskDetailViewModel : public QObject {
  signals:
   void taskSet();
   void changed();
+  void goneChanged();
 
  private:
   const TaskModel* current() const;

@@ -203,15 +203,21 @@ QVariantList TaskFilesModel::priorityLevels() const {
   return out;
 }
 
+void TaskFilesModel::setGone(bool gone) {
+  if (gone_ == gone) return;
+  gone_ = gone;
+  emit taskChanged();
+}
+
 void TaskFilesModel::choosePriority(int priority) {
-  if (!ctl_ || selected_.isEmpty()) return;
+  if (!ctl_ || !commands() || selected_.isEmpty()) return;
   if (!DetailMissions::priorityLevels(type_).contains(Priority(priority))) return;
   DetailMissions::send(*ctl_, task_, {DetailMissions::filePriority(Priority(priority), selected_)});
   setSelection({});
 }
 
 void TaskFilesModel::reverify() {
-  if (!ctl_) return;
+  if (!ctl_ || !commands()) return;
   DetailMissions::send(*ctl_, task_, {DetailMissions::reverify()});
 }
 

@@ -28,7 +28,9 @@ class TaskFilesModel : public KeyedListModel {
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
   Q_PROPERTY(QString selectAllLabel READ selectAllLabel NOTIFY selectionChanged)
   Q_PROPERTY(QString selectAllIcon READ selectAllIcon NOTIFY selectionChanged)
-  /// aria2 servers take neither priorities nor verification.
+  /// The task is gone from its server: no command is offered for it.
+  Q_PROPERTY(bool gone READ gone WRITE setGone NOTIFY taskChanged)
+  /// Neither aria2 servers nor a task that is gone take priorities or verification.
   Q_PROPERTY(bool commands READ commands NOTIFY taskChanged)
   /// The priorities the server offers (Priority values, highest first): qBittorrent has no low.
   Q_PROPERTY(QVariantList priorityLevels READ priorityLevels NOTIFY taskChanged)
@@ -72,7 +74,9 @@ class TaskFilesModel : public KeyedListModel {
   int selectedCount() const { return int(selected_.size()); }
   QString selectAllLabel() const;
   QString selectAllIcon() const;
-  bool commands() const { return type_ != NasType::aria2; }
+  bool gone() const { return gone_; }
+  void setGone(bool gone);
+  bool commands() const { return type_ != NasType::aria2 && !gone_; }
   QVariantList priorityLevels() const;
   bool tappable() const;
   const QList<qint64>& selectedIds() const { return selected_; }
@@ -112,6 +116,7 @@ class TaskFilesModel : public KeyedListModel {
   QVariant taskValue_;
   TaskModel task_;
   NasType type_ = NasType::tr;
+  bool gone_ = false;
   QList<FileStatModel> rows_;
   QList<qint64> selected_;
   QSet<qint64> selectedSet_;

@@ -15,10 +15,10 @@ QString keyOf(const TrackerModel& t) {
   return QString::number(t.id) + u'\n' + t.announce + u'\n' + t.host;
 }
 
-void carryOutOutcome(TaskCtlProvider& ctl, const TaskModel& task,
-                     const DetailMissions::Outcome& outcome) {
+void carryOutOutcome(const QPointer<TaskTrackersModel>& tab, TaskCtlProvider& ctl,
+                     const TaskModel& task, const DetailMissions::Outcome& outcome) {
   if (const auto* mission = std::get_if<DetailMissions::Mission>(&outcome)) {
-    DetailMissions::send(ctl, task, {*mission});
+    DetailMissions::sendUnlessGone(tab, ctl, task, {*mission});
   } else if (const auto* refusal = std::get_if<DetailMissions::Refusal>(&outcome)) {
     DetailMissions::refuse(ctl, *refusal);
   }
@@ -103,6 +103,12 @@ bool TaskTrackersModel::isHttp() const {
   return task_.hash == DetailBase::noHash;
 }
 
+void TaskTrackersModel::setGone(bool gone) {
+  if (gone_ == gone) return;
+  gone_ = gone;
+  emit taskChanged();
+}
+
 void TaskTrackersModel::reannounce() {
   if (!ctl_ || !commands()) return;
   DetailMissions::send(*ctl_, task_, {DetailMissions::reannounce()});
@@ -110,30 +116,33 @@ void TaskTrackersModel::reannounce() {
 
 void TaskTrackersModel::add() {
   if (!ctl_ || !commands()) return;
+  QPointer<TaskTrackersModel> self(this);
   QPointer<TaskCtlProvider> ctl = ctl_;
   const TaskModel task = task_;
-  openSheet_(QStringLiteral("TrackerEditCard"), {}, [ctl, task](std::optional<QVariant> value) {
-    if (!ctl || !value) return;
-    const QString text = value->toMap().value(QStringLiteral("addTrackers")).toString();
-    carryOutOutcome(*ctl, task, DetailMissions::addTrackers(text));
-  });
+  openSheet_(QStringLiteral("TrackerEditCard"), {},
+             [self, ctl, task](std::optional<QVariant> value) {
+               if (!ctl || !value) return;
+               const QString text = value->toMap().value(QStringLiteral("addTrackers")).toString();
+               carryOutOutcome(self, *ctl, task, DetailMissions::addTrackers(text));
+             });
 }
 
 void TaskTrackersModel::edit(int row) {
   if (!ctl_ || !commands() || row < 0 || row >= rows_.size()) return;
+  QPointer<TaskTrackersModel> self(this);
   QPointer<TaskCtlProvider> ctl = ctl_;
   const TaskModel task = task_;
   const TrackerModel tracker = rows_[row];
   const QVariantMap props{
       {QStringLiteral("tracker"), QVariantMap{{QStringLiteral("announce"), tracker.announce}}}};
   openSheet_(QStringLiteral("TrackerEditCard"), props,
-             [ctl, task, tracker](std::optional<QVariant> value) {
+             [self, ctl, task, tracker](std::optional<QVariant> value) {
                if (!ctl || !value) return;
                const QVariantMap map = value->toMap();
                if (map.value(QStringLiteral("remove")).toBool()) {
-                 return carryOutOutcome(*ctl, task, DetailMissions::removeTracker(tracker));
+                 return carryOutOutcome(self, *ctl, task, DetailMissions::removeTracker(tracker));
                }
                const QString text = map.value(QStringLiteral("editedTracker")).toString();
-               carryOutOutcome(*ctl, task, DetailMissions::editTracker(tracker, text));
+               carryOutOutcome(self, *ctl, task, DetailMissions::editTracker(tracker, text));
              });
 }

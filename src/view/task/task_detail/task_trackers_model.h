@@ -33,7 +33,9 @@ class TaskTrackersModel : public KeyedListModel {
   Q_PROPERTY(QVariant task READ task WRITE setTask NOTIFY taskChanged)
   /// A download without an info hash: the rows are its download servers.
   Q_PROPERTY(bool isHttp READ isHttp NOTIFY taskChanged)
-  /// Reannounce, add and the long press: not for aria2 servers.
+  /// The task is gone from its server: no command is offered for it.
+  Q_PROPERTY(bool gone READ gone WRITE setGone NOTIFY taskChanged)
+  /// Reannounce, add and the long press: neither for aria2 servers nor for a task that is gone.
   Q_PROPERTY(bool commands READ commands NOTIFY taskChanged)
 
  public:
@@ -61,7 +63,9 @@ class TaskTrackersModel : public KeyedListModel {
   void setTask(const QVariant& task);
   void setTaskModel(const TaskModel& task);
   bool isHttp() const;
-  bool commands() const { return type_ != NasType::aria2; }
+  bool gone() const { return gone_; }
+  void setGone(bool gone);
+  bool commands() const { return type_ != NasType::aria2 && !gone_; }
 
   Q_INVOKABLE void reannounce();
   /// Opens the tracker card in add mode.
@@ -78,5 +82,6 @@ class TaskTrackersModel : public KeyedListModel {
   QVariant taskValue_;
   TaskModel task_;
   NasType type_ = NasType::tr;
+  bool gone_ = false;
   QList<TrackerModel> rows_;
 };
