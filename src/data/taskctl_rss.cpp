@@ -49,6 +49,10 @@ QString parseFailureText(const RssParser::Failure& failure) {
       return S::current().rssFeedTooLarge();
     case RssParser::Failure::Reason::tooDeep:
       return S::current().rssFeedTooDeep();
+    case RssParser::Failure::Reason::tooManyItems:
+      return S::current().rssFeedTooManyItems(RssParser::maxItems);
+    case RssParser::Failure::Reason::tooMuchMarkup:
+      return S::current().rssFeedTooMuchMarkup();
     case RssParser::Failure::Reason::unreadable:
       break;
   }
