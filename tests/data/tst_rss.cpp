@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -505,6 +508,26 @@ class TestRss : public QObject {
     QTRY_COMPARE(f.ctl.rssItems.size(), 2);
     QVERIFY2(server.streamedBytes < 32 * piece.size(),
              qPrintable(QString::number(server.streamedBytes)));
+  }
+
+  // Feeds are parsed off the pool that adds tasks and cleans descriptions: with every thread of
+  // that pool held, a feed still loads.
+  void feedsLoadWhileTheThreadPoolIsBusy() {
+    ScriptedHttpServer server;
+    server.setHandler(
+        [](const ScriptedRequest&) { return ScriptedResponse::text(200, fixture("media.xml")); });
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore held;
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i) pool->start([&held] { held.acquire(); });
+    const auto releasePool = qScopeGuard([&] {
+      held.release(threads);
+      pool->waitForDone();
+    });
+    Fixture f;
+    f.ctl.rssList = {source("m", server.url("/media"))};
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE_WITH_TIMEOUT(f.ctl.rssItems.size(), 2, 5000);
   }
 
   // A feed refused for its size, depth, items or markup says why, in the user's language, and
