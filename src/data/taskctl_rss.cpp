@@ -35,9 +35,9 @@ QString failureDetail(const HttpResult& result) {
   return result.error->message.isEmpty() ? result.error->underlying : result.error->message;
 }
 
-void appendBatch(TaskCtlProvider& ctl, const Rss& rss, const QList<RssItem>& items) {
+void appendBatch(TaskCtlProvider& ctl, const Rss& rss, QList<RssItem> items) {
   ctl.rssItems.reserve(ctl.rssItems.size() + items.size());
-  for (const RssItem& item : items) ctl.rssItems.append(RssItemN{rss.id, item});
+  for (RssItem& item : items) ctl.rssItems.append(RssItemN{rss.id, std::move(item)});
   ctl.notifyListeners();
 }
 
@@ -49,27 +49,45 @@ QString parseFailureText(const RssParser::Failure& failure) {
       return S::current().rssFeedTooLarge();
     case RssParser::Failure::Reason::tooDeep:
       return S::current().rssFeedTooDeep();
+    case RssParser::Failure::Reason::tooManyItems:
+      return S::current().rssFeedTooManyItems(RssParser::maxItems);
+    case RssParser::Failure::Reason::tooMuchMarkup:
+      return S::current().rssFeedTooMuchMarkup();
     case RssParser::Failure::Reason::unreadable:
       break;
   }
   return failure.message;
 }
 
-/// Parses on the thread pool; the answer runs on the interface thread unless ctl is gone.
+/// Feeds are parsed one at a time on a thread of their own. A feed at the bounds of the parser
+/// takes up to half a second and a hundred MB: on the global pool it would hold up the
+/// submission of tasks and the cleaning of descriptions, and feeds parsed side by side would add
+/// up their memory.
+class FeedParsePool : public QThreadPool {
+ public:
+  FeedParsePool() { setMaxThreadCount(1); }
+};
+Q_GLOBAL_STATIC(FeedParsePool, feedParsePool)
+
+/// Parses on the feed pool; the answer runs on the interface thread unless ctl is gone. A feed
+/// whose load was superseded (its client replaced) before its turn is not parsed. The result is
+/// handed over in a slot of its own, so that its items move into the list uncopied.
 void parseLater(TaskCtlProvider& ctl, const Rss& rss, QByteArray body, quint64 generation) {
-  auto promise = std::make_shared<QPromise<RssParser::Result>>();
-  QFuture<RssParser::Result> future = promise->future();
-  QThreadPool::globalInstance()->start([promise, body] {
+  auto promise = std::make_shared<QPromise<void>>();
+  auto parsed = std::make_shared<RssParser::Result>();
+  QFuture<void> future = promise->future();
+  std::weak_ptr<HttpClient> load = ctl.rssClient;
+  feedParsePool()->start([promise, parsed, body, load] {
     promise->start();
-    promise->addResult(RssParser::parse(body));
+    if (!load.expired()) *parsed = RssParser::parse(body);
     promise->finish();
   });
-  future.then(&ctl, [&ctl, rss, body, generation](const RssParser::Result& parsed) {
+  future.then(&ctl, [&ctl, rss, body, generation, parsed] {
     if (generation != ctl.rssLoadGeneration) return;
-    if (const auto* failure = std::get_if<RssParser::Failure>(&parsed)) {
+    if (const auto* failure = std::get_if<RssParser::Failure>(parsed.get())) {
       return showFailure(ctl, rss, parseFailureText(*failure), QString::fromUtf8(body));
     }
-    appendBatch(ctl, rss, std::get<QList<RssItem>>(parsed));
+    appendBatch(ctl, rss, std::get<QList<RssItem>>(std::move(*parsed)));
   });
 }
 

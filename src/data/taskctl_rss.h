@@ -1,7 +1,7 @@
 #pragma once
 // The feed sources ("rssList"), the loading of every enabled feed and the read marks of items.
-// Everything runs in the interface thread; a feed body is parsed on the thread pool and its
-// items are appended in one step when the parse is done.
+// Everything runs in the interface thread; a feed body is parsed on a thread of the feeds' own
+// and its items are appended in one step when the parse is done.
 
 #include "data_model/rss.h"
 

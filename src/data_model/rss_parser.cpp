@@ -1,6 +1,9 @@
 #include "data_model/rss_parser.h"
 
 #include "data_model/xml_entity_growth.h"
+#include "data_model/xml_markup_scan.h"
+#include "data_model/xml_read_cost.h"
+#include "data_model/xml_text.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -31,7 +34,10 @@ class HtmlEntities : public QXmlStreamEntityResolver {
 };
 
 /// The XML reader with the bounds of a feed: every token is read through it, so that it counts
-/// the nesting and the text the document expands to, and refuses the document past either.
+/// the nesting, the items, the text the document expands to and what the reader spends on it,
+/// and refuses the document past any bound. What the reader would do within one step (a start
+/// tag, the internal subset, a run of references) is read from the body's characters before
+/// that step.
 class FeedReader {
  public:
   explicit FeedReader(const QByteArray& body) : body_(body), xml_(body) {
@@ -43,33 +49,37 @@ class FeedReader {
 
   QXmlStreamReader::TokenType next() {
     const QXmlStreamReader::TokenType token = xml_.readNext();
+    spend(1, XmlReadCost::token);
     switch (token) {
+      case QXmlStreamReader::StartDocument:
+        // Always the first token, read before anything costly: the declared encoding is known.
+        scanAhead();
+        break;
       case QXmlStreamReader::StartElement:
-        if (++depth_ > maxDepth) {
-          refuse(Failure::Reason::tooDeep,
-                 QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth));
-          break;
-        }
-        for (const QXmlStreamAttribute& a : xml_.attributes()) count(a.value().size());
+        startElement();
         break;
       case QXmlStreamReader::EndElement:
         --depth_;
+        namespaces_ -= namespacesAt_.takeLast();
         break;
       case QXmlStreamReader::Characters:
       case QXmlStreamReader::EntityReference:
         count(xml_.text().size());
         break;
       case QXmlStreamReader::DTD:
-        // The declarations come before any reference, and a run of references is expanded
-        // whole into one token: what they can expand to is measured before it is read.
-        if (XmlEntityGrowth::upperBound(body_, xml_.documentEncoding().toString(),
-                                        xml_.entityDeclarations(), maxTextChars) > maxTextChars)
-          refuseText();
+        measureEntities();
         break;
       default:
         break;
     }
     return xml_.tokenType();
+  }
+
+  /// Counts one more item of the channel; false, and the document refused, past the bound.
+  bool takeItem() {
+    if (++items_ <= maxItems) return true;
+    refuse(Failure::Reason::tooManyItems, QStringLiteral("more than %1 items").arg(maxItems));
+    return false;
   }
 
   /// The next child element of the current one; false at the current one's end.
@@ -106,17 +116,93 @@ class FeedReader {
     }
   }
 
+  /// The markup of the whole body, before the reader reads the internal subset or any tag.
+  void scanAhead() {
+    chars_ = XmlText::decoded(body_, xml_.documentEncoding().toString());
+    const XmlMarkupScan::Markup markup = XmlMarkupScan::document(chars_, maxSubsetChars);
+    if (markup.subsetChars > maxSubsetChars) {
+      return refuse(Failure::Reason::tooMuchMarkup,
+                    QStringLiteral("a document type of more than %1 characters, parameter "
+                                   "entities expanded")
+                        .arg(maxSubsetChars));
+    }
+    if (markup.declaredAttributes > maxDeclaredAttributes) {
+      return refuse(Failure::Reason::tooMuchMarkup,
+                    QStringLiteral("a document type that declares more than %1 attributes")
+                        .arg(maxDeclaredAttributes));
+    }
+    refuseWideTags(markup.widestTag);
+    declaredAttributes_ = markup.declaredAttributes;
+    spend(declaredAttributes_ * (declaredAttributes_ - 1) / 2,
+          XmlReadCost::declaredAttributeComparison);
+    spend(markup.references, XmlReadCost::reference);
+    spend(markup.subsetChars, XmlReadCost::subsetChar);
+  }
+
+  /// The declarations come before any reference, and a run of references is expanded whole
+  /// into one token: what they can expand to, markup and text, is measured before it is read
+  /// and counted with the text.
+  void measureEntities() {
+    const XmlEntityGrowth::Growth growth =
+        XmlEntityGrowth::upperBound(chars_, xml_.entityDeclarations(), maxTextChars);
+    count(growth.chars);
+    spend(growth.chars, XmlReadCost::expandedChar);
+    spend(growth.references, XmlReadCost::reference);
+    for (const QXmlStreamEntityDeclaration& d : xml_.entityDeclarations())
+      refuseWideTags(XmlMarkupScan::content(d.value()).widestTag);
+    chars_ = QString();
+  }
+
+  void startElement() {
+    // Past the document type: its characters are no longer needed.
+    chars_ = QString();
+    const QXmlStreamNamespaceDeclarations declarations = xml_.namespaceDeclarations();
+    namespacesAt_.append(declarations.size());
+    namespaces_ += declarations.size();
+    if (++depth_ > maxDepth) {
+      return refuse(Failure::Reason::tooDeep,
+                    QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth));
+    }
+    const QXmlStreamAttributes attributes = xml_.attributes();
+    qint64 prefixed = 0;
+    for (const QXmlStreamAttribute& a : attributes) {
+      count(a.value().size());
+      if (!a.prefix().isEmpty()) ++prefixed;
+    }
+    for (const QXmlStreamNamespaceDeclaration& d : declarations) count(d.namespaceUri().size());
+    // The reader takes namespace declarations for attributes, which it hands over apart.
+    spend(1, XmlReadCost::startTag(attributes.size() + declarations.size(), prefixed,
+                                   declaredAttributes_, namespaces_));
+  }
+
+  void refuseWideTags(qint64 widest) {
+    if (widest <= maxAttributes) return;
+    refuse(Failure::Reason::tooMuchMarkup,
+           QStringLiteral("a start tag with more than %1 attributes").arg(maxAttributes));
+  }
+
   void count(qint64 chars) {
     text_ += chars;
-    if (text_ > maxTextChars && !refusal_) refuseText();
+    if (text_ > maxTextChars) {
+      refuse(Failure::Reason::tooMuchText,
+             QStringLiteral("the document expands to more than %1 characters").arg(maxTextChars));
+    }
   }
 
-  void refuseText() {
-    refuse(Failure::Reason::tooMuchText,
-           QStringLiteral("the document expands to more than %1 characters").arg(maxTextChars));
+  /// Adds what the reader spends on `n` things of `each` instructions.
+  void spend(qint64 n, qint64 each) {
+    if (each == 0 || n <= (maxReaderCost - cost_) / each) {
+      cost_ += n * each;
+      return;
+    }
+    cost_ = maxReaderCost;
+    refuse(Failure::Reason::tooMuchMarkup,
+           QStringLiteral("reading it would cost more than %1 instructions").arg(maxReaderCost));
   }
 
+  /// The first refusal stands; the reader stops at it.
   void refuse(Failure::Reason reason, const QString& message) {
+    if (refusal_) return;
     refusal_ = reason;
     xml_.raiseError(message);
   }
@@ -124,8 +210,16 @@ class FeedReader {
   const QByteArray& body_;
   QXmlStreamReader xml_;
   HtmlEntities entities_;
+  /// The body's characters, kept from the first token to the document type.
+  QString chars_;
   int depth_ = 0;
+  int items_ = 0;
   qint64 text_ = 0;
+  qint64 cost_ = 0;
+  qint64 declaredAttributes_ = 0;
+  /// The namespace declarations in scope, and how many each open element made.
+  qint64 namespaces_ = 0;
+  QList<qsizetype> namespacesAt_;
   std::optional<Failure::Reason> refusal_;
 };
 
@@ -181,6 +275,7 @@ QList<RssItem> readChannel(FeedReader& feed) {
   QList<RssItem> items;
   while (feed.nextStartElement()) {
     if (feed.named(u"item")) {
+      if (!feed.takeItem()) break;
       items.append(readItem(feed));
     } else {
       feed.skipElement();

@@ -1,7 +1,8 @@
 #include "data_model/xml_entity_growth.h"
 
+#include "data_model/xml_text.h"
+
 #include <QHash>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace XmlEntityGrowth {
@@ -10,7 +11,7 @@ namespace {
 /// Entities that refer to entities that refer to ... this deep count as unbounded.
 constexpr int maxNesting = 32;
 
-/// The expanded length of each declared internal entity, saturated just above the limit.
+/// The expansion of each declared internal entity, saturated just above the limit.
 class Expansions {
  public:
   Expansions(const QXmlStreamEntityDeclarations& declarations, qint64 limit) : limit_(limit) {
@@ -25,82 +26,83 @@ class Expansions {
   }
 
   bool empty() const { return values_.isEmpty(); }
-  qsizetype longestName() const { return longestName_; }
 
   /// None for a name that is not a declared internal entity.
-  std::optional<qint64> of(const QString& name, int depth = 0) {
+  std::optional<Growth> of(const QString& name, int depth = 0) {
     const auto value = values_.constFind(name);
     if (value == values_.constEnd()) return std::nullopt;
-    if (const auto known = lengths_.constFind(name); known != lengths_.constEnd()) return *known;
-    if (depth > maxNesting) return limit_ + 1;
+    if (const auto known = growths_.constFind(name); known != growths_.constEnd()) return *known;
+    if (depth > maxNesting) return Growth{limit_ + 1, limit_ + 1};
     // A name met again while it is expanded refers to itself, which the reader refuses.
-    lengths_.insert(name, 0);
-    qint64 longest = 0;
-    // A name declared twice counts by its longer value.
-    for (const QString& text : *value) longest = std::max(longest, lengthOf(text, depth));
-    lengths_.insert(name, longest);
-    return longest;
+    growths_.insert(name, Growth{});
+    Growth largest;
+    // A name declared twice counts by its larger value.
+    for (const QString& text : *value) {
+      const Growth g = growthOf(text, depth);
+      largest.chars = std::max(largest.chars, g.chars);
+      largest.references = std::max(largest.references, g.references);
+    }
+    growths_.insert(name, largest);
+    return largest;
   }
 
-  /// The characters of `text` with the references to declared entities expanded.
-  qint64 lengthOf(QStringView text, int depth) {
-    qint64 length = 0;
+  /// `text` with the references to declared entities expanded, and the references it holds.
+  Growth growthOf(QStringView text, int depth) {
+    Growth g;
     qsizetype at = 0;
-    while (at < text.size() && length <= limit_) {
-      const qsizetype amp = text.indexOf(u'&', at);
-      if (amp < 0) return length + (text.size() - at);
-      length += amp - at;
+    while (at < text.size() && g.chars <= limit_) {
+      const qsizetype amp = XmlText::find(text, u'&', at);
+      if (amp < 0) {
+        g.chars += text.size() - at;
+        break;
+      }
+      g.chars += amp - at;
+      ++g.references;
       const QString name = nameAt(text, amp);
-      const std::optional<qint64> inner = name.isEmpty() ? std::nullopt : of(name, depth + 1);
+      const std::optional<Growth> inner = name.isEmpty() ? std::nullopt : of(name, depth + 1);
       if (inner) {
-        length += *inner;
+        g.chars += inner->chars;
+        g.references = std::min(g.references + inner->references, limit_ + 1);
         at = amp + name.size() + 2;
       } else {
-        length += 1;
+        g.chars += 1;
         at = amp + 1;
       }
     }
-    return std::min(length, limit_ + 1);
+    g.chars = std::min(g.chars, limit_ + 1);
+    return g;
   }
 
   /// The name of the reference whose "&" stands at `amp`, when it is no longer than any declared
   /// name; otherwise empty.
   QString nameAt(QStringView text, qsizetype amp) const {
-    const qsizetype end = text.mid(amp + 1, longestName_ + 1).indexOf(u';');
-    return end > 0 ? text.mid(amp + 1, end).toString() : QString();
+    const qsizetype end = XmlText::nameEnd(text, amp + 1, amp + 2 + longestName_);
+    if (end == amp + 1 || end - amp - 1 > longestName_ || end >= text.size() || text[end] != u';')
+      return {};
+    return text.sliced(amp + 1, end - amp - 1).toString();
   }
 
  private:
   qint64 limit_;
   qsizetype longestName_ = 0;
   QHash<QString, QStringList> values_;
-  QHash<QString, qint64> lengths_;
+  QHash<QString, Growth> growths_;
 };
-
-QString decoded(const QByteArray& body, const QString& encoding) {
-  if (encoding.isEmpty()) {
-    const auto detected = QStringConverter::encodingForData(body, u'<');
-    return QStringDecoder(detected.value_or(QStringConverter::Utf8)).decode(body);
-  }
-  QStringDecoder decoder(encoding.toLatin1().constData());
-  // Every encoding the reader takes writes "&", ";" and the letters of a name alike; one that
-  // cannot be decoded here is counted by its bytes.
-  return decoder.isValid() ? QString(decoder.decode(body)) : QString::fromLatin1(body);
-}
 
 }  // namespace
 
-qint64 upperBound(const QByteArray& body, const QString& encoding,
-                  const QXmlStreamEntityDeclarations& declarations, qint64 limit) {
+Growth upperBound(QStringView text, const QXmlStreamEntityDeclarations& declarations,
+                  qint64 limit) {
   Expansions expansions(declarations, limit);
-  if (expansions.empty()) return 0;
-  const QString text = decoded(body, encoding);
-  qint64 total = 0;
-  for (qsizetype amp = text.indexOf(u'&'); amp >= 0 && total <= limit;
-       amp = text.indexOf(u'&', amp + 1)) {
+  Growth total;
+  if (expansions.empty()) return total;
+  for (qsizetype amp = XmlText::find(text, u'&', 0); amp >= 0 && total.chars <= limit;
+       amp = XmlText::find(text, u'&', amp + 1)) {
     const QString name = expansions.nameAt(text, amp);
     if (name.isEmpty()) continue;
-    total += expansions.of(name).value_or(0);
+    const Growth g = expansions.of(name).value_or(Growth{});
+    total.chars += g.chars;
+    total.references = std::min(total.references + g.references, limit + 1);
   }
   return total;
 }

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -48,6 +51,42 @@ QByteArray amplifiedFeed(int uses) {
   return feedWithTitle(QByteArray("&e;").repeated(uses), doctype);
 }
 
+/// A channel holding `inside`, after `doctype`.
+QByteArray channelOf(const QByteArray& inside, const QByteArray& doctype = {}) {
+  return doctype + "<rss><channel>" + inside + "</channel></rss>";
+}
+
+/// A start tag with `count` attributes of empty values.
+QByteArray tagWithAttributes(int count) {
+  QByteArray tag = "<x";
+  for (int i = 0; i < count; ++i) tag += " a" + QByteArray::number(i) + "=''";
+  return tag + "/>";
+}
+
+/// A document type that declares `count` attributes of the element `element`, defaulting to
+/// `value`.
+QByteArray declaring(int count, const QByteArray& element = "z", const QByteArray& value = "''") {
+  QByteArray attlist = "<!ATTLIST " + element;
+  for (int i = 0; i < count; ++i) attlist += " a" + QByteArray::number(i) + " CDATA " + value;
+  return "<!DOCTYPE rss [" + attlist + ">]>";
+}
+
+/// `levels` nested elements, each declaring `each` namespaces, around `inner`.
+QByteArray inNamespaces(int levels, int each, const QByteArray& inner) {
+  QByteArray open;
+  for (int level = 0; level < levels; ++level) {
+    open += "<l";
+    for (int i = 0; i < each; ++i)
+      open += " xmlns:p" + QByteArray::number(level) + "_" + QByteArray::number(i) + "='u'";
+    open += ">";
+  }
+  return open + inner + QByteArray("</l>").repeated(levels);
+}
+
+/// One entity of 585 empty items: 4,095 characters, as long as the reader expands one reference.
+const QByteArray entityOfItems =
+    "<!DOCTYPE rss [<!ENTITY e \"" + QByteArray("<item/>").repeated(585) + "\">]>";
+
 struct Fixture {
   MemoryPreferences prefs;
   MemoryCredentialStore store;
@@ -77,6 +116,23 @@ Rss source(const QString& id, const QString& url, bool enabled = true) {
 
 class TestRss : public QObject {
   Q_OBJECT
+
+  /// The row's body reads to its count of items, or (a count below 0) fails with its error.
+  void readsAsTheRowSays() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, items);
+    QFETCH(QString, error);
+    const auto parsed = RssParser::parse(body);
+    if (items < 0) {
+      const auto* failure = std::get_if<RssParser::Failure>(&parsed);
+      QVERIFY(failure);
+      QVERIFY2(failure->message.contains(error), qPrintable(failure->message));
+    } else {
+      const auto* failure = std::get_if<RssParser::Failure>(&parsed);
+      QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
+      QCOMPARE(std::get<QList<RssItem>>(parsed).size(), items);
+    }
+  }
 
  private slots:
   void fieldsByNameWithoutPrefix() {
@@ -140,21 +196,78 @@ class TestRss : public QObject {
         << QByteArray("<rss><channel>" + nested(60000) + "</channel></rss>") << -1
         << QStringLiteral("nested deeper");
   }
-  void documents() {
-    QFETCH(QByteArray, body);
-    QFETCH(int, items);
-    QFETCH(QString, error);
-    const auto parsed = RssParser::parse(body);
-    if (items < 0) {
-      const auto* failure = std::get_if<RssParser::Failure>(&parsed);
-      QVERIFY(failure);
-      QVERIFY2(failure->message.contains(error), qPrintable(failure->message));
-    } else {
-      const auto* list = std::get_if<QList<RssItem>>(&parsed);
-      QVERIFY(list);
-      QCOMPARE(list->size(), items);
-    }
+  // Items, attributes, declarations and markup: refused before the reader does what a start tag,
+  // the document type or a run of references would cost, or as soon as a bound's worth is read;
+  // feeds within the bounds read as ever.
+  void markupBounds_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("error");
+    const QString items = QStringLiteral("more than %1 items").arg(RssParser::maxItems);
+    const QString wide = QStringLiteral("more than %1 attributes").arg(RssParser::maxAttributes);
+    const QString declares =
+        QStringLiteral("declares more than %1 attributes").arg(RssParser::maxDeclaredAttributes);
+    const QString cost = QStringLiteral("cost more than");
+    QTest::newRow("as many items as read")
+        << channelOf(QByteArray("<item/>").repeated(RssParser::maxItems)) << RssParser::maxItems
+        << QString();
+    QTest::newRow("an item more") << channelOf(
+                                         QByteArray("<item/>").repeated(RssParser::maxItems + 1))
+                                  << -1 << items;
+    QTest::newRow("items from an entity")
+        << channelOf(QByteArray("&e;").repeated(40), entityOfItems) << -1 << items;
+    // The markup from an entity counts with the text, and with what the reader spends on it,
+    // before one reference is expanded.
+    QTest::newRow("markup from an entity past the text")
+        << channelOf(QByteArray("&e;").repeated(8400), entityOfItems) << -1
+        << QStringLiteral("expands to more than");
+    QTest::newRow("markup from an entity past the cost")
+        << channelOf(QByteArray("&e;").repeated(6000), entityOfItems) << -1 << cost;
+    QTest::newRow("attributes on one element as read")
+        << channelOf(tagWithAttributes(RssParser::maxAttributes)) << 0 << QString();
+    QTest::newRow("an attribute more")
+        << channelOf(tagWithAttributes(RssParser::maxAttributes + 1)) << -1 << wide;
+    QTest::newRow("100000 attributes on one element")
+        << channelOf(tagWithAttributes(100000)) << -1 << wide;
+    QTest::newRow("too many attributes in an entity")
+        << channelOf("&w;", "<!DOCTYPE rss [<!ENTITY w \"" +
+                                tagWithAttributes(RssParser::maxAttributes + 1) + "\">]>")
+        << -1 << wide;
+    QTest::newRow("declared attributes as read")
+        << channelOf("<item/>", declaring(RssParser::maxDeclaredAttributes)) << 1 << QString();
+    QTest::newRow("a declared attribute more")
+        << channelOf("<item/>", declaring(RssParser::maxDeclaredAttributes + 1)) << -1 << declares;
+    QByteArray attlist = "<!ATTLIST z";
+    for (int i = 0; i < 270; ++i) attlist += " a" + QByteArray::number(i) + " CDATA ''";
+    QTest::newRow("attributes declared by a parameter entity")
+        << channelOf({}, "<!DOCTYPE rss [<!ENTITY % p \"" + attlist + ">\">%p;%p;%p;%p;]>") << -1
+        << declares;
+    QTest::newRow("a document type past its bound")
+        << channelOf({}, "<!DOCTYPE rss [<!ENTITY % p \"" + QByteArray("<!---->").repeated(580) +
+                             "\">" + QByteArray("%p;").repeated(300) + "]>")
+        << -1 << QStringLiteral("document type of more than");
+    QTest::newRow("references past the cost")
+        << feedWithTitle(QByteArray("&#65;").repeated(1400000)) << -1 << cost;
+    QTest::newRow("empty elements past the cost")
+        << channelOf(QByteArray("<a/>").repeated(600000)) << -1 << cost;
+    QTest::newRow("namespaces in scope past the cost")
+        << channelOf(inNamespaces(100, 250, QByteArray("<a/>").repeated(10000))) << -1 << cost;
+    QTest::newRow("namespace declarations past the cost")
+        << channelOf(inNamespaces(1, RssParser::maxAttributes, {}).repeated(2000)) << -1 << cost;
+    QTest::newRow("defaulted attributes past the cost")
+        << channelOf(QByteArray("<a/>").repeated(200), declaring(1000, "a", "'v'")) << -1 << cost;
+    // A feed that declares HTML's entities and uses them costs no more for it.
+    QByteArray entities = "<!DOCTYPE rss [";
+    for (int i = 0; i < 250; ++i) entities += "<!ENTITY e" + QByteArray::number(i) + " '&#160;'>";
+    QByteArray uses;
+    for (int i = 0; i < 1000; ++i)
+      uses += "<item><title>a&e" + QByteArray::number(i % 250) + ";b</title></item>\n";
+    QTest::newRow("a feed that declares entities")
+        << channelOf(uses, entities + "]>") << 1000 << QString();
   }
+  void markupBounds() { readsAsTheRowSays(); }
+
+  void documents() { readsAsTheRowSays(); }
 
   void gbkTitles() {
     const auto parsed = RssParser::parse(fixture(QStringLiteral("gbk.xml")));
@@ -397,20 +510,46 @@ class TestRss : public QObject {
              qPrintable(QString::number(server.streamedBytes)));
   }
 
-  // A feed refused for its size or depth says why, in the user's language, and the other
-  // feeds still load.
+  // Feeds are parsed off the pool that adds tasks and cleans descriptions: with every thread of
+  // that pool held, a feed still loads.
+  void feedsLoadWhileTheThreadPoolIsBusy() {
+    ScriptedHttpServer server;
+    server.setHandler(
+        [](const ScriptedRequest&) { return ScriptedResponse::text(200, fixture("media.xml")); });
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore held;
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i) pool->start([&held] { held.acquire(); });
+    const auto releasePool = qScopeGuard([&] {
+      held.release(threads);
+      pool->waitForDone();
+    });
+    Fixture f;
+    f.ctl.rssList = {source("m", server.url("/media"))};
+    RSS::loadRssItems(f.ctl);
+    QTRY_COMPARE_WITH_TIMEOUT(f.ctl.rssItems.size(), 2, 5000);
+  }
+
+  // A feed refused for its size, depth, items or markup says why, in the user's language, and
+  // the other feeds still load.
   void refusedFeedsSayWhy() {
     ScriptedHttpServer server;
     server.setHandler([](const ScriptedRequest& r) {
       if (r.path == "/amplified") return ScriptedResponse::text(200, amplifiedFeed(100000));
       if (r.path == "/deep") return ScriptedResponse::text(200, feedWithTitle(nested(60000)));
+      if (r.path == "/items")
+        return ScriptedResponse::text(200,
+                                      channelOf(QByteArray("&e;").repeated(40), entityOfItems));
+      if (r.path == "/wide")
+        return ScriptedResponse::text(200, channelOf(tagWithAttributes(100000)));
       return ScriptedResponse::text(200, fixture("gbk.xml"));
     });
     Fixture f;
     f.ctl.rssList = {source("a", server.url("/amplified")), source("d", server.url("/deep")),
+                     source("i", server.url("/items")), source("w", server.url("/wide")),
                      source("g", server.url("/gbk"))};
     RSS::loadRssItems(f.ctl);
-    QTRY_COMPARE_WITH_TIMEOUT(f.snacks.shown.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.snacks.shown.size(), 4, 10000);
     QHash<QString, QString> messages;
     for (const auto& s : f.snacks.shown) {
       QVERIFY(s.options.red);
@@ -418,6 +557,9 @@ class TestRss : public QObject {
     }
     QCOMPARE(messages.value("RSS REQUEST ERROR (T a): "), S::current().rssFeedTooLarge());
     QCOMPARE(messages.value("RSS REQUEST ERROR (T d): "), S::current().rssFeedTooDeep());
+    QCOMPARE(messages.value("RSS REQUEST ERROR (T i): "),
+             S::current().rssFeedTooManyItems(RssParser::maxItems));
+    QCOMPARE(messages.value("RSS REQUEST ERROR (T w): "), S::current().rssFeedTooMuchMarkup());
     QTRY_COMPARE(f.ctl.rssItems.size(), 2);
   }
 
