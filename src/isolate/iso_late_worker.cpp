@@ -1,6 +1,7 @@
 #include "isolate/iso_late_worker.h"
 
 #include "data_model/reply_read.h"
+#include "generated/l10n.h"
 
 #include "isolate/mission.h"
 #include "isolate/port_hub.h"
@@ -14,9 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString noServerText =
-    QStringLiteral("未获取到 Downloader 配置，请尝试在 NAS 列表重启任务。");
 
 void sendResult(PortId port, const DownloaderMsg& result, DownloaderAction action,
                 TorrentList::PreparedList prepared = nullptr) {
@@ -464,7 +462,10 @@ void IsoLateWorker::reloadGlobalConf(GlobalConfig config) {
 
 void IsoLateWorker::mission(MissionDataModel request) {
   if (!nas_ || !client_) {
-    if (request.sendPort) PortHub::instance().send(*request.sendPort, noServerText);
+    if (request.sendPort) {
+      const std::optional<UserLang> lang = config_ ? config_->userLang : std::nullopt;
+      PortHub::instance().send(*request.sendPort, S::forLanguage(lang).noDownloaderConfig());
+    }
     return;
   }
   if (request.type == MissionType::reloadTaskList) {

@@ -1,5 +1,6 @@
 #include "isolate/mission.h"
 
+#include "generated/l10n.h"
 #include "isolate/port_hub.h"
 
 namespace Mission {
@@ -54,9 +55,9 @@ void doMission(const MissionDataModel& request, Downloader& client, const NasMod
     case MissionType::taskPeers:
     case MissionType::reloadTaskList:
       if (port) {
-        PortHub::instance().send(*port, QStringLiteral("未知的任务类型：") +
-                                            QLatin1String(missionTypeNames.name(request.type)) +
-                                            QStringLiteral("，请上报 Bug 给开发者。"));
+        const QString type = QLatin1String(missionTypeNames.name(request.type));
+        PortHub::instance().send(*port,
+                                 S::forLanguage(client.config.userLang).unknownMissionType(type));
       }
       return;
     default:

@@ -364,8 +364,9 @@ class TestTaskCtlWorker : public QObject {
     TaskControl::torrentSimpleActionWithType(*s.ctl, "uuid-NAS1", MissionType::taskFiles,
                                              {QStringLiteral("abc")});
     QTRY_COMPARE(s.snack.shown.size(), 2);
-    QCOMPARE(s.snack.shown[1].message,
-             QStringLiteral("未知的任务类型：taskFiles，请上报 Bug 给开发者。"));
+    QCOMPARE(
+        s.snack.shown[1].message,
+        QStringLiteral("Unknown task type: taskFiles. Please report this bug to the developers."));
     QVERIFY(s.snack.shown[1].options.red);
     QCOMPARE(s.ctl->replyPorts.size(), 0);
   }

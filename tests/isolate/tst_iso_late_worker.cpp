@@ -200,9 +200,23 @@ class TestIsoLateWorker : public QObject {
              QStringLiteral("401 Unauthorized"));
   }
 
+  void missionBeforeAnyServerGetsItsText_data() {
+    QTest::addColumn<UserLang>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en") << UserLang::en
+                        << "The downloader has not received its server configuration yet. Try "
+                           "again, or disable and enable the server in the server list.";
+    QTest::newRow("zh") << UserLang::zh
+                        << QStringLiteral("未获取到 Downloader 配置，请尝试在 NAS 列表重启任务。");
+  }
   void missionBeforeAnyServerGetsItsText() {
+    QFETCH(UserLang, lang);
+    QFETCH(QString, text);
     Rig rig;
     QVERIFY(rig.created());
+    GlobalConfig config = settings();
+    config.userLang = lang;
+    post(rig.inbox, WorkerMsgType::setGlobalConf, config);
     PortProbe reply;
     post(rig.inbox, WorkerMsgType::mission,
          request(MissionType::pauseAndStart, Json{{"uuids", {1}}}, reply.port));
@@ -210,8 +224,7 @@ class TestIsoLateWorker : public QObject {
     post(rig.inbox, WorkerMsgType::mission,
          request(MissionType::reloadTaskList, Json{{"fullUpdate", true}}, std::nullopt));
     QTRY_COMPARE(reply.texts().size(), 1);
-    QCOMPARE(reply.texts()[0],
-             QStringLiteral("未获取到 Downloader 配置，请尝试在 NAS 列表重启任务。"));
+    QCOMPARE(reply.texts()[0], text);
     QTest::qWait(100);
     QCOMPARE(reply.received.size(), 1);
     QCOMPARE(rig.script->count("getNasData"), 0);
@@ -757,14 +770,27 @@ class TestIsoLateWorker : public QObject {
     }
   }
 
+  void kindsOfAnswerAreNoOperations_data() {
+    QTest::addColumn<UserLang>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en")
+        << UserLang::en
+        << "Unknown task type: taskFiles. Please report this bug to the developers.";
+    QTest::newRow("zh") << UserLang::zh
+                        << QStringLiteral("未知的任务类型：taskFiles，请上报 Bug 给开发者。");
+  }
   void kindsOfAnswerAreNoOperations() {
+    QFETCH(UserLang, lang);
+    QFETCH(QString, text);
     Rig rig;
-    QVERIFY(rig.working(NasType::tr, settings(600)));
+    GlobalConfig config = settings(600);
+    config.userLang = lang;
+    QVERIFY(rig.working(NasType::tr, config));
     PortProbe reply;
     post(rig.inbox, WorkerMsgType::mission,
          request(MissionType::taskFiles, Json{{"uuids", {1}}}, reply.port));
     QTRY_COMPARE(reply.texts().size(), 1);
-    QCOMPARE(reply.texts()[0], QStringLiteral("未知的任务类型：taskFiles，请上报 Bug 给开发者。"));
+    QCOMPARE(reply.texts()[0], text);
   }
 
   void anEditedKindGetsAClientOfThatKind() {
