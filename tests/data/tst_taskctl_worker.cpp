@@ -6,6 +6,7 @@
 #include "data/taskctl_task_list_clear.h"
 #include "data/taskctl_worker.h"
 #include "fake_downloader.h"
+#include "generated/l10n.h"
 #include "manual_clock.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
@@ -128,12 +129,14 @@ class TestTaskCtlWorker : public QObject {
     QVERIFY(!GetSenderByNas::getSenderByNas(*s.ctl, "uuid-C").has_value());
   }
 
+  // The refusal reads as the server editor's test says it, in the settings' language.
   void aFailedLoginIsShownInTheRuntimeRecord() {
     State s;
-    s.script->setReply("login", DownloaderMsg::error(QStringLiteral("403 Forbidden"), 403));
+    s.ctl->globalConfig.userLang = UserLang::zh;
+    s.script->setReply("login", DownloaderMsg::error(QStringLiteral("Fails."), 200));
     s.ctl->nasList = {server("A", NasType::qb)};
     Worker::callWorker(*s.ctl);
-    QTRY_COMPARE(s.ctl->nasList[0].tmp->message.err, QStringLiteral("403 Forbidden"));
+    QTRY_COMPARE(s.ctl->nasList[0].tmp->message.err, S::forLanguage(UserLang::zh).qbLoginRefused());
     QVERIFY(!s.ctl->nasList[0].tmp->loggedIn);
     QTest::qWait(100);
     QCOMPARE(s.script->count("getNasData"), 0);
