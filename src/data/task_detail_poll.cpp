@@ -4,6 +4,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_get_sender_by_nas.h"
 #include "data/taskctl_show_snack.h"
+#include "data/taskctl_task_control.h"
 #include "generated/l10n.h"
 
 namespace {
@@ -136,7 +137,7 @@ void TaskDetailPoll::apply(const MissionDataModel& answer) {
     }
     return;
   }
-  if (msg->err) return failed(source, *msg->err, taskErrorTitle());
+  if (msg->err) return failed(source, *msg->err, taskErrorTitle(), msg->unansweredSeconds);
   switch (answer.type) {
     case MissionType::taskDetail: {
       const Funcs::DetailOutcome outcome = Funcs::flushDetail(state_, *msg, clock_.now());
@@ -185,15 +186,16 @@ void TaskDetailPoll::applyFileRule() {
       *ctl_, S::current().fileCountRefreshNotice(files, refresh.fileThreshold, delay_));
 }
 
-void TaskDetailPoll::failed(int source, const QString& text, const QString& title) {
+void TaskDetailPoll::failed(int source, const QString& text, const QString& title,
+                            std::optional<qint64> unansweredSeconds) {
   failing_.insert(source);
   if (text == state_.lastError || !ctl_) return;
   state_.lastError = text;
-  SnackOptions options;
-  options.title = title;
-  options.detail = text;
-  options.red = true;
-  ShowSnack::showSnackBar(*ctl_, S::current().showMore().toUpper(), options);
+  // The server and the reason are read without opening the whole text.
+  const QString server = state_.nas.title;
+  TaskControl::showRequestError(*ctl_,
+                                server.isEmpty() ? title : server + QStringLiteral(": ") + title,
+                                text, TaskControl::failureReason(text, unansweredSeconds));
 }
 
 void TaskDetailPoll::succeeded(int source) {

@@ -70,7 +70,8 @@ class TaskDetailPoll : public QObject {
   void onAnswer(quint64 serial, const PortMessage& message);
   void apply(const MissionDataModel& answer);
   void applyFileRule();
-  void failed(int source, const QString& text, const QString& title);
+  void failed(int source, const QString& text, const QString& title,
+              std::optional<qint64> unansweredSeconds = std::nullopt);
   void succeeded(int source);
 
   QPointer<TaskCtlProvider> ctl_;

@@ -1,6 +1,8 @@
 // The task detail screen's scenes: a Transmission torrent on its general tab and on its files
-// tab, and an aria2 HTTP download with its four tabs. No server has a worker: each page shows
-// the task as the list gave it.
+// tab, the notice of a server that did not answer its detail request, and an aria2 HTTP download
+// with its four tabs. No server has a worker: each page shows the task as the list gave it.
+#include "data/taskctl_task_control.h"
+#include "generated/l10n.h"
 #include "index/sheet_host.h"
 #include "scene.h"
 
@@ -89,11 +91,28 @@ void closeDetail(ScreenContext& c) {
   c.ctl->nasList.clear();
 }
 
+// The notice the detail screen shows when its server took a request and did not answer it in
+// time: the server and the reason are read before SHOW MORE.
+void showUnansweredNotice(ScreenContext& c) {
+  openDetail(c, torrent());
+  const QString error = QStringLiteral("Receive time-out (10 s).");
+  TaskControl::showRequestError(
+      *c.ctl, outside("Synology") + QStringLiteral(": ") + S::current().detailTaskError(), error,
+      TaskControl::failureReason(error, 10));
+  QTest::qWait(300);
+}
+
+void hideNotice(ScreenContext& c) {
+  QMetaObject::invokeMethod(c.find(QStringLiteral("snackBar")), "hide");
+  closeDetail(c);
+}
+
 const SceneRegistrar detailScenes{
     {QStringLiteral("detail-base"), [](ScreenContext& c) { openDetail(c, torrent()); },
      closeDetail},
     {QStringLiteral("detail-files"), [](ScreenContext& c) { openDetail(c, torrent(), "files"); },
      closeDetail},
+    {QStringLiteral("detail-unanswered-notice"), showUnansweredNotice, hideNotice},
     {QStringLiteral("detail-http"), [](ScreenContext& c) { openDetail(c, httpDownload()); },
      closeDetail},
     {QStringLiteral("detail-http-peers-left-out"),
