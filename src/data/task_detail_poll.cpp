@@ -4,6 +4,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_get_sender_by_nas.h"
 #include "data/taskctl_show_snack.h"
+#include "data/taskctl_task_control.h"
 #include "data_model/json_read.h"
 #include "generated/l10n.h"
 
@@ -109,7 +110,7 @@ void TaskDetailPoll::sendRequest() {
 
 void TaskDetailPoll::finishRequest() {
   const std::unique_ptr<Request> done = std::move(request_);
-  for (const Failure& f : done->failures) showError(f.text, f.title);
+  for (const Failure& f : done->failures) showError(f);
   if (sendWhenDone_ && alive_) {
     sendWhenDone_ = false;
     sendRequest();
@@ -138,7 +139,7 @@ void TaskDetailPoll::apply(const MissionDataModel& answer) {
     }
     return;
   }
-  if (msg->err) return failed(source, *msg->err, taskErrorTitle());
+  if (msg->err) return failed(source, *msg->err, taskErrorTitle(), msg->unansweredSeconds);
   switch (answer.type) {
     case MissionType::taskDetail: {
       const Funcs::DetailOutcome outcome = Funcs::flushDetail(state_, *msg, clock_.now());
@@ -211,26 +212,29 @@ void TaskDetailPoll::notFound() {
   emit goneFromServer();
 }
 
-void TaskDetailPoll::failed(int source, const QString& text, const QString& title) {
+void TaskDetailPoll::failed(int source, const QString& text, const QString& title,
+                            std::optional<qint64> unansweredSeconds) {
   failing_.insert(source);
   // A worker's bare text is its one answer; the other errors wait for the request's last answer,
   // which may say that the task is gone (qBittorrent answers the files, trackers and peers of a
   // task it no longer has with 404, before or after its empty list).
   if (request_ && source != kWorkerText) {
-    request_->failures.append({text, title});
+    request_->failures.append({text, title, unansweredSeconds});
     return;
   }
-  showError(text, title);
+  showError({text, title, unansweredSeconds});
 }
 
-void TaskDetailPoll::showError(const QString& text, const QString& title) {
+void TaskDetailPoll::showError(const Failure& failure) {
+  const QString& text = failure.text;
+  const QString& title = failure.title;
   if (text == state_.lastError || !ctl_) return;
   state_.lastError = text;
-  SnackOptions options;
-  options.title = title;
-  options.detail = text;
-  options.red = true;
-  ShowSnack::showSnackBar(*ctl_, S::current().showMore().toUpper(), options);
+  // The server and the reason are read without opening the whole text.
+  const QString server = state_.nas.title;
+  TaskControl::showRequestError(*ctl_,
+                                server.isEmpty() ? title : server + QStringLiteral(": ") + title,
+                                text, TaskControl::failureReason(text, failure.unansweredSeconds));
 }
 
 void TaskDetailPoll::succeeded(int source) {

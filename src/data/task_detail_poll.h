@@ -63,6 +63,7 @@ class TaskDetailPoll : public QObject {
   struct Failure {
     QString text;
     QString title;
+    std::optional<qint64> unansweredSeconds;
   };
   struct Request {
     std::unique_ptr<ReplyPort> port;
@@ -83,8 +84,9 @@ class TaskDetailPoll : public QObject {
   void apply(const MissionDataModel& answer);
   void applyFileRule();
   void notFound();
-  void failed(int source, const QString& text, const QString& title);
-  void showError(const QString& text, const QString& title);
+  void failed(int source, const QString& text, const QString& title,
+              std::optional<qint64> unansweredSeconds = std::nullopt);
+  void showError(const Failure& failure);
   void succeeded(int source);
 
   QPointer<TaskCtlProvider> ctl_;

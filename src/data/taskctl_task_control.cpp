@@ -38,6 +38,13 @@ QString firstLine(const QString& text) {
   return {};
 }
 
+// The server had the command and did not answer in time: it may still carry it out, and the
+// list shows it once it does.
+void showUnanswered(TaskCtlProvider& ctl, const QString& title, qint64 seconds) {
+  ShowSnack::showSnackBar(ctl,
+                          title + QStringLiteral(": ") + S::current().commandUnanswered(seconds));
+}
+
 void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& title,
                 const PortMessage& message) {
   if (const auto* text = std::get_if<QString>(&message)) {
@@ -58,7 +65,10 @@ void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& tit
     }
     return;
   }
-  if (result->err) return showCommandError(ctl, title, *result->err);
+  if (result->err) {
+    if (result->unansweredSeconds) return showUnanswered(ctl, title, *result->unansweredSeconds);
+    return showCommandError(ctl, title, *result->err);
+  }
   const QString success = title + QStringLiteral(": ") + actionSuccessText().toUpper();
   SnackOptions o;
   o.green = true;
@@ -84,7 +94,14 @@ bool failed(const PortMessage& message) {
   const auto* model = std::get_if<MissionDataModel>(&message);
   if (!model) return true;
   const DownloaderMsg* result = model->answer();
-  return !result || result->err.has_value();
+  return !result || (result->err && !result->unansweredSeconds);
+}
+
+// Whether an answer reports that the server did not answer the command in time.
+bool unanswered(const PortMessage& message) {
+  const auto* model = std::get_if<MissionDataModel>(&message);
+  const DownloaderMsg* result = model ? model->answer() : nullptr;
+  return result && result->err && result->unansweredSeconds;
 }
 
 using Answered = std::function<void(TaskCtlProvider&, const PortMessage&)>;
@@ -129,12 +146,22 @@ std::optional<std::pair<QString, PortId>> receiver(TaskCtlProvider& ctl, const Q
 }  // namespace
 
 void showCommandError(TaskCtlProvider& ctl, const QString& nasTitle, const QString& error) {
+  showRequestError(ctl, nasTitle + QStringLiteral(": ") + S::current().detailTaskError(), error,
+                   firstLine(error));
+}
+
+void showRequestError(TaskCtlProvider& ctl, const QString& title, const QString& error,
+                      const QString& reason) {
   SnackOptions o;
-  o.title = nasTitle + QStringLiteral(": ") + S::current().detailTaskError();
+  o.title = title;
   o.detail = error;
-  o.lead = firstLine(error);
+  o.lead = reason;
   o.red = true;
   ShowSnack::showSnackBar(ctl, showMoreText().toUpper(), o);
+}
+
+QString failureReason(const QString& error, std::optional<qint64> unansweredSeconds) {
+  return unansweredSeconds ? S::current().serverUnanswered(*unansweredSeconds) : firstLine(error);
 }
 
 void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, MissionType type,
@@ -169,10 +196,14 @@ void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
          [gathered, k, nasUuid, title](TaskCtlProvider& c, const PortMessage& m) {
            gathered->answers[k] = m;
            if (--gathered->missing > 0) return;
-           const auto shown = std::find_if(gathered->answers.cbegin(), gathered->answers.cend(),
-                                           [](const auto& a) { return failed(*a); });
-           showAnswer(c, nasUuid, title,
-                      shown != gathered->answers.cend() ? **shown : *gathered->answers.first());
+           const auto& answers = gathered->answers;
+           auto shown = std::find_if(answers.cbegin(), answers.cend(),
+                                     [](const auto& a) { return failed(*a); });
+           if (shown == answers.cend()) {
+             shown = std::find_if(answers.cbegin(), answers.cend(),
+                                  [](const auto& a) { return unanswered(*a); });
+           }
+           showAnswer(c, nasUuid, title, shown != answers.cend() ? **shown : *answers.first());
          });
   }
 }

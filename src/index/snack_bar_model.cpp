@@ -3,14 +3,17 @@
 #include "data/taskctl.h"
 #include "index/state_container.h"
 
+#include <QCursor>
 #include <QJSEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <limits>
 
 SnackBarModel::SnackBarModel(TaskCtlProvider* ctl, QObject* parent) : QObject(parent), ctl_(ctl) {
   hideTimer_.setSingleShot(true);
-  connect(&hideTimer_, &QTimer::timeout, this, &SnackBarModel::close);
+  connect(&hideTimer_, &QTimer::timeout, this, &SnackBarModel::timeIsUp);
   if (ctl) ctl->snackPresenter = this;
 }
 
@@ -26,7 +29,9 @@ SnackBarModel* SnackBarModel::create(QQmlEngine*, QJSEngine*) {
 
 namespace {
 constexpr int afterHoldMs = 1000;
-}
+/// How often a message whose time is over looks again whether the pointer is still on it.
+constexpr int pointerCheckMs = 250;
+}  // namespace
 
 void SnackBarModel::showSnackBar(const QString& message, const SnackOptions& options) {
   message_ = message;
@@ -65,6 +70,25 @@ void SnackBarModel::hold(bool held) {
   } else if (shown_) {
     hideTimer_.start(std::max(heldLeftMs_, afterHoldMs));
   }
+}
+
+void SnackBarModel::setBar(QQuickItem* bar) {
+  bar_ = bar;
+}
+
+void SnackBarModel::timeIsUp() {
+  if (shown_ && pointerOnBar()) {
+    hideTimer_.start(pointerCheckMs);
+    return;
+  }
+  close();
+}
+
+bool SnackBarModel::pointerOnBar() const {
+  if (!bar_ || !bar_->isVisible() || !bar_->window()) return false;
+  // Where the pointer is now, not where the last move that was handled put it.
+  const QPointF at = bar_->mapFromGlobal(QCursor::pos(bar_->window()->screen()));
+  return bar_->contains(at);
 }
 
 void SnackBarModel::tapMessage() {

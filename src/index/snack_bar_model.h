@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QTimer>
 
 class QQmlEngine;
@@ -65,6 +66,10 @@ class SnackBarModel : public QObject, public SnackPresenter {
   /// While held (the pointer rests on the bar) the message stays; let go, it stays for what was
   /// left of its duration, and at least a second, so that it does not vanish under a click.
   Q_INVOKABLE void hold(bool held);
+  /// The item that shows the message. When the message's time is over while the pointer is on
+  /// it, the message stays: the pointer may have come while the interface was busy, before its
+  /// move was handled (and the bar told it is held).
+  Q_INVOKABLE void setBar(QQuickItem* bar);
 
  signals:
   void changed();
@@ -72,6 +77,10 @@ class SnackBarModel : public QObject, public SnackPresenter {
   void detailRequested(const QString& detail);
 
  private:
+  /// The time is over: the message goes unless the pointer is on the bar.
+  void timeIsUp();
+  bool pointerOnBar() const;
+
   QString message_;
   SnackOptions options_;
   bool shown_ = false;
@@ -80,4 +89,5 @@ class SnackBarModel : public QObject, public SnackPresenter {
   int heldLeftMs_ = 0;
   QTimer hideTimer_;
   QPointer<TaskCtlProvider> ctl_;
+  QPointer<QQuickItem> bar_;
 };

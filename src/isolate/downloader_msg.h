@@ -18,6 +18,9 @@ struct DownloaderMsg {
   std::optional<QString> ok;
   ReplyData data;
   std::optional<int> statusCode;
+  /// Set when the server had the whole request but did not answer within the time-out (these
+  /// seconds): it may still carry the request out.
+  std::optional<qint64> unansweredSeconds;
   /// For a request with a repeat check (a whole aria2 list): the print of the reply's body, and
   /// whether it was the known body again, which is then neither parsed nor carried as data.
   std::optional<ReplyParser::BodyPrint> bodyPrint;

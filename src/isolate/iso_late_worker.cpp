@@ -3,6 +3,7 @@
 #include "data_model/reply_read.h"
 #include "generated/l10n.h"
 
+#include "isolate/downloader/login/login_failure.h"
 #include "isolate/mission.h"
 #include "isolate/port_hub.h"
 #include "isolate/prepared_list.h"
@@ -413,7 +414,11 @@ void IsoLateWorker::relogin() {
 
 void IsoLateWorker::reportLogin(const DownloaderMsg& result) {
   if (result.err) {
-    send(WorkerMsg{WorkerMsgType::nasErr, *result.err, std::nullopt});
+    // Said as the server editor's test says it, in the language of the worker's settings.
+    const S texts = S::forLanguage(config_->userLang);
+    send(WorkerMsg{WorkerMsgType::nasErr,
+                   LoginFailure::text(result, nas_->type, texts).value_or(*result.err),
+                   std::nullopt});
   } else {
     send(WorkerMsg{WorkerMsgType::loggedIn, result.ok.value_or(QString()), std::nullopt});
   }

@@ -54,6 +54,7 @@ Popup {
             objectName: "snackHover"
             onHoveredChanged: SnackBarModel.hold(hovered)
         }
+        Component.onCompleted: SnackBarModel.setBar(bar)
 
         function openDetail() {
             SnackBarModel.tapMessage()

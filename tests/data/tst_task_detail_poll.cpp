@@ -200,25 +200,37 @@ class TestTaskDetailPoll : public QObject {
     fail("refused");
     fail("refused");
     QCOMPARE(s.redCount(), 1);
-    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("Task execution error"));
+    // The server and the reason are read without opening the whole text.
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("Box: Task execution error"));
+    QCOMPARE(s.snacks.shown.last().options.lead, QStringLiteral("refused"));
     QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("refused"));
     QCOMPARE(s.snacks.shown.last().message, QStringLiteral("SHOW MORE"));
-    fail("timed out");
+    // A request the server did not answer in time says so on its line.
+    DownloaderMsg unanswered = DownloaderMsg::error(QStringLiteral("Receive time-out (10 s)."));
+    unanswered.unansweredSeconds = 10;
+    s.answer(MissionType::taskDetail, unanswered);
+    s.advance(2000);
     QCOMPARE(s.redCount(), 2);
+    QCOMPARE(s.snacks.shown.last().options.lead,
+             QStringLiteral("The server did not answer within 10 s."));
+    QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("Receive time-out (10 s)."));
+    fail("timed out");
+    QCOMPARE(s.redCount(), 3);
     // After a successful answer the same error is news again.
     s.answerTrOk();
     s.advance(2000);
     fail("timed out");
-    QCOMPARE(s.redCount(), 3);
+    QCOMPARE(s.redCount(), 4);
     // The worker's bare text.
     s.answer(QStringLiteral("no configuration"));
-    QCOMPARE(s.redCount(), 4);
+    QCOMPARE(s.redCount(), 5);
     QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("no configuration"));
     s.advance(2000);
     // A Transmission answer that is not a success has a title of its own.
     s.answer(MissionType::taskDetail, DownloaderMsg());
-    QCOMPARE(s.redCount(), 5);
-    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("The server returned an error"));
+    QCOMPARE(s.redCount(), 6);
+    QCOMPARE(s.snacks.shown.last().options.title,
+             QStringLiteral("Box: The server returned an error"));
     QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("No error details"));
     QCOMPARE(s.poll->state().task.uuid, TaskId(qint64(7)));
   }
@@ -229,13 +241,18 @@ class TestTaskDetailPoll : public QObject {
     Setup s(NasType::tr, 2500);
     s.open();
     s.answer(MissionType::taskDetail, DownloaderMsg::error(QStringLiteral("refused")));
-    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("任务执行错误"));
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("Box: 任务执行错误"));
     s.advance(2000);
     QCOMPARE(s.snacks.messages().last(),
              QStringLiteral("当前文件数量 2500 超过阈值 200，已降低刷新间隔为 4 秒"));
     s.answer(MissionType::taskDetail, DownloaderMsg());
-    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("服务器返回了一个错误"));
+    QCOMPARE(s.snacks.shown.last().options.title, QStringLiteral("Box: 服务器返回了一个错误"));
     QCOMPARE(s.snacks.shown.last().options.detail, QStringLiteral("没有错误详情"));
+    s.advance(4000);
+    DownloaderMsg unanswered = DownloaderMsg::error(QStringLiteral("Receive time-out (10 s)."));
+    unanswered.unansweredSeconds = 10;
+    s.answer(MissionType::taskDetail, unanswered);
+    QCOMPARE(s.snacks.shown.last().options.lead, QStringLiteral("服务器在 10 秒内没有应答。"));
     S::setCurrent(S());
   }
 

@@ -7,6 +7,7 @@
 #include "data/taskctl_worker.h"
 #include "detail_replies.h"
 #include "fake_downloader.h"
+#include "generated/l10n.h"
 #include "manual_clock.h"
 #include "memory_credential_store.h"
 #include "memory_preferences.h"
@@ -129,12 +130,14 @@ class TestTaskCtlWorker : public QObject {
     QVERIFY(!GetSenderByNas::getSenderByNas(*s.ctl, "uuid-C").has_value());
   }
 
+  // The refusal reads as the server editor's test says it, in the settings' language.
   void aFailedLoginIsShownInTheRuntimeRecord() {
     State s;
-    s.script->setReply("login", DownloaderMsg::error(QStringLiteral("403 Forbidden"), 403));
+    s.ctl->globalConfig.userLang = UserLang::zh;
+    s.script->setReply("login", DownloaderMsg::error(QStringLiteral("Fails."), 200));
     s.ctl->nasList = {server("A", NasType::qb)};
     Worker::callWorker(*s.ctl);
-    QTRY_COMPARE(s.ctl->nasList[0].tmp->message.err, QStringLiteral("403 Forbidden"));
+    QTRY_COMPARE(s.ctl->nasList[0].tmp->message.err, S::forLanguage(UserLang::zh).qbLoginRefused());
     QVERIFY(!s.ctl->nasList[0].tmp->loggedIn);
     QTest::qWait(100);
     QCOMPARE(s.script->count("getNasData"), 0);
@@ -242,31 +245,46 @@ class TestTaskCtlWorker : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("lead");
-    QTest::addColumn<bool>("red");
+    QTest::addColumn<QString>("tone");
     QTest::addColumn<bool>("reloads");
     DownloaderMsg ok;
     QTest::newRow("success") << ok << "NAS1: SUCCESS"
                              << ""
                              << ""
-                             << "" << false << true;
+                             << ""
+                             << "green" << true;
     // The title reads in the user's language; the line starts with the daemon's reason.
     QTest::newRow("failure") << DownloaderMsg::error("Torrent hash was not found", 404)
                              << "SHOW MORE"
                              << "NAS1: Task execution error"
                              << "Torrent hash was not found"
-                             << "Torrent hash was not found" << true << false;
+                             << "Torrent hash was not found"
+                             << "red" << false;
     QTest::newRow("failure of several lines")
         << DownloaderMsg::error("\n  HTTP 409:   Conflict\nIncorrect category name", 409)
         << "SHOW MORE"
         << "NAS1: Task execution error"
         << "\n  HTTP 409:   Conflict\nIncorrect category name"
-        << "HTTP 409: Conflict" << true << false;
+        << "HTTP 409: Conflict"
+        << "red" << false;
+    // The server had the command and may still carry it out: not a failure, and the list shows
+    // the change at its next poll if it comes.
+    DownloaderMsg unanswered = DownloaderMsg::error("Receive time-out (10 s).");
+    unanswered.unansweredSeconds = 10;
+    QTest::newRow("no answer in time")
+        << unanswered
+        << "NAS1: The server did not answer within 10 s; the change may still take effect."
+        << ""
+        << ""
+        << ""
+        << "neutral" << false;
     DownloaderMsg partial;
     partial.ok = QStringLiteral("任务完成，但有部分失败：[GID not found]");
     QTest::newRow("success with a note") << partial << "任务完成，但有部分失败：[GID not found]"
                                          << "NAS1: SUCCESS"
                                          << ""
-                                         << "" << false << true;
+                                         << ""
+                                         << "green" << true;
   }
   void commandResults() {
     QFETCH(DownloaderMsg, answer);
@@ -274,7 +292,7 @@ class TestTaskCtlWorker : public QObject {
     QFETCH(QString, title);
     QFETCH(QString, detail);
     QFETCH(QString, lead);
-    QFETCH(bool, red);
+    QFETCH(QString, tone);
     QFETCH(bool, reloads);
     State s;
     s.ctl->nasList = {server("NAS1", NasType::aria2)};
@@ -293,8 +311,8 @@ class TestTaskCtlWorker : public QObject {
     QCOMPARE(shown.options.title, title);
     QCOMPARE(shown.options.detail, detail);
     QCOMPARE(shown.options.lead, lead);
-    QCOMPARE(shown.options.red, red);
-    QCOMPARE(shown.options.green, !red);
+    QCOMPARE(shown.options.red, tone == "red");
+    QCOMPARE(shown.options.green, tone == "green");
     QCOMPARE(shown.options.duration, 4);
     QVERIFY(s.ctl->replyPorts.isEmpty());
     const int polls = s.script->count("getTorrentList");
@@ -306,25 +324,46 @@ class TestTaskCtlWorker : public QObject {
   }
 
   // The commands of one Save are reported once every one is answered, as one result: the first
-  // failure in sending order, else the success. Settings changes are answered like every
-  // command, so a server that fails them is never reported as a success.
+  // failure in sending order, else the first command left unanswered, else the success.
+  // Settings changes are answered like every command, so a server that fails them is never
+  // reported as a success.
   void severalCommandsShowOneResult_data() {
     QTest::addColumn<QStringList>("failing");
-    QTest::addColumn<QString>("detail");  // empty: the success
-    QTest::newRow("all succeed") << QStringList{} << "";
+    QTest::addColumn<QStringList>("unanswered");
+    QTest::addColumn<QString>("detail");   // empty: no failure
+    QTest::addColumn<QString>("message");  // of a notice that is not a failure
+    const QString success = "NAS1: SUCCESS";
+    const QString unanswered =
+        "NAS1: The server did not answer within 10 s; the change may still take effect.";
+    QTest::newRow("all succeed") << QStringList{} << QStringList{} << "" << success;
     QTest::newRow("the first succeeds, the last fails")
-        << QStringList{"setShareLimits"} << "setShareLimits refused";
-    QTest::newRow("two fail") << QStringList{"setShareLimits", "setDownloadLimit"}
-                              << "setDownloadLimit refused";
+        << QStringList{"setShareLimits"} << QStringList{} << "setShareLimits refused"
+        << "";
+    QTest::newRow("two fail") << QStringList{"setShareLimits", "setDownloadLimit"} << QStringList{}
+                              << "setDownloadLimit refused"
+                              << "";
+    QTest::newRow("the last is unanswered")
+        << QStringList{} << QStringList{"setShareLimits"} << "" << unanswered;
+    QTest::newRow("a failure after an unanswered one")
+        << QStringList{"setShareLimits"} << QStringList{"setUploadLimit"}
+        << "setShareLimits refused"
+        << "";
   }
   void severalCommandsShowOneResult() {
     QFETCH(QStringList, failing);
+    QFETCH(QStringList, unanswered);
     QFETCH(QString, detail);
+    QFETCH(QString, message);
     State s;
     s.ctl->nasList = {server("NAS1", NasType::qb)};
     Worker::callWorker(*s.ctl);
     QVERIFY(s.loggedIn("uuid-NAS1"));
     for (const QString& op : failing) s.script->setReply(op, DownloaderMsg::error(op + " refused"));
+    for (const QString& op : unanswered) {
+      DownloaderMsg late = DownloaderMsg::error(QStringLiteral("Receive time-out (10 s)."));
+      late.unansweredSeconds = 10;
+      s.script->setReply(op, late);
+    }
     // The first to be sent answers last.
     s.script->setDelay("setUploadLimit", 300);
 
@@ -342,7 +381,7 @@ class TestTaskCtlWorker : public QObject {
     const auto shown = s.snack.shown[0];
     QCOMPARE(shown.options.red, !detail.isEmpty());
     QCOMPARE(shown.options.detail, detail);
-    if (detail.isEmpty()) QCOMPARE(shown.message, QStringLiteral("NAS1: SUCCESS"));
+    if (detail.isEmpty()) QCOMPARE(shown.message, message);
     QVERIFY(s.ctl->replyPorts.isEmpty());
   }
 

@@ -1,6 +1,7 @@
 // The server editor's login test and the add-task sheet against the real daemons: one login per
-// test with right and wrong credentials and to a dead port, tasks added from a .torrent file and
-// a link into a chosen folder without starting, and the remembered folder.
+// test with right and wrong credentials (a refusal reads alike on the server's tile) and to a
+// dead port, tasks added from a .torrent file and a link into a chosen folder without starting,
+// and the remembered folder.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/taskctl.h"
@@ -13,15 +14,20 @@
 #include "view/task/nas_conf_view_model.h"
 #include "view/task/nas_records.h"
 #include "view/task/task_add_view_model.h"
+#include "view/task/task_list_drawer_model.h"
 
 #include <QDir>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace testdata;
+
+Q_DECLARE_METATYPE(NasType)
+Q_DECLARE_METATYPE(UserLang)
 
 namespace {
 
@@ -157,20 +163,60 @@ class TestEditorDaemons : public QObject {
     }
   }
 
-  void loginTestWithAWrongAccountShowsWhy() {
-    const QString password = S::current().authFailed("PASSWORD");
+  // A refused account reads alike wherever the result of a login is shown: the editor's test
+  // and the server's tile in the drawer, which shows its worker's login. Each kind refuses in its
+  // own way (Transmission 401, qBittorrent "Fails.", aria2 400 "Unauthorized").
+  void aRefusedAccountReadsAlikeEverywhere_data() {
+    QTest::addColumn<NasType>("type");
+    QTest::addColumn<UserLang>("lang");
+    for (UserLang lang : {UserLang::en, UserLang::zh}) {
+      const char* in = lang == UserLang::en ? " (en)" : " (zh)";
+      QTest::newRow(qPrintable(QStringLiteral("transmission") + in)) << NasType::tr << lang;
+      QTest::newRow(qPrintable(QStringLiteral("qbittorrent") + in)) << NasType::qb << lang;
+      QTest::newRow(qPrintable(QStringLiteral("aria2") + in)) << NasType::aria2 << lang;
+    }
+  }
+  void aRefusedAccountReadsAlikeEverywhere() {
+    QFETCH(NasType, type);
+    QFETCH(UserLang, lang);
+    const S texts = S::forLanguage(lang);
+    const S before = S::current();
+    S::setCurrent(texts);
+    ctl->globalConfig.userLang = lang;
+    const auto restore = qScopeGuard([&] {
+      Worker::stopAllWorkers(*ctl);
+      ctl->globalConfig.userLang = std::nullopt;
+      S::setCurrent(before);
+    });
+    NasModel nas;
+    QString refusal;
+    switch (type) {
+      case NasType::tr:
+        // The URL holds "transmission": no tip rides along.
+        nas = withAccount(serverFor(d.tr, "t", type), d.tr.user, "wrong", {});
+        refusal = texts.authFailed("PASSWORD");
+        break;
+      case NasType::qb:
+        nas = withAccount(serverFor(d.qb, "q", type), d.qb.user, "wrong", {});
+        refusal = texts.qbLoginRefused();
+        break;
+      case NasType::aria2:
+        nas = withAccount(serverFor(d.ar, "a", type), {}, {}, "wrong");
+        refusal = texts.authFailed("TOKEN");
+        break;
+    }
+
     QString shown;
-    QVERIFY(
-        !loginTest(withAccount(serverFor(d.tr, "t", NasType::tr), d.tr.user, "wrong", {}), &shown));
-    QCOMPARE(shown, password);  // 401; the URL holds "transmission": no tip
+    QVERIFY(!loginTest(nas, &shown));
+    QCOMPARE(shown, refusal);
 
-    QVERIFY(
-        !loginTest(withAccount(serverFor(d.qb, "q", NasType::qb), d.qb.user, "wrong", {}), &shown));
-    QCOMPARE(shown, S::current().qbLoginRefused());
-
-    QVERIFY(!loginTest(withAccount(serverFor(d.ar, "a", NasType::aria2), {}, {}, "wrong"), &shown));
-    // aria2 refuses a wrong token with 400 "Unauthorized".
-    QCOMPARE(shown, S::current().authFailed("TOKEN"));
+    ctl->nasList = {nas};
+    Worker::callWorker(*ctl);
+    QVERIFY(QTest::qWaitFor([&] { return !ctl->nasList[0].tmp->message.err.isEmpty(); }, slowMs));
+    const DrawerTile tile = TaskListDrawerModel::tileOf(ctl->nasList[0]);
+    QCOMPARE(tile.line, QStringLiteral("error"));
+    QCOMPARE(tile.errorText, refusal);
+    QCOMPARE(tile.tone, QStringLiteral("red"));
   }
 
   void loginTestToADeadPortShowsTheClientsError() {

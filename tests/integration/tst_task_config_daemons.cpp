@@ -1,7 +1,7 @@
 // The task settings tabs of the detail screen against the real daemons, through the state
 // object, the workers and the clients: each tab is filled from a detail reply of one task, as
 // the screen's refresh cycle gets it, saved, and the daemon's own answer read back. And every
-// settings save of every kind, to a daemon that answers and to one stopped with SIGSTOP.
+// command of every kind, to a daemon that answers and to one stopped with SIGSTOP.
 #include "daemon_access.h"
 #include "daemon_fixture.h"
 #include "data/task_detail_poll.h"
@@ -18,6 +18,9 @@
 #include "view/task/task_detail/task_aria2_config_model.h"
 #include "view/task/task_detail/task_qb_config_model.h"
 #include "view/task/task_detail/task_tr_config_model.h"
+#include "view/task/task_grid_actions.h"
+#include "view/task/task_grid_model.h"
+#include "view/task/task_grid_rules.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -295,10 +298,12 @@ class TestTaskConfigDaemons : public QObject {
     QCOMPARE(o.value("max-download-limit").toString(), QStringLiteral("204800"));
   }
 
-  // Every settings save of every kind reports what the daemon answered: its success once, or,
-  // from a daemon that takes the requests and answers nothing (stopped with SIGSTOP), the
-  // time-out, in red, never a success.
-  void everySettingsSaveReportsTheDaemonsAnswer() {
+  // Every command of every kind reports what the daemon answered: its success once, or, from a
+  // daemon that takes the requests and answers nothing (stopped with SIGSTOP), that it did not
+  // answer in time and the change may still take effect: neither a failure nor a success. The
+  // daemon carries the command out once it runs again. The detail screen's notice of the same
+  // daemon names the server and the reason on its first line.
+  void everyCommandReportsTheDaemonsAnswer() {
     struct Kind {
       QString server;
       NasType type;
@@ -308,37 +313,68 @@ class TestTaskConfigDaemons : public QObject {
     const QList<Kind> kinds{{"tr", NasType::tr, trTorrent.infoHash, &d.tr},
                             {"qb", NasType::qb, qbTorrent.infoHash, &d.qb},
                             {"ar", NasType::aria2, arTorrent.infoHash, &d.ar}};
+    TaskGridModel grid(ctl.get(), nullptr);
+    TaskGridActions gridActions(ctl.get(), nullptr);
+    gridActions.setModel(&grid);
+    const auto offered = [&](const Kind& k) {
+      return TaskGrid::startOrPause(k.type, task(k.server, k.hash).status);
+    };
     for (const Kind& k : kinds) {
       const TaskModel detail = detailOf(k.server, k.hash);
       const QString key = selectionKey(task(k.server, k.hash));
-      const QList<std::pair<QString, std::function<void()>>> saves{
+      const auto startOrPause = [&] {
+        QVERIFY(
+            waitFor([&] { return grid.rowOf(TaskGridModel::keyOf(task(k.server, k.hash))) >= 0; }));
+        gridActions.startOrPause(TaskGridModel::keyOf(task(k.server, k.hash)));
+      };
+      const QList<std::pair<QString, std::function<void()>>> commands{
           {"task settings", [&] { saveTab(k.type, detail); }},
           {"global speed limits", [&] { saveGlobalLimits(k.server); }},
           {"batch speed limit", [&] { saveBatchLimit(k.server, key); }},
+          {"start or pause", startOrPause},
       };
       const QString title = k.server.toUpper();
+      const TaskGrid::StartOrPause first = offered(k);
+      QVERIFY(first != TaskGrid::StartOrPause::none);
       for (const bool stopped : {false, true}) {
+        // The start or pause of the answering round has been carried out.
+        if (stopped) QVERIFY(waitFor([&] { return offered(k) != first; }));
         const Stopped pause(stopped ? k.daemon->pid : 0);
-        for (const auto& [what, save] : saves) {
+        for (const auto& [what, command] : commands) {
           const QString where = title + u' ' + what + (stopped ? " (stopped)" : "");
           snacks.shown.clear();
-          save();
+          command();
           QVERIFY2(waitFor([&] { return !snacks.shown.isEmpty(); }), qPrintable(where));
-          // Every answer of the save is in: nothing follows.
+          // Every answer of the command is in: nothing follows.
           QTest::qWait(500);
           QCOMPARE(snacks.shown.size(), 1);
           const RecordingSnacks::Shown& shown = snacks.shown[0];
           const QString seen = where + ": " + shown.message + " / " + shown.options.detail;
           if (stopped) {
-            QVERIFY2(shown.options.red && !shown.options.green, qPrintable(seen));
-            QVERIFY2(shown.options.detail.contains("time-out"), qPrintable(seen));
+            QVERIFY2(!shown.options.red && !shown.options.green, qPrintable(seen));
+            QCOMPARE(shown.message,
+                     title + QStringLiteral(": ") + S::current().commandUnanswered(timeoutSeconds));
           } else {
             QVERIFY2(shown.options.green, qPrintable(seen));
             QCOMPARE(shown.message, title + QStringLiteral(": SUCCESS"));
           }
         }
+        if (!stopped) continue;
+        snacks.shown.clear();
+        TaskDetailPoll poll(*ctl, task(k.server, k.hash));
+        poll.start();
+        QVERIFY2(waitFor([&] { return !snacks.shown.isEmpty(); }), qPrintable(title));
+        poll.close();
+        const RecordingSnacks::Shown& notice = snacks.shown[0];
+        QCOMPARE(notice.options.title,
+                 title + QStringLiteral(": ") + S::current().detailTaskError());
+        QCOMPARE(notice.options.lead, S::current().serverUnanswered(timeoutSeconds));
+        QVERIFY(notice.options.red);
+        QVERIFY2(notice.options.detail.contains("time-out"), qPrintable(notice.options.detail));
       }
-      // Answering again, the daemon takes the next save.
+      // Running again, the daemon has carried out the start or pause it had not answered.
+      QVERIFY2(waitFor([&] { return offered(k) == first; }), qPrintable(title));
+      // And it answers the next command.
       snacks.shown.clear();
       saveTab(k.type, detail);
       QVERIFY(

@@ -103,7 +103,8 @@ class TestTaskDetailDaemons : public QObject {
   int taskErrors() const {
     int n = 0;
     for (const auto& s : snacks.shown)
-      n += s.options.red && s.options.title == S::current().detailTaskError();
+      n += s.options.red &&
+           s.options.title.endsWith(QStringLiteral(": ") + S::current().detailTaskError());
     return n;
   }
 
@@ -371,6 +372,11 @@ class TestTaskDetailDaemons : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return taskErrors() > before; }, 15000));
     QTest::qWait(5000);
     QCOMPARE(taskErrors(), before + 1);
+    // It names the server and the reason before SHOW MORE.
+    const RecordingSnacks::Shown& notice = snacks.shown.last();
+    QCOMPARE(notice.options.title,
+             server.toUpper() + QStringLiteral(": ") + S::current().detailTaskError());
+    QCOMPARE(notice.options.lead, QStringLiteral("Connection refused."));
     const TaskModel kept = poll.state().task;
     QCOMPARE(kept.files.size(), 3);
   }

@@ -3,6 +3,7 @@
 #include "await_msg.h"
 #include "data/taskctl_torrentlist.h"
 #include "fake_downloader.h"
+#include "generated/l10n.h"
 #include "isolate/downloader/transmission.h"
 #include "isolate/sent_list.h"
 #include "isolate/worker_handle.h"
@@ -191,13 +192,16 @@ class TestIsoLateWorker : public QObject {
     QCOMPARE(std::get<QString>(rig.probe.envelopes(WorkerMsgType::nasErr)[0].data),
              QStringLiteral("Unknown NAS type: null"));
 
+    // A refused account is said as the server editor's test says it, in the settings' language.
     rig.script->setReply("login", DownloaderMsg::error(QStringLiteral("401 Unauthorized"), 401));
-    post(rig.inbox, WorkerMsgType::setGlobalConf, settings());
+    GlobalConfig chinese = settings();
+    chinese.userLang = UserLang::zh;
+    post(rig.inbox, WorkerMsgType::setGlobalConf, chinese);
     post(rig.inbox, WorkerMsgType::setNasConf, server(NasType::qb));
-    post(rig.inbox, WorkerMsgType::start, settings());
+    post(rig.inbox, WorkerMsgType::start, chinese);
     QTRY_COMPARE(rig.probe.count(WorkerMsgType::nasErr), 2);
     QCOMPARE(std::get<QString>(rig.probe.envelopes(WorkerMsgType::nasErr)[1].data),
-             QStringLiteral("401 Unauthorized"));
+             S::forLanguage(UserLang::zh).authFailed(QStringLiteral("PASSWORD")));
   }
 
   void missionBeforeAnyServerGetsItsText_data() {

@@ -1,10 +1,13 @@
 // The task detail screen's scenes: a Transmission torrent on its general tab and on its files
-// tab, and an aria2 HTTP download with its four tabs, also one that failed before aria2 gave it
-// a path, each showing the task as the list gave it (no worker); and the page's notices, from an
-// inbox of the scene's own that answers its requests: the task gone from its server, a server
-// error without a reason, a refused tracker.
+// tab, the notice of a server that did not answer its detail request, and an aria2 HTTP download
+// with its four tabs, also one that failed before aria2 gave it a path, each showing the task as
+// the list gave it (no worker); and the page's notices, from an inbox of the scene's own that
+// answers its requests: the task gone from its server, a server error without a reason, a
+// refused tracker.
+#include "data/taskctl_task_control.h"
 #include "data_model/aria2_name.h"
 #include "detail_replies.h"
+#include "generated/l10n.h"
 #include "index/sheet_host.h"
 #include "isolate/port_hub.h"
 #include "scene.h"
@@ -151,11 +154,28 @@ DownloaderMsg replied(const QByteArray& json) {
   return m;
 }
 
+// The notice the detail screen shows when its server took a request and did not answer it in
+// time: the server and the reason are read before SHOW MORE.
+void showUnansweredNotice(ScreenContext& c) {
+  openDetail(c, torrent());
+  const QString error = QStringLiteral("Receive time-out (10 s).");
+  TaskControl::showRequestError(
+      *c.ctl, outside("Synology") + QStringLiteral(": ") + S::current().detailTaskError(), error,
+      TaskControl::failureReason(error, 10));
+  QTest::qWait(300);
+}
+
+void hideNotice(ScreenContext& c) {
+  QMetaObject::invokeMethod(c.find(QStringLiteral("snackBar")), "hide");
+  closeDetail(c);
+}
+
 const SceneRegistrar detailScenes{
     {QStringLiteral("detail-base"), [](ScreenContext& c) { openDetail(c, torrent()); },
      closeDetail},
     {QStringLiteral("detail-files"), [](ScreenContext& c) { openDetail(c, torrent(), "files"); },
      closeDetail},
+    {QStringLiteral("detail-unanswered-notice"), showUnansweredNotice, hideNotice},
     {QStringLiteral("detail-http"), [](ScreenContext& c) { openDetail(c, httpDownload()); },
      closeDetail},
     {QStringLiteral("detail-http-failed"),

@@ -2,8 +2,8 @@
 // is chosen and for each kind, over servers put straight into the state object (no workers).
 #include "data/taskctl_show_snack.h"
 #include "index/sheet_host.h"
+#include "isolate/downloader/login/login_failure.h"
 #include "scene.h"
-#include "view/task/nas_conf_form.h"
 #include "window_items.h"
 
 #include <QDir>
@@ -152,7 +152,8 @@ const SceneRegistrar editorScenes{
        red.red = true;
        red.duration = 8;
        const DownloaderMsg refused = DownloaderMsg::error(QStringLiteral("Fails."), 200);
-       ShowSnack::showSnackBar(*c.ctl, *NasConfForm::failureText(refused, NasType::qb), red);
+       ShowSnack::showSnackBar(*c.ctl, *LoginFailure::text(refused, NasType::qb, S::current()),
+                               red);
      },
      [](ScreenContext& c) {
        QMetaObject::invokeMethod(c.find("snackBar"), "hide");

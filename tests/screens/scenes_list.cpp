@@ -5,6 +5,7 @@
 #include "data/taskctl_get_ids_by_hashes.h"
 #include "data/taskctl_secrets.h"
 #include "index/sheet_host.h"
+#include "isolate/downloader/login/login_failure.h"
 #include "scene.h"
 
 #include <QQuickItem>
@@ -96,6 +97,25 @@ void fillCredentialStoreServers(ScreenContext& c, bool dismissed) {
   c.ctl->notifyListeners();
 }
 
+// One server of each kind whose account its daemon refused, each in its own way; the tiles say
+// it as the server editor's test does.
+void fillRefusedServers(ScreenContext& c) {
+  const auto refused = [](const QString& uuid, const QString& title, NasType type,
+                          const QString& url, const DownloaderMsg& answer) {
+    NasModel nas = server(uuid, title, type, url);
+    nas.tmp->message.err = LoginFailure::text(answer, type, S::current()).value_or(QString());
+    return nas;
+  };
+  c.ctl->nasList = {
+      refused("scr-tr", "Home NAS", NasType::tr, "http://192.168.1.2:9091",
+              DownloaderMsg::error(QStringLiteral("The server answered 401 Unauthorized."), 401)),
+      refused("scr-qb", "Seedbox", NasType::qb, "https://seedbox.example:8080",
+              DownloaderMsg::error(QStringLiteral("Fails."), 200)),
+      refused("scr-ar", "aria2 on the router", NasType::aria2, "http://192.168.1.1:6800/jsonrpc",
+              DownloaderMsg::error(QStringLiteral("Unauthorized"), 400))};
+  c.ctl->notifyListeners();
+}
+
 void clearServers(ScreenContext& c) {
   c.ctl->secretsPending.clear();
   if (c.ctl->editMode) c.ctl->setEditMode();
@@ -183,6 +203,12 @@ const SceneRegistrar listScenes{
      },
      closeDrawer},
     {QStringLiteral("drawer-empty"), openDrawer, closeDrawer},
+    {QStringLiteral("drawer-refused-logins"),
+     [](ScreenContext& c) {
+       fillRefusedServers(c);
+       openDrawer(c);
+     },
+     closeDrawer},
     {QStringLiteral("drawer-credential-store-waiting"),
      [](ScreenContext& c) {
        fillCredentialStoreServers(c, false);

@@ -108,6 +108,12 @@ const SceneRegistrar shellScenes{
                                snackOptions({}, {}, false, true));
      },
      hideSnack},
+    // A command the server took and did not answer in time: neither a failure nor a success.
+    {QStringLiteral("snack-unanswered"),
+     [](ScreenContext& c) {
+       ShowSnack::showSnackBar(*c.ctl, outside("NAS1") + ": " + S::current().commandUnanswered(10));
+     },
+     hideSnack},
     {QStringLiteral("sheet-frame"), openFrame,
      [](ScreenContext&) {
        if (frameSheet) frameSheet.release()->deleteLater();

@@ -115,36 +115,6 @@ class TestNasConfView : public QObject {
     }
   }
 
-  void failureTexts_data() {
-    QTest::addColumn<NasType>("type");
-    QTest::addColumn<DownloaderMsg>("result");
-    QTest::addColumn<QString>("text");  // "-" for success
-    const QString password = S::current().authFailed("PASSWORD");
-    const QString token = S::current().authFailed("TOKEN");
-    QTest::newRow("401 tr") << NasType::tr << failure("401 Unauthorized", 401) << password;
-    QTest::newRow("403 qb") << NasType::qb << failure("403 Forbidden", 403) << password;
-    QTest::newRow("400 aria2") << NasType::aria2 << failure("Unauthorized", 400) << token;
-    QTest::newRow("404 aria2") << NasType::aria2 << failure("404", 404) << token;
-    QTest::newRow("409 tr") << NasType::tr << failure("409", 409) << password;
-    QTest::newRow("410 as it stands") << NasType::tr << failure("gone", 410) << "gone";
-    QTest::newRow("500 as it stands") << NasType::qb << failure("boom", 500) << "boom";
-    QTest::newRow("qb Fails.") << NasType::qb << failure("Fails.", 200)
-                               << S::current().qbLoginRefused();
-    QTest::newRow("another Fails.") << NasType::tr << failure("Fails.", 200) << "Fails.";
-    QTest::newRow("no status") << NasType::aria2 << failure("Connection refused", std::nullopt)
-                               << "Connection refused";
-    QTest::newRow("empty err") << NasType::tr << failure("", 401) << "-";
-    DownloaderMsg ok;
-    ok.ok = "login success";
-    QTest::newRow("success") << NasType::tr << ok << "-";
-  }
-  void failureTexts() {
-    QFETCH(NasType, type);
-    QFETCH(DownloaderMsg, result);
-    QFETCH(QString, text);
-    QCOMPARE(NasConfForm::failureText(result, type).value_or("-"), text);
-  }
-
   void newServerRecord() {
     const NasModel start = NasConfForm::startRecord(std::nullopt, [] { return QString("u1"); });
     const NasModel nas =

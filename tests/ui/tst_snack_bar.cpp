@@ -1,6 +1,6 @@
 // The snack bar at the bottom of the window: the state object's messages appear there, the
 // underlined line of an error opens the sheet with the daemon's text, and a tap outside closes it;
-// it lies above an open sheet and stays under the pointer.
+// it lies above an open sheet and stays while the pointer rests on it.
 #include "data/taskctl_show_snack.h"
 #include "data/taskctl_task_control.h"
 #include "generated/l10n.h"
@@ -11,13 +11,16 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -42,6 +45,25 @@ class TestSnackBar : public QObject {
   void click(QQuickItem* target) { clickItem(window_, target); }
   void show(const QString& message, const SnackOptions& o) {
     ShowSnack::showSnackBar(*StateContainer::instance(), message, o);
+  }
+  // An open sheet holding a text field of the given height; none when it does not open.
+  std::unique_ptr<QObject> openSheet(int height) {
+    QQmlComponent component(engine_.get());
+    component.setData(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Morvik\n"
+                                     "BottomSheet { TextField { objectName: \"sheetField\"; "
+                                     "focus: true; implicitHeight: %1 } }")
+                          .arg(height)
+                          .toUtf8(),
+                      QUrl());
+    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+        {{QStringLiteral("parent"), QVariant::fromValue(window_->contentItem())}}));
+    if (!sheet) {
+      qWarning() << component.errorString();
+      return nullptr;
+    }
+    QMetaObject::invokeMethod(sheet.get(), "open");
+    if (!QTest::qWaitFor([&] { return sheet->property("opened").toBool(); })) return nullptr;
+    return sheet;
   }
   // Under MORVIK_SCREENSHOT_DIR the window is saved as it looks now.
   void screenshot(const QString& name) {
@@ -172,18 +194,8 @@ class TestSnackBar : public QObject {
   }
   void barLiesAboveAnOpenSheet() {
     QFETCH(int, height);
-    QQmlComponent component(engine_.get());
-    component.setData(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Morvik\n"
-                                     "BottomSheet { TextField { objectName: \"sheetField\"; "
-                                     "focus: true; implicitHeight: %1 } }")
-                          .arg(height)
-                          .toUtf8(),
-                      QUrl());
-    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
-        {{QStringLiteral("parent"), QVariant::fromValue(window_->contentItem())}}));
-    QVERIFY2(sheet, qPrintable(component.errorString()));
-    QMetaObject::invokeMethod(sheet.get(), "open");
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    std::unique_ptr<QObject> sheet = openSheet(height);
+    QVERIFY(sheet);
     QQuickItem* field = item(QStringLiteral("sheetField"));
     QTRY_VERIFY(field->hasActiveFocus());
     const qreal fullHeight = sheet->property("height").toReal();
@@ -266,6 +278,74 @@ class TestSnackBar : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 6000);
     QTest::keyClick(window_, Qt::Key_Escape);
     QTRY_VERIFY(!sheet()->property("visible").toBool());
+  }
+
+  // Whenever the pointer rests on a notice before it goes, the notice stays until the pointer
+  // leaves: the pointer comes just after the notice appeared or late in its life, also while
+  // the interface is busy (a large list being rebuilt), when its move is handled only after the
+  // notice's time is over. Every kind of notice: a refused command, a command the server did not
+  // answer, the detail page's notice, a success, and a notice above an open sheet.
+  void aNoticeStaysWhileThePointerRestsOnIt_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("arriveMs");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("refused command, just after it appeared") << "refused" << 300 << false;
+    QTest::newRow("refused command, late in its life") << "refused" << 3500 << false;
+    QTest::newRow("refused command, just after it appeared, busy") << "refused" << 300 << true;
+    for (const char* kind : {"refused", "unanswered", "detail page", "success", "above a sheet"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, late in its life, busy").arg(kind)))
+          << kind << 3500 << true;
+    }
+  }
+  void aNoticeStaysWhileThePointerRestsOnIt() {
+    QFETCH(QString, kind);
+    QFETCH(int, arriveMs);
+    QFETCH(bool, busy);
+    const QPoint away = window_->mapToGlobal(QPoint(5, 5));
+    QCursor::setPos(away);
+    std::unique_ptr<QObject> sheet;
+    if (kind == "above a sheet") {
+      sheet = openSheet(200);
+      QVERIFY(sheet);
+    }
+    TaskCtlProvider& ctl = *StateContainer::instance();
+    const S& s = S::current();
+    QElapsedTimer since;
+    since.start();
+    if (kind == "refused" || kind == "above a sheet") {
+      TaskControl::showCommandError(ctl, QStringLiteral("NAS1"),
+                                    QStringLiteral("Torrent hash was not found"));
+    } else if (kind == "unanswered") {
+      show(QStringLiteral("NAS1: ") + s.commandUnanswered(10), SnackOptions());
+    } else if (kind == "detail page") {
+      TaskControl::showRequestError(ctl, QStringLiteral("NAS1: ") + s.detailTaskError(),
+                                    QStringLiteral("Receive time-out (10 s)."),
+                                    TaskControl::failureReason({}, 10));
+    } else {
+      show(QStringLiteral("NAS1: SUCCESS"), snackOptions({}, {}, false, true));
+    }
+    const int lifeMs = 4000;
+    QQuickItem* bar = item(QStringLiteral("snackBar"));
+    QTRY_VERIFY(bar->isVisible());
+    QTest::qWait(int(std::max<qint64>(0, arriveMs - since.elapsed())));
+    QVERIFY(bar->isVisible());
+
+    const QPointF on = bar->mapToScene(QPointF(bar->width() * 0.3, bar->height() / 2));
+    QCursor::setPos(window_->mapToGlobal(on.toPoint()));
+    // Nothing is handled until the notice's time is over.
+    if (busy) QThread::msleep(ulong(std::max<qint64>(0, lifeMs + 300 - since.elapsed())));
+    while (since.elapsed() < lifeMs + 2500) {
+      QTest::qWait(100);
+      QVERIFY2(bar->isVisible(),
+               qPrintable(QStringLiteral("gone after %1 ms").arg(since.elapsed())));
+    }
+    // Then it stays for what was left of its time when the pointer came, at least a second.
+    QCursor::setPos(away);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), std::max(lifeMs - arriveMs, 1000) + 1500);
+    if (sheet) {
+      QMetaObject::invokeMethod(sheet.get(), "close");
+      QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
   }
 
   void cleanupTestCase() {

@@ -1,7 +1,5 @@
 #include "view/task/nas_conf_form.h"
 
-#include "generated/l10n.h"
-
 namespace NasConfForm {
 
 Fields fieldsOf(const std::optional<NasModel>& edited) {
@@ -52,19 +50,6 @@ QString urlTip(NasType type, const QString& url) {
          QStringLiteral(
              "/transmission\nIf there is an error during testing, please try to make "
              "modifications.");
-}
-
-std::optional<QString> failureText(const DownloaderMsg& result, NasType type) {
-  if (!result.err || result.err->isEmpty()) return std::nullopt;
-  // qBittorrent answers a refused account with its own word for it.
-  if (type == NasType::qb && *result.err == QStringLiteral("Fails."))
-    return S::current().qbLoginRefused();
-  const int status = result.statusCode.value_or(0);
-  if (status >= 400 && status <= 409) {
-    return S::current().authFailed(type == NasType::aria2 ? QStringLiteral("TOKEN")
-                                                          : QStringLiteral("PASSWORD"));
-  }
-  return *result.err;
 }
 
 }  // namespace NasConfForm

@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the server configuration editor: the working record it starts from, when it may
-// save, the URL hint and tip, the record it returns, and the text of a failed login test.
+// save, the URL hint and tip, and the record it returns. A failed test is said as every login
+// result is (LoginFailure).
 
-#include "isolate/downloader_msg.h"
 #include "model/nas_model.h"
 
 #include <QString>
@@ -41,8 +41,5 @@ QString urlHint(NasType type);
 
 /// The Transmission address advice added to the test's notices; empty when none applies.
 QString urlTip(NasType type, const QString& url);
-
-/// What a failed test shows (before the tip); none when the login succeeded.
-std::optional<QString> failureText(const DownloaderMsg& result, NasType type);
 
 }  // namespace NasConfForm

@@ -3,6 +3,7 @@
 #include "data/taskctl.h"
 #include "data/taskctl_show_snack.h"
 #include "generated/l10n.h"
+#include "isolate/downloader/login/login_failure.h"
 #include "view/task/nas_conf_form.h"
 
 #include <QPointer>
@@ -49,7 +50,7 @@ void start(TaskCtlProvider& ctl, const NasModel& record,
       [guard, test, record, tip, succeeded = std::move(succeeded)](const DownloaderMsg& result) {
         test->deleteLater();
         if (!guard) return;
-        if (const auto text = NasConfForm::failureText(result, record.type)) {
+        if (const auto text = LoginFailure::text(result, record.type, S::current())) {
           showFailure(*guard, *text, tip);
         } else {
           succeeded(record);

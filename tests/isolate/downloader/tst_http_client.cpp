@@ -259,6 +259,36 @@ class TestHttpClient : public QObject {
     QVERIFY(r.failed());
     QCOMPARE(r.error->kind, HttpErrorKind::receiveTimeout);
     QCOMPARE(r.error->message, QString("Receive time-out (500 ms)."));
+    QCOMPARE(failureMsg(r).unansweredSeconds, std::optional<qint64>(1));
+  }
+
+  // Only a request the server has whole and never answered may still be carried out; a
+  // connection or a send that timed out never reached it.
+  void onlyAnUnansweredRequestIsMarked_data() {
+    QTest::addColumn<HttpErrorKind>("kind");
+    QTest::addColumn<qint64>("waitedMs");
+    QTest::addColumn<std::optional<qint64>>("seconds");
+    QTest::newRow("no answer in 10 s")
+        << HttpErrorKind::receiveTimeout << qint64(10000) << std::optional<qint64>(10);
+    QTest::newRow("no answer in 2.5 s")
+        << HttpErrorKind::receiveTimeout << qint64(2500) << std::optional<qint64>(3);
+    QTest::newRow("no connection")
+        << HttpErrorKind::connectionTimeout << qint64(10000) << std::optional<qint64>();
+    QTest::newRow("not sent") << HttpErrorKind::sendTimeout << qint64(10000)
+                              << std::optional<qint64>();
+    QTest::newRow("refused") << HttpErrorKind::connectionError << qint64(0)
+                             << std::optional<qint64>();
+  }
+  void onlyAnUnansweredRequestIsMarked() {
+    QFETCH(HttpErrorKind, kind);
+    QFETCH(qint64, waitedMs);
+    QFETCH(std::optional<qint64>, seconds);
+    HttpResult r;
+    r.error = HttpError{kind, QStringLiteral("Something failed."), QStringLiteral("x")};
+    r.error->waitedMs = waitedMs;
+    const DownloaderMsg msg = failureMsg(r);
+    QCOMPARE(msg.err, std::optional<QString>("Something failed."));
+    QCOMPARE(msg.unansweredSeconds, seconds);
   }
 
   // The limit holds while the body streams: the client hangs up long before the server is done,

@@ -111,6 +111,8 @@ DownloaderMsg failureMsg(const HttpResult& result) {
   if (text.isEmpty()) text = e.message;
   if (text.isEmpty()) text = QStringLiteral("Network error.");
   msg.err = text;
+  // The server has the whole request and may still carry it out.
+  if (e.kind == HttpErrorKind::receiveTimeout) msg.unansweredSeconds = (e.waitedMs + 999) / 1000;
   return msg;
 }
 
@@ -349,6 +351,10 @@ void HttpClient::finish(QNetworkReply* reply) {
     result.error = HttpError{kind, std::move(message),
                              underlying.isEmpty() ? errorName(code) : std::move(underlying)};
   };
+  auto timedOut = [&](HttpErrorKind kind, const QString& message) {
+    fail(kind, message.arg(seconds(pending.timeoutMs)));
+    result.error->waitedMs = pending.timeoutMs;
+  };
   if (tooLarge) {
     fail(HttpErrorKind::tooLarge,
          QStringLiteral("The reply is larger than %1.").arg(sizeText(pending.maxBodyBytes)),
@@ -362,15 +368,13 @@ void HttpClient::finish(QNetworkReply* reply) {
          QStringLiteral("The server redirected more than %1 times.").arg(pending.maxRedirects));
   } else if (code == QNetworkReply::OperationCanceledError) {
     // Replies dropped by abortAll never get here, so a cancel is the transfer time-out.
-    const QString after = seconds(pending.timeoutMs);
     if (r.statusCode || pending.requestSent ||
         (pending.hasBody && pending.bytesSent > 0 && pending.bytesSent == pending.bytesTotal)) {
-      fail(HttpErrorKind::receiveTimeout, QStringLiteral("Receive time-out (%1).").arg(after));
+      timedOut(HttpErrorKind::receiveTimeout, QStringLiteral("Receive time-out (%1)."));
     } else if (pending.hasBody && pending.bytesSent > 0) {
-      fail(HttpErrorKind::sendTimeout, QStringLiteral("Send time-out (%1).").arg(after));
+      timedOut(HttpErrorKind::sendTimeout, QStringLiteral("Send time-out (%1)."));
     } else {
-      fail(HttpErrorKind::connectionTimeout,
-           QStringLiteral("Connection time-out (%1).").arg(after));
+      timedOut(HttpErrorKind::connectionTimeout, QStringLiteral("Connection time-out (%1)."));
     }
   } else if (r.statusCode && !pending.check(*r.statusCode)) {
     const int s = *r.statusCode;

@@ -100,6 +100,8 @@ struct HttpError {
   QString message;
   /// The underlying error's text (the network error's name), safe to show.
   QString underlying;
+  /// For a time-out: how long the exchange waited, in milliseconds.
+  qint64 waitedMs = 0;
 };
 
 struct HttpResult {
@@ -111,7 +113,8 @@ struct HttpResult {
 };
 
 /// The common failure rule: `statusCode` when a reply arrived; `err` the underlying error's text
-/// for an unknown failure, else the failure's message, else "Network error.".
+/// for an unknown failure, else the failure's message, else "Network error."; a request sent
+/// whole whose answer did not come in time is marked as unanswered.
 DownloaderMsg failureMsg(const HttpResult& result);
 
 /// One field of a form. A field with `file` set is sent as a file part, which makes the form
