@@ -207,7 +207,11 @@ void TaskDetailPoll::notFound() {
   if (ctl_) {
     SnackOptions options;
     options.red = true;
-    ShowSnack::showSnackBar(*ctl_, S::current().detailTaskGone(), options);
+    // Named after its server, as the page's other notices are.
+    const QString server = state_.nas.title;
+    const QString text = S::current().detailTaskGone();
+    ShowSnack::showSnackBar(*ctl_, server.isEmpty() ? text : server + QStringLiteral(": ") + text,
+                            options);
   }
   emit goneFromServer();
 }

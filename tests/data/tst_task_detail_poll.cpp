@@ -335,7 +335,7 @@ class TestTaskDetailPoll : public QObject {
     QVERIFY(s.poll->gone());
     QVERIFY(!s.poll->alive());
     QCOMPARE(s.snacks.messages(),
-             QStringList{QStringLiteral("This task is no longer on the server.")});
+             QStringList{QStringLiteral("Box: This task is no longer on the server.")});
     QVERIFY(s.snacks.shown.last().options.red);
     const qsizetype asked = s.inbox.sent.size();
     s.advance(60000);

@@ -325,7 +325,8 @@ class TestTaskDetailDaemons : public QObject {
     QVERIFY(gone.wait(15000));
     QList<RecordingSnacks::Shown> after = snacks.shown.mid(shown);
     QCOMPARE(after.size(), 1);
-    QCOMPARE(after.first().message, QStringLiteral("This task is no longer on the server."));
+    QCOMPARE(after.first().message,
+             server.toUpper() + QStringLiteral(": This task is no longer on the server."));
     QVERIFY(after.first().options.red);
     QVERIFY(poll.gone());
     QVERIFY(!poll.alive());

@@ -425,7 +425,7 @@ class TestTaskDetailView : public QObject {
              QStringLiteral("This task is no longer on the server."));
     QTRY_VERIFY(findVisibleItem(window_->contentItem(), "snackBar"));
     QCOMPARE(findVisibleItem(window_->contentItem(), "snackMessage")->property("text").toString(),
-             QStringLiteral("This task is no longer on the server."));
+             nas.toUpper() + QStringLiteral(": This task is no longer on the server."));
     const qsizetype polled = missions(nas, MissionType::taskDetail).size();
 
     const auto shown = [&](const QString& name) {
