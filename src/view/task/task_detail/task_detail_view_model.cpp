@@ -1,19 +1,11 @@
 #include "task_detail_view_model.h"
 
-#include "data/taskctl_globalfuncs.h"
-#include "func/readable.h"
-#include "generated/l10n.h"
 #include "index/state_container.h"
 #include "task_detail_tabs.h"
-#include "view/task/task_card_texts.h"
 
 #include <QPointF>
 
 namespace {
-
-QVariantMap row(const QString& label, const QString& value) {
-  return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
-}
 
 QVariantList points(const QList<ChartData>& series) {
   QVariantList out;
@@ -79,32 +71,6 @@ QVariantList TaskDetailViewModel::tabs() const {
                            {QStringLiteral("view"), tab.view}});
   }
   return out;
-}
-
-QVariantList TaskDetailViewModel::baseRows() const {
-  const TaskModel* t = current();
-  if (!t) return {};
-  using Readable::byteFormat;
-  const S& s = S::current();
-  TaskStatus status;
-  status.setStatus(t->status);
-  QVariantList rows{
-      row(s.name(), t->title),
-      row(s.status(), status.label),
-      row(s.totalSize(), byteFormat(t->sizeModel.total)),
-      row(s.selectedSize(), byteFormat(t->sizeModel.selected)),
-      row(s.downloaded(), byteFormat(t->sizeModel.downloaded) + QStringLiteral(" (") +
-                              TaskCard::percentText(t->sizeModel.progress) + u')'),
-      row(s.uploaded(), byteFormat(t->sizeModel.uploaded)),
-      row(s.speed(), QStringLiteral("↓ ") + Readable::rateFormat(t->speedModel.dl) +
-                         QStringLiteral("  ↑ ") + Readable::rateFormat(t->speedModel.up)),
-      row(s.ratio(), QString::number(t->ratioModel.current, 'f', 2)),
-      row(s.downloadDir(), t->fileModel.savePath),
-  };
-  if (t->hash != QLatin1String("noHash")) rows.append(row(s.hashString(), t->hash));
-  if (!t->msgModel.err.isEmpty()) rows.append(row(s.errorString(), t->msgModel.err));
-  if (!t->msgModel.comment.isEmpty()) rows.append(row(s.comment(), t->msgModel.comment));
-  return rows;
 }
 
 int TaskDetailViewModel::trackerCount() const {

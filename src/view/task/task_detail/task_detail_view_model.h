@@ -21,8 +21,6 @@ class TaskDetailViewModel : public QObject {
   Q_PROPERTY(bool isHttp READ isHttp NOTIFY taskSet)
   /// The tabs in order: {"id", "label" (upper-cased), "view" (the QML type)}.
   Q_PROPERTY(QVariantList tabs READ tabs NOTIFY taskSet)
-  /// The general tab's fields in order: {"label", "value"}.
-  Q_PROPERTY(QVariantList baseRows READ baseRows NOTIFY changed)
   Q_PROPERTY(int trackerCount READ trackerCount NOTIFY changed)
   Q_PROPERTY(int peerCount READ peerCount NOTIFY changed)
   /// The newest point of each speed series, bytes per second.
@@ -49,7 +47,6 @@ class TaskDetailViewModel : public QObject {
   QString title() const;
   bool isHttp() const;
   QVariantList tabs() const;
-  QVariantList baseRows() const;
   int trackerCount() const;
   int peerCount() const;
   qint64 upSpeed() const;
