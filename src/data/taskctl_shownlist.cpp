@@ -162,44 +162,75 @@ double finiteKey(double v) {
   return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
 }
 
-/// Sorts by the key, equal keys in their previous order: small (key, position) pairs are sorted
-/// and the list is put together once.
+/// Where a task stands among tasks of equal sort keys: by its server's place in the server list,
+/// then by its key within that server. Neither changes between polls, so a reload never moves a
+/// card whose keys did not change, whatever order the server sent its list in.
+class TieOrder {
+ public:
+  explicit TieOrder(const QList<NasModel>& servers) {
+    places_.reserve(servers.size());
+    for (qsizetype i = 0; i < servers.size(); ++i) places_.insert(servers[i].uuid, int(i));
+  }
+  struct Place {
+    int server;
+    QStringView task;
+  };
+  Place of(const TaskModel& t) const { return {places_.value(t.nasUUID, -1), selectionKey(t)}; }
+  static int compare(const Place& a, const Place& b) {
+    if (a.server != b.server) return a.server < b.server ? -1 : 1;
+    return a.task.compare(b.task);
+  }
+
+ private:
+  QHash<QString, int> places_;
+};
+
+/// Sorts by the key, equal keys in their tie order: small (key, place, position) records are
+/// sorted and the list is put together once.
 template <typename Key>
-void sortByKey(QList<TaskPtr>& list, Key key) {
+void sortByKey(QList<TaskPtr>& list, const TieOrder& ties, Key key) {
   using K = decltype(key(*list.first()));
-  std::vector<std::pair<K, qsizetype>> keyed;
+  struct Keyed {
+    K key;
+    TieOrder::Place place;
+    qsizetype position;
+  };
+  std::vector<Keyed> keyed;
   keyed.reserve(std::size_t(list.size()));
-  for (qsizetype i = 0; i < list.size(); ++i) keyed.emplace_back(key(*list[i]), i);
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (a.first < b.first) return true;
-    if (b.first < a.first) return false;
-    return a.second < b.second;
+  for (qsizetype i = 0; i < list.size(); ++i)
+    keyed.push_back({key(*list[i]), ties.of(*list[i]), i});
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key < b.key) return true;
+    if (b.key < a.key) return false;
+    const int tie = TieOrder::compare(a.place, b.place);
+    return tie != 0 ? tie < 0 : a.position < b.position;
   });
   QList<TaskPtr> sorted;
   sorted.reserve(list.size());
-  for (const auto& [k, i] : keyed) sorted.append(std::move(list[i]));
+  for (const Keyed& k : keyed) sorted.append(std::move(list[k.position]));
   list = std::move(sorted);
 }
 
-void sortShown(QList<TaskPtr>& list, std::optional<SortStatus> by) {
+void sortShown(QList<TaskPtr>& list, const TieOrder& ties, std::optional<SortStatus> by) {
   if (list.isEmpty()) return;
-  if (!by) return sortByKey(list, [](const TaskModel& t) { return t.dateModel.add; });
+  const auto sort = [&](auto key) { sortByKey(list, ties, key); };
+  if (!by) return sort([](const TaskModel& t) { return t.dateModel.add; });
   switch (*by) {
     case SortStatus::title:
       // QStringView orders by UTF-16 code units.
-      return sortByKey(list, [](const TaskModel& t) { return QStringView(t.title); });
+      return sort([](const TaskModel& t) { return QStringView(t.title); });
     case SortStatus::size:
-      return sortByKey(list, [](const TaskModel& t) { return t.sizeModel.total; });
+      return sort([](const TaskModel& t) { return t.sizeModel.total; });
     case SortStatus::uploaded:
-      return sortByKey(list, [](const TaskModel& t) { return t.sizeModel.uploaded; });
+      return sort([](const TaskModel& t) { return t.sizeModel.uploaded; });
     case SortStatus::ratio:
-      return sortByKey(list, [](const TaskModel& t) { return finiteKey(t.ratioModel.current); });
+      return sort([](const TaskModel& t) { return finiteKey(t.ratioModel.current); });
     case SortStatus::upspeed:
-      return sortByKey(list, [](const TaskModel& t) { return t.speedModel.up; });
+      return sort([](const TaskModel& t) { return t.speedModel.up; });
     case SortStatus::dlSpeed:
-      return sortByKey(list, [](const TaskModel& t) { return t.speedModel.dl; });
+      return sort([](const TaskModel& t) { return t.speedModel.dl; });
     case SortStatus::percentage:
-      return sortByKey(list, [](const TaskModel& t) { return finiteKey(t.sizeModel.progress); });
+      return sort([](const TaskModel& t) { return finiteKey(t.sizeModel.progress); });
   }
 }
 
@@ -330,7 +361,7 @@ void TaskCtlProvider::buildTaskList() {
   ListFilter keep(filter, trackerAliases);
   if (keep.active()) shown.removeIf([&](const TaskPtr& t) { return !keep.keeps(*t); });
 
-  sortShown(shown, filter.sortStatus);
+  sortShown(shown, TieOrder(nasList), filter.sortStatus);
   if (!filter.descSort) std::reverse(shown.begin(), shown.end());
 
   // Movie matches, by task title; a match that reads as before keeps its object, so the cards

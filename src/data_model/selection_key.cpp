@@ -2,7 +2,7 @@
 
 #include "model/task_model.h"
 
-QString selectionKey(const TaskModel& task) {
+const QString& selectionKey(const TaskModel& task) {
   return task.gid == QLatin1String("nogid") ? task.hash : task.gid;
 }
 

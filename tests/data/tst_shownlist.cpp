@@ -24,13 +24,15 @@ struct Spec {
   QStringList announces;
   qint64 size = 0, uploaded = 0, added = 0;
   double ratio = 0, progress = 0;
+  /// The title when empty.
+  QString hash;
 };
 
 TaskPtr task(const QString& nas, const Spec& s) {
   auto t = std::make_shared<TaskModel>();
   t->nasUUID = nas;
-  t->uuid = s.title;
-  t->hash = s.title;
+  t->hash = s.hash.isEmpty() ? s.title : s.hash;
+  t->uuid = t->hash;
   t->title = s.title;
   t->status = s.status;
   t->speedModel = {s.up, s.dl};
@@ -294,6 +296,56 @@ class TestShownList : public QObject {
     f.descSort = descSort;
     s.ctl.buildTaskList();
     QCOMPARE(s.shown(), shown);
+  }
+
+  // Tasks whose sort keys are equal (a batch of adds shares its date added) keep one order
+  // whatever order their servers send them in: by the server's place, then by the task's key.
+  void tiesKeepOneOrder_data() {
+    QTest::addColumn<int>("key");  // -1: date added
+    QTest::addColumn<bool>("descSort");
+    for (int key = -1; key <= int(SortStatus::percentage); ++key) {
+      for (const bool desc : {false, true}) {
+        QTest::addRow("key %d, %s", key, desc ? "smallest first" : "largest first") << key << desc;
+      }
+    }
+  }
+  void tiesKeepOneOrder() {
+    QFETCH(int, key);
+    QFETCH(bool, descSort);
+    Setup s;
+    const Spec same{
+        .dl = 4, .up = 2, .size = 10, .uploaded = 3, .added = 7, .ratio = 1, .progress = 0.5};
+    // Equal titles too: the tasks differ only by their hashes.
+    const auto named = [&](const char* hash) {
+      Spec spec = same;
+      spec.title = QStringLiteral("same");
+      spec.hash = hash;
+      return spec;
+    };
+    s.server("a", {named("m"), named("c"), named("x")});
+    s.server("b", {named("k"), named("d")});
+    const auto shownHashes = [&] {
+      QStringList out;
+      for (const TaskPtr& t : s.ctl.shownTasks) out << t->hash;
+      return out;
+    };
+    Filter& f = s.ctl.globalConfig.filter;
+    if (key >= 0) f.sortStatus = SortStatus(key);
+    f.descSort = descSort;
+    s.ctl.buildTaskList();
+    const QStringList first = shownHashes();
+    QStringList expected{"c", "m", "x", "d", "k"};
+    if (!descSort) std::reverse(expected.begin(), expected.end());
+    QCOMPARE(first, expected);
+
+    // A full reload that sends the same tasks in another order.
+    for (QList<TaskPtr>& list : s.ctl.tasksByNas) std::reverse(list.begin(), list.end());
+    s.ctl.buildTaskList();
+    QCOMPARE(shownHashes(), first);
+    // A status choice builds the list bucket by bucket: the same order again.
+    f.seletedStatus = {FilterStatus::active, FilterStatus::downloading};
+    s.ctl.buildTaskList();
+    QCOMPARE(shownHashes(), first);
   }
 
   void movieMatches() {
