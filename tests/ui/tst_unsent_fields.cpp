@@ -13,8 +13,9 @@
 
 namespace {
 
-/// The limits of the task, as its last detail reply has them.
-LimitModel trTaskLimits() {
+/// The Transmission settings tab of a task of the server "tr", filled from its last detail
+/// reply.
+std::unique_ptr<TaskTrConfigModel> trTab(ProbeRig& rig) {
   LimitModel l;
   l.dlSpeed = 100;
   l.upSpeed = 200;
@@ -23,7 +24,13 @@ LimitModel trTaskLimits() {
   l.time = 30;
   l.seedRatioMode = 1;
   l.seedIdleMode = 1;
-  return l;
+  TaskModel task;
+  task.uuid = qint64(7);
+  task.nasUUID = QStringLiteral("tr");
+  task.limitModel = l;
+  auto tab = std::make_unique<TaskTrConfigModel>(&rig.ctl, nullptr);
+  tab->setTask(task);
+  return tab;
 }
 
 /// The servers' global limits as their polls reported them (KB/s for Transmission, bytes per
@@ -171,13 +178,7 @@ class TestUnsentFields : public QObject {
                                            : NasType::aria2;
     std::unique_ptr<QObject> page;
     if (form == u"task") {
-      auto tab = std::make_unique<TaskTrConfigModel>(&rig.ctl, nullptr);
-      TaskModel task;
-      task.uuid = qint64(7);
-      task.nasUUID = server;
-      task.limitModel = trTaskLimits();
-      tab->setTask(task);
-      page = std::move(tab);
+      page = trTab(rig);
     } else {
       auto limits = std::make_unique<SpeedLimitModel>(&rig.ctl, nullptr);
       limits->setNasUuid(server);
@@ -209,12 +210,8 @@ class TestUnsentFields : public QObject {
   // Several fields left out in one Save: one line each, top to bottom, and the rest is sent.
   void severalFieldsInOneNotice() {
     ProbeRig rig;
-    TaskTrConfigModel tab(&rig.ctl, nullptr);
-    TaskModel task;
-    task.uuid = qint64(7);
-    task.nasUUID = QStringLiteral("tr");
-    task.limitModel = trTaskLimits();
-    tab.setTask(task);
+    const std::unique_ptr<TaskTrConfigModel> owned = trTab(rig);
+    TaskTrConfigModel& tab = *owned;
     tab.setIdle("0");
     tab.setConnections("");
     tab.setDl("250");
