@@ -21,6 +21,8 @@ bool runsWithoutTasks(MissionType type) {
 
 constexpr int reloadAfterSuccessMs = 500;
 constexpr int followUpReloadMs = 3000;
+/// Long enough to read the lines of the fields a Save did not send.
+constexpr int unsentNoticeSeconds = 8;
 
 QString actionSuccessText() {
   return S::current().actionSuccess();
@@ -45,8 +47,16 @@ void showUnanswered(TaskCtlProvider& ctl, const QString& title, qint64 seconds) 
                           title + QStringLiteral(": ") + S::current().commandUnanswered(seconds));
 }
 
+// The rest of a Save was carried out, and some of its fields were not sent: no plain success.
+void showUnsent(TaskCtlProvider& ctl, const QString& title, const QString& unsent) {
+  SnackOptions o;
+  o.title = title + QStringLiteral(": ") + S::current().savedExceptUnsent();
+  o.duration = unsentNoticeSeconds;
+  ShowSnack::showSnackBar(ctl, unsent, o);
+}
+
 void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& title,
-                const PortMessage& message) {
+                const PortMessage& message, const QString& unsent) {
   if (const auto* text = std::get_if<QString>(&message)) {
     SnackOptions o;
     o.red = true;
@@ -72,7 +82,9 @@ void showAnswer(TaskCtlProvider& ctl, const QString& nasUuid, const QString& tit
   const QString success = title + QStringLiteral(": ") + actionSuccessText().toUpper();
   SnackOptions o;
   o.green = true;
-  if (result->ok && !result->ok->isEmpty()) {
+  if (!unsent.isEmpty()) {
+    showUnsent(ctl, title, unsent);
+  } else if (result->ok && !result->ok->isEmpty()) {
     // A note that comes with a success (a batch of which some calls failed) is shown with it.
     o.title = success;
     ShowSnack::showSnackBar(ctl, *result->ok, o);
@@ -172,7 +184,8 @@ void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, M
 }
 
 void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
-                                  const QList<TaskId>& ids, const QList<Command>& commands) {
+                                  const QList<TaskId>& ids, const QList<Command>& commands,
+                                  const QString& unsent) {
   QList<Command> sent;
   for (const Command& c : commands) {
     if (!ids.isEmpty() || runsWithoutTasks(c.type)) sent.append(c);
@@ -193,7 +206,7 @@ void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
   gathered->missing = sent.size();
   for (qsizetype k = 0; k < sent.size(); ++k) {
     send(ctl, inbox, ids, sent[k],
-         [gathered, k, nasUuid, title](TaskCtlProvider& c, const PortMessage& m) {
+         [gathered, k, nasUuid, title, unsent](TaskCtlProvider& c, const PortMessage& m) {
            gathered->answers[k] = m;
            if (--gathered->missing > 0) return;
            const auto& answers = gathered->answers;
@@ -203,7 +216,8 @@ void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
              shown = std::find_if(answers.cbegin(), answers.cend(),
                                   [](const auto& a) { return unanswered(*a); });
            }
-           showAnswer(c, nasUuid, title, shown != answers.cend() ? **shown : *answers.first());
+           showAnswer(c, nasUuid, title, shown != answers.cend() ? **shown : *answers.first(),
+                      unsent);
          });
   }
 }

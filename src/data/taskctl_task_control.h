@@ -39,9 +39,11 @@ void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, M
 /// one request: one light tick, and one snack bar once every command is answered, showing the
 /// first failure in sending order, else the first command the server did not answer in time,
 /// or else the first answer as torrentSimpleActionWithType does. A command that would not be
-/// sent on its own is left out.
+/// sent on its own is left out. `unsent`: the lines that say which fields of a Save were not
+/// sent; a success then shows them, not a plain success.
 void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
-                                  const QList<TaskId>& ids, const QList<Command>& commands);
+                                  const QList<TaskId>& ids, const QList<Command>& commands,
+                                  const QString& unsent = {});
 
 /// Shows the red notice of a command the server refused: titled with the server's title, the
 /// error's first line before "SHOW MORE", which opens the whole error.

@@ -85,9 +85,9 @@ class TestTexts : public QObject {
     checkCatalog(readCatalogFile("zh_CN"), "zh_CN", zh);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(en.size(), size_t(texts::keyCount));
-    QCOMPARE(en.size(), size_t(281));
+    QCOMPARE(en.size(), size_t(288));
     QCOMPARE(std::count_if(en.begin(), en.end(), [](const Entry& e) { return !e.args.empty(); }),
-             28);
+             30);
     QCOMPARE(zh.size(), en.size());
     for (size_t i = 0; i < en.size(); ++i) {
       QCOMPARE(zh[i].key, en[i].key);

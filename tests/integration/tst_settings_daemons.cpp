@@ -117,10 +117,17 @@ class TestSettingsDaemons : public QObject {
     QCOMPARE(again.texts(), (SpeedLimitFields::Texts{"300", "200", "100", "50"}));
   }
 
-  // An empty field leaves that limit as the daemon has it.
+  // An empty field leaves that limit as the daemon has it, and the notice says so.
   void qbittorrentEmptyFieldChangesNothing() {
     save("qb", {"", "150", "", ""}, false);
-    QTRY_VERIFY_WITH_TIMEOUT(succeeded("QB"), slowMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!snacks.shown.isEmpty(), slowMs);
+    const RecordingSnacks::Shown notice = snacks.shown[0];
+    QVERIFY(!notice.options.green && !notice.options.red);
+    QCOMPARE(notice.options.title, QStringLiteral("QB: Saved, but not every field was sent"));
+    const QStringList lines = notice.message.split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("Global Speed Limit · Download speed limit: not sent, the "
+                                      "field is empty. The server keeps 300 KB/s."));
     const QJsonObject p = qbPreferences();
     QCOMPARE(p.value("dl_limit").toInt(), 300 * 1024);
     QCOMPARE(p.value("up_limit").toInt(), 150 * 1024);

@@ -258,15 +258,33 @@ class TestTaskConfigDaemons : public QObject {
     QCOMPARE(t.value("seedRatioMode").toInt(), 1);
     QCOMPARE(t.value("seedRatioLimit").toDouble(), 1.5);
     QCOMPARE(QString::number(t.value("peer-limit").toInt()), peers);
+  }
 
-    // An emptied connections field leaves the peer limit as it is (0 would take no peers).
+  // An emptied connections field is not sent (0 would take no peers): the rest of the Save is
+  // carried out, the notice says which field was not sent, why, and the limit the daemon keeps,
+  // and the field shows that limit.
+  void transmissionEmptiedPeerLimitIsNotSent() {
+    const QJsonObject set =
+        d.trCall("torrent-set", {{"ids", QJsonArray{trTorrent.infoHash}}, {"peer-limit", 50}});
+    QCOMPARE(set.value("result").toString(), QStringLiteral("success"));
+    TaskTrConfigModel tab(ctl.get(), nullptr);
+    tab.setTask(detailOf("tr", trTorrent.infoHash));
+    QCOMPARE(tab.connections(), QStringLiteral("50"));
     tab.setConnections("");
     tab.setDl("600");
     snacks.shown.clear();
     tab.save();
-    QVERIFY(waitFor([&] { return snacks.messages().contains("TR: SUCCESS"); }));
+    QVERIFY(waitFor([&] { return !snacks.shown.isEmpty(); }));
+    QTest::qWait(300);
+    QCOMPARE(snacks.shown.size(), 1);
+    const RecordingSnacks::Shown& notice = snacks.shown[0];
+    QVERIFY(!notice.options.green && !notice.options.red);
+    QCOMPARE(notice.options.title, QStringLiteral("TR: Saved, but not every field was sent"));
+    QCOMPARE(notice.message, QStringLiteral("Maximum number of connections: not sent, the field "
+                                            "is empty. The server keeps 50."));
+    QCOMPARE(tab.connections(), QStringLiteral("50"));
     QVERIFY(waitFor([&] { return trLimits().value("downloadLimit").toInt() == 600; }));
-    QCOMPARE(QString::number(trLimits().value("peer-limit").toInt()), peers);
+    QCOMPARE(trLimits().value("peer-limit").toInt(), 50);
   }
 
   void aria2LimitsReadBackInBytes() {

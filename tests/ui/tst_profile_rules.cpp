@@ -107,10 +107,16 @@ class TestProfileRules : public QObject {
     QTest::addColumn<bool>("down");
     QTest::addColumn<QString>("json");
     QTest::newRow("all filled")
-        << Texts{"100", "50", "abc", "-1"} << true
+        << Texts{"100", "50", "0", "-1"} << true
         << R"({"speed-limit-down-enabled":true,"speed-limit-up-enabled":false,)"
            R"("speed-limit-down":100,"speed-limit-up":50,"alt-speed-down":0,"alt-speed-up":-1,)"
            R"("alt-speed-enabled":true})";
+    // Transmission's 0 is a limit that passes nothing: a field without a whole number is left
+    // out, not sent as 0.
+    QTest::newRow("no whole number")
+        << Texts{"abc", "1.5", " ", "7"} << true
+        << R"({"speed-limit-down-enabled":true,"speed-limit-up-enabled":false,)"
+           R"("alt-speed-up":7,"alt-speed-enabled":true})";
     // Unticking the download box still sends the download value.
     QTest::newRow("unticked")
         << Texts{"300", "1", "2", "3"} << false

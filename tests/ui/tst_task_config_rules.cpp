@@ -282,7 +282,7 @@ class TestTaskConfigRules : public QObject {
 
   void trSubmit() {
     // The nine keys in Transmission's order; an unchanged fractional ratio goes back as it came.
-    TrForm f{"500", "abc", "12", "1.5", "30", true, false, 1, 7};
+    TrForm f{"500", "0", "12", "1.5", "30", true, false, 1, 7};
     const Mission m = f.submit();
     QCOMPARE(m.type, MissionType::torrentSet);
     QCOMPARE(dump(m.arguments),
@@ -302,7 +302,7 @@ class TestTaskConfigRules : public QObject {
     QCOMPARE(dump(f.submit().arguments["seedRatioLimit"]), QStringLiteral("2.0"));
     QCOMPARE(f.submit().arguments["downloadLimit"].get<qint64>(), 500);
     f.ratio = "x";
-    QCOMPARE(dump(f.submit().arguments["seedRatioLimit"]), QStringLiteral("0.0"));
+    QVERIFY(!f.submit().arguments.contains("seedRatioLimit"));
   }
 
   void threeStateBoxes() {
@@ -461,7 +461,7 @@ class TestTaskConfigRules : public QObject {
     QCOMPARE(argsOf(sent[0], "additionalTr"),
              QStringLiteral(R"({"downloadLimit":500,"downloadLimited":true,"seedRatioLimit":1.5,)"
                             R"("seedRatioMode":1,"uploadLimited":false,"uploadLimit":0,)"
-                            R"("seedIdleMode":0,"seedIdleLimit":0,"peer-limit":10})"));
+                            R"("seedIdleMode":0,"peer-limit":10})"));
     QCOMPARE(argsOf(sent[0], "additionalQb"), QStringLiteral("{}"));
     // Save leaves the tab as it is.
     QCOMPARE(tab.connections(), QStringLiteral("10"));

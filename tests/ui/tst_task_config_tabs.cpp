@@ -146,6 +146,7 @@ class TestTaskConfigTabs : public QObject {
     l.ratio = 1.5;
     l.seedRatioMode = 2;
     l.connections = 50;
+    l.time = 30;
     form->setTask(task(l, qint64(7)));
     QTRY_COMPARE(text("trRatioField"), QStringLiteral("1.5"));
     QCOMPARE(shown("trRatioMode")->property("checkState").toInt(), int(Qt::Unchecked));
@@ -165,7 +166,14 @@ class TestTaskConfigTabs : public QObject {
     QCOMPARE(argsOf(sent[0], "additionalTr"),
              QStringLiteral(R"({"downloadLimit":500,"downloadLimited":true,"seedRatioLimit":1.5,)"
                             R"("seedRatioMode":1,"uploadLimited":false,"uploadLimit":0,)"
-                            R"("seedIdleMode":0,"seedIdleLimit":0,"peer-limit":40})"));
+                            R"("seedIdleMode":0,"seedIdleLimit":30,"peer-limit":40})"));
+    // An emptied field is not sent; it then shows the limit the task has.
+    type("trConnectionsField", "");
+    QTest::keyClick(window_, Qt::Key_Backspace);
+    QCOMPARE(text("trConnectionsField"), QString());
+    click("taskConfigSave");
+    QCOMPARE(missions(2).size(), 2);
+    QCOMPARE(text("trConnectionsField"), QStringLiteral("50"));
   }
 
   void aria2Tab() {

@@ -30,6 +30,30 @@ Texts fill(NasType kind, const LimitModel& limit) {
           fillText(kind, limit.altDlSpeed), fillText(kind, limit.altUpSpeed)};
 }
 
+QString* Texts::field(QStringView name) {
+  return name == u"dl"      ? &dl
+         : name == u"up"    ? &up
+         : name == u"altDl" ? &altDl
+         : name == u"altUp" ? &altUp
+                            : nullptr;
+}
+
+QList<UnsentField::LeftOut> leftOut(NasType kind, const Texts& texts) {
+  using UnsentField::Why;
+  QList<UnsentField::LeftOut> out;
+  const auto check = [&](const char* name, const QString& text) {
+    if (text.isEmpty())
+      out.append({QLatin1String(name), Why::empty});
+    else if (kind == NasType::tr && !wholeNumber(text))
+      out.append({QLatin1String(name), UnsentField::emptyOr(text, Why::noWholeNumber)});
+  };
+  check("dl", texts.dl);
+  check("up", texts.up);
+  check("altDl", texts.altDl);
+  check("altUp", texts.altUp);
+  return out;
+}
+
 std::optional<qint64> wholeNumber(const QString& text) {
   bool ok = false;
   const qint64 n = text.toLongLong(&ok, 10);
@@ -47,7 +71,7 @@ Json trArguments(const Texts& texts, const TrFlags& flags) {
   args["speed-limit-down-enabled"] = flags.downloadLimited;
   args["speed-limit-up-enabled"] = flags.uploadLimited;
   const auto number = [&args](const char* key, const QString& text) {
-    if (!text.isEmpty()) args[key] = numberOrZero(text);
+    if (const std::optional<qint64> n = wholeNumber(text)) args[key] = *n;
   };
   number("speed-limit-down", texts.dl);
   number("speed-limit-up", texts.up);

@@ -2,11 +2,13 @@
 // The rules of the global speed-limit pages: what the four fields show when a page opens, the
 // arrows beside them, and the argument map each kind of server gets on Save. Fields are in KB/s.
 // A field left empty sends nothing for its limit, so a limit the server never reported is left
-// as the server has it.
+// as the server has it; so does a Transmission field that holds no whole number, as Transmission
+// has no limit of 0 that means none.
 
 #include "data_model/json_read.h"
 #include "model/nas_type.h"
 #include "model/task_parts.h"
+#include "widget/unsent_field.h"
 
 #include <QString>
 #include <optional>
@@ -20,6 +22,8 @@ struct Texts {
   QString up;
   QString altDl;
   QString altUp;
+  /// A field's text by its name: "dl", "up", "altDl" or "altUp"; none for another name.
+  QString* field(QStringView name);
   bool operator==(const Texts&) const = default;
 };
 
@@ -41,8 +45,12 @@ std::optional<qint64> wholeNumber(const QString& text);
 /// An arrow: the field's number (0 when it holds none) plus or minus 100, never below 0.
 QString step(const QString& text, bool up);
 
-/// "additionalTr" for "session-set": the three flags, and each filled field as a number
-/// (0 when it holds no whole number), in Transmission's key order.
+/// The fields a Save leaves out, in the page's order: an empty one on every kind, and on
+/// Transmission one that holds no whole number (its 0 is a limit that passes nothing).
+QList<UnsentField::LeftOut> leftOut(NasType kind, const Texts& texts);
+
+/// "additionalTr" for "session-set": the three flags, and each field that holds a whole number,
+/// in Transmission's key order.
 Json trArguments(const Texts& texts, const TrFlags& flags);
 /// "additionalQb": {"json": text} with each filled field's number times 1024 (bytes per
 /// second), laid out one key a line.

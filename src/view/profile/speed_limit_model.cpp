@@ -2,6 +2,7 @@
 
 #include "data/taskctl.h"
 #include "data/taskctl_task_control.h"
+#include "generated/l10n.h"
 #include "index/state_container.h"
 #include "model/nas_type.h"
 
@@ -54,11 +55,7 @@ void SpeedLimitModel::setFlag(bool& flag, bool on) {
 }
 
 void SpeedLimitModel::step(const QString& field, bool up) {
-  QString* text = field == u"dl"      ? &texts_.dl
-                  : field == u"up"    ? &texts_.up
-                  : field == u"altDl" ? &texts_.altDl
-                  : field == u"altUp" ? &texts_.altUp
-                                      : nullptr;
+  QString* text = texts_.field(field);
   if (!text) return;
   if (ctl_->haptics) ctl_->haptics->lightImpact();
   *text = SpeedLimitFields::step(*text, up);
@@ -74,21 +71,41 @@ void SpeedLimitModel::setAltSpeedEnabled(bool on) {
   }
 }
 
+QString SpeedLimitModel::label(QStringView field) const {
+  const S& s = S::current();
+  const bool second = field == u"altDl" || field == u"altUp";
+  const QString section = !second                   ? s.globalSpeedLimit()
+                          : type_ == NasType::aria2 ? s.speedLimitPerTask()
+                                                    : s.temporarySpeedLimit();
+  const bool down = field == u"dl" || field == u"altDl";
+  return section + QStringLiteral(" · ") + (down ? s.downloadLimit() : s.uploadLimit());
+}
+
 void SpeedLimitModel::save() {
-  if (!server()) return;
-  const Json empty = Json::object();
+  const NasModel* nas = server();
+  if (!nas) return;
+  TaskControl::Command command{MissionType::setGlobalSpeedLimit};
   switch (type_) {
     case NasType::tr:
-      return TaskControl::torrentSimpleActionWithType(
-          *ctl_, uuid_, MissionType::setGlobalSpeedLimit, {},
-          SpeedLimitFields::trArguments(texts_, flags_), empty, empty);
+      command.tr = SpeedLimitFields::trArguments(texts_, flags_);
+      break;
     case NasType::qb:
-      return TaskControl::torrentSimpleActionWithType(*ctl_, uuid_,
-                                                      MissionType::setGlobalSpeedLimit, {}, empty,
-                                                      SpeedLimitFields::qbArguments(texts_), empty);
+      command.qb = SpeedLimitFields::qbArguments(texts_);
+      break;
     case NasType::aria2:
-      return TaskControl::torrentSimpleActionWithType(
-          *ctl_, uuid_, MissionType::setGlobalSpeedLimit, {}, empty, empty,
-          SpeedLimitFields::aria2Arguments(texts_));
+      command.aria2 = SpeedLimitFields::aria2Arguments(texts_);
+      break;
   }
+  // A field left out shows the limit the server keeps, as its latest poll reported it.
+  SpeedLimitFields::Texts kept = SpeedLimitFields::fill(type_, nas->tmp->limit);
+  QStringList unsent;
+  for (const UnsentField::LeftOut& l : SpeedLimitFields::leftOut(type_, texts_)) {
+    const QString keeps = *kept.field(l.field);
+    unsent << UnsentField::noticeLine(
+        label(l.field), l.why,
+        keeps.isEmpty() ? std::nullopt : std::optional(keeps + QStringLiteral(" KB/s")));
+    *texts_.field(l.field) = keeps;
+  }
+  if (!unsent.isEmpty()) emit fieldsChanged();
+  TaskControl::torrentSimpleActionsWithType(*ctl_, uuid_, {}, {command}, unsent.join(u'\n'));
 }

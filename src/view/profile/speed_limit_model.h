@@ -55,7 +55,8 @@ class SpeedLimitModel : public QObject {
   /// The alternative-limits switch. qBittorrent toggles its mode at once (the request carries
   /// no target state); Transmission keeps it for Save; aria2 has none.
   Q_INVOKABLE void setAltSpeedEnabled(bool on);
-  /// Sends the fields and flags as the server's global limits; the page stays as it is.
+  /// Sends the fields and flags as the server's global limits; the page stays as it is but for
+  /// the fields left out, which then show the limits the server keeps.
   Q_INVOKABLE void save();
 
  signals:
@@ -66,6 +67,8 @@ class SpeedLimitModel : public QObject {
   void setText(QString& field, const QString& text);
   void setFlag(bool& flag, bool on);
   const NasModel* server() const;
+  /// A field's section and label, as the page shows them.
+  QString label(QStringView field) const;
 
   TaskCtlProvider* ctl_;
   QString uuid_;

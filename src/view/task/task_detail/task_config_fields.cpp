@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace TaskConfigFields {
 
@@ -25,6 +26,16 @@ QString kbText(std::optional<qint64> bytes) {
 
 QString positiveOrZero(std::optional<qint64> value) {
   return QString::number(value && *value > 0 ? *value : 0);
+}
+
+/// The "torrent-set" key that a Transmission form's field is sent as.
+std::string trKey(QStringView field) {
+  if (field == u"dl") return "downloadLimit";
+  if (field == u"up") return "uploadLimit";
+  if (field == u"connections") return "peer-limit";
+  if (field == u"ratio") return "seedRatioLimit";
+  if (field == u"idle") return "seedIdleLimit";
+  return {};
 }
 
 }  // namespace
@@ -123,11 +134,41 @@ Mission TrForm::submit() const {
   args["uploadLimit"] = wholeOrZero(up);
   args["seedIdleMode"] = seedIdleMode;
   args["seedIdleLimit"] = wholeOrZero(idle);
-  // Transmission takes a peer limit of 0 and then takes no peers: a field that holds no number
-  // leaves the limit as it is.
-  if (const std::optional<qint64> peers = WholeNumber::parse(connections))
-    args["peer-limit"] = *peers;
+  args["peer-limit"] = wholeOrZero(connections);
+  for (const UnsentField::LeftOut& l : leftOut()) args.erase(trKey(l.field));
   return {MissionType::torrentSet, args};
+}
+
+QList<UnsentField::LeftOut> TrForm::leftOut() const {
+  using UnsentField::Why;
+  QList<UnsentField::LeftOut> out;
+  const auto whole = [&out](const char* field, const QString& text) {
+    if (!WholeNumber::parse(text))
+      out.append({QLatin1String(field), UnsentField::emptyOr(text, Why::noWholeNumber)});
+  };
+  whole("dl", dl);
+  whole("up", up);
+  whole("connections", connections);
+  if (!realNumber(ratio))
+    out.append({QStringLiteral("ratio"), UnsentField::emptyOr(ratio, Why::noNumber)});
+  if (const std::optional<qint64> minutes = WholeNumber::parse(idle); !minutes)
+    whole("idle", idle);
+  else if (*minutes <= 0)
+    out.append({QStringLiteral("idle"), Why::notAboveZero});
+  return out;
+}
+
+QString* TrForm::text(QStringView field) {
+  return const_cast<QString*>(std::as_const(*this).text(field));
+}
+
+const QString* TrForm::text(QStringView field) const {
+  return field == u"dl"            ? &dl
+         : field == u"up"          ? &up
+         : field == u"connections" ? &connections
+         : field == u"ratio"       ? &ratio
+         : field == u"idle"        ? &idle
+                                   : nullptr;
 }
 
 int boxState(qint64 mode) {

@@ -7,6 +7,7 @@
 #include "data_model/json_read.h"
 #include "isolate/worker_enums.h"
 #include "model/task_parts.h"
+#include "widget/unsent_field.h"
 
 #include <QList>
 #include <QString>
@@ -84,9 +85,19 @@ struct TrForm {
   qint64 seedIdleMode = 0;
 
   static TrForm fill(const std::optional<LimitModel>& limit);
-  /// The one torrentSet mission of Save: "torrent-set" arguments in Transmission's key order;
-  /// "peer-limit" only when the connections field holds a whole number.
+  /// The one torrentSet mission of Save: "torrent-set" arguments in Transmission's key order,
+  /// without the keys of the fields left out.
   Mission submit() const;
+  /// The fields Save leaves out, top to bottom: a speed, the peer limit or the idle limit that
+  /// holds no whole number, a ratio that holds no number, and an idle limit of 0 or below,
+  /// which Transmission ignores. Transmission has no limit of 0 that means none: a 0 in place
+  /// of what cannot be read would pass nothing (a speed with its box on), stop seeding (a ratio
+  /// under "limit to") or take no peers.
+  QList<UnsentField::LeftOut> leftOut() const;
+  /// A field's text by its name: "dl", "up", "connections", "ratio" or "idle"; none for
+  /// another name.
+  QString* text(QStringView field);
+  const QString* text(QStringView field) const;
   bool operator==(const TrForm&) const = default;
 };
 

@@ -54,14 +54,15 @@ void TaskConfigModel::save() {
   if (ready_ && !gone()) submit();
 }
 
-void TaskConfigModel::send(const QList<TaskConfigFields::Mission>& missions, NasType kind) {
+void TaskConfigModel::send(const QList<TaskConfigFields::Mission>& missions, NasType kind,
+                           const QString& unsent) {
   QList<TaskControl::Command> commands;
   for (const TaskConfigFields::Mission& m : missions) {
     TaskControl::Command c{m.type};
     (kind == NasType::tr ? c.tr : kind == NasType::qb ? c.qb : c.aria2) = m.arguments;
     commands.append(std::move(c));
   }
-  TaskControl::torrentSimpleActionsWithType(*ctl_, task_.nasUUID, {task_.uuid}, commands);
+  TaskControl::torrentSimpleActionsWithType(*ctl_, task_.nasUUID, {task_.uuid}, commands, unsent);
 }
 
 void TaskConfigModel::tick() {

@@ -62,8 +62,10 @@ class TaskConfigModel : public QObject {
   virtual void submit() = 0;
 
   /// The missions of one Save for this task, each with its map for the task's kind of server;
-  /// their answers are shown together, as one result.
-  void send(const QList<TaskConfigFields::Mission>& missions, NasType kind);
+  /// their answers are shown together, as one result. `unsent`: the notice's lines of the
+  /// fields the Save left out, said in place of a plain success.
+  void send(const QList<TaskConfigFields::Mission>& missions, NasType kind,
+            const QString& unsent = {});
   void tick();
   /// Sets a field's text and tells the view when it changed.
   void setText(QString& field, const QString& text);

@@ -1,5 +1,6 @@
 #include "task_tr_config_model.h"
 
+#include "generated/l10n.h"
 #include "index/state_container.h"
 
 using namespace TaskConfigFields;
@@ -18,11 +19,7 @@ void TaskTrConfigModel::step(const QString& field, bool up) {
     emit fieldsChanged();
     return;
   }
-  QString* text = field == u"dl"            ? &form_.dl
-                  : field == u"up"          ? &form_.up
-                  : field == u"connections" ? &form_.connections
-                  : field == u"idle"        ? &form_.idle
-                                            : nullptr;
+  QString* text = form_.text(field);
   if (!text) return;
   tick();
   const bool speed = field == u"dl" || field == u"up";
@@ -55,5 +52,29 @@ void TaskTrConfigModel::fill(const std::optional<LimitModel>& limit) {
 }
 
 void TaskTrConfigModel::submit() {
-  send({form_.submit()}, NasType::tr);
+  const Mission mission = form_.submit();
+  // A field left out shows what the server keeps: the task's limit as the last detail reply
+  // has it.
+  const TrForm kept = TrForm::fill(task().limitModel.optional());
+  QStringList unsent;
+  for (const UnsentField::LeftOut& l : form_.leftOut()) {
+    const QString keeps = *kept.text(l.field);
+    const QString unit = l.field == u"dl" || l.field == u"up" ? QStringLiteral("KB/s")
+                         : l.field == u"idle"                 ? S::current().minutes()
+                                                              : QString();
+    unsent << UnsentField::noticeLine(label(l.field), l.why,
+                                      unit.isEmpty() ? keeps : keeps + u' ' + unit);
+    *form_.text(l.field) = keeps;
+  }
+  if (!unsent.isEmpty()) emit fieldsChanged();
+  send({mission}, NasType::tr, unsent.join(u'\n'));
+}
+
+QString TaskTrConfigModel::label(QStringView field) {
+  const S& s = S::current();
+  return field == u"dl"            ? s.downloadLimit()
+         : field == u"up"          ? s.uploadLimit()
+         : field == u"connections" ? s.maxConnections()
+         : field == u"ratio"       ? s.ratioLimit()
+                                   : s.timeLimit();
 }

@@ -55,6 +55,8 @@ class TaskTrConfigModel : public TaskConfigModel {
  private:
   void fill(const std::optional<LimitModel>& limit) override;
   void submit() override;
+  /// The label of a field of the form, as the tab shows it.
+  static QString label(QStringView field);
   void setSwitch(bool& flag, bool on);
   void cycle(qint64& mode);
 
