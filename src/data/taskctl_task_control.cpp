@@ -72,7 +72,7 @@ const NasModel* serverOf(const TaskCtlProvider& ctl, const QString& nasUuid) {
 }
 
 // The titles of the server's tasks among `ids`, by id text and by hash, as the notice of a batch
-// of several tasks names those that failed.
+// names those that failed; none for a single task, whose command cannot fail in part.
 QHash<QString, QString> titlesOf(const TaskCtlProvider& ctl, const QString& nasUuid,
                                  const QList<TaskId>& ids) {
   QHash<QString, QString> titles;
