@@ -13,16 +13,13 @@
 namespace GetIdsByHashes {
 namespace {
 
+using TaskControl::Command;
+using TaskControl::ServerCommands;
+
 const Json kEmpty = Json::object();
 
-struct Arguments {
-  Json tr = Json::object();
-  Json qb = Json::object();
-  Json aria2 = Json::object();
-};
-
-Arguments same(const Json& map) {
-  return Arguments{map, map, map};
+Command same(MissionType type, const Json& map) {
+  return Command{type, map, map, map};
 }
 
 const NasModel* serverOf(const TaskCtlProvider& ctl, const QString& uuid) {
@@ -32,24 +29,21 @@ const NasModel* serverOf(const TaskCtlProvider& ctl, const QString& uuid) {
   return nullptr;
 }
 
-// Calls `command` for each server of the selection that has selected tasks, in selection order.
-template <typename Command>
-void forEachServer(TaskCtlProvider& ctl, Command command) {
+// One request over the selection: for each server with selected tasks, in selection order, the
+// commands that `commandsFor` gives it. All of it ends in one notice.
+template <typename CommandsFor>
+void sendToSelection(TaskCtlProvider& ctl, CommandsFor commandsFor) {
+  QList<ServerCommands> parts;
   for (const QString& uuid : ctl.selection.keys()) {
     const QList<TaskId> ids = getSelectUuidsByNasUuid(ctl, uuid);
-    if (!ids.isEmpty()) command(uuid, ids);
+    const NasModel* nas = serverOf(ctl, uuid);
+    if (!ids.isEmpty() && nas) parts.append(ServerCommands{uuid, ids, commandsFor(*nas)});
   }
+  TaskControl::sendRequest(ctl, parts);
 }
 
-void send(TaskCtlProvider& ctl, const QString& uuid, MissionType type, const QList<TaskId>& ids,
-          const Arguments& args) {
-  TaskControl::torrentSimpleActionWithType(ctl, uuid, type, ids, args.tr, args.qb, args.aria2);
-}
-
-void sendToAll(TaskCtlProvider& ctl, MissionType type, const Arguments& args) {
-  forEachServer(ctl, [&](const QString& uuid, const QList<TaskId>& ids) {
-    send(ctl, uuid, type, ids, args);
-  });
+void sendToAll(TaskCtlProvider& ctl, const Command& command) {
+  sendToSelection(ctl, [&](const NasModel&) { return QList<Command>{command}; });
 }
 
 void leaveEditMode(TaskCtlProvider& ctl) {
@@ -62,45 +56,35 @@ qint64 selectedCount(const TaskCtlProvider& ctl) {
   return n;
 }
 
-void sendSpeedLimit(TaskCtlProvider& ctl, const SpeedLimitChoice& choice) {
+QList<Command> speedLimitCommands(const NasModel& nas, const SpeedLimitChoice& choice) {
   const qint64 dl = choice.dlLimit.value_or(0);
   const qint64 up = choice.upLimit.value_or(0);
-  forEachServer(ctl, [&](const QString& uuid, const QList<TaskId>& ids) {
-    const NasModel* nas = serverOf(ctl, uuid);
-    if (!nas) return;
-    switch (nas->type) {
-      case NasType::tr:
-        send(ctl, uuid, MissionType::torrentSet, ids,
-             Arguments{Json{{"downloadLimit", dl},
-                            {"downloadLimited", dl != 0},
-                            {"uploadLimited", up != 0},
-                            {"uploadLimit", up}},
-                       kEmpty, kEmpty});
-        return;
-      case NasType::qb:
-        TaskControl::torrentSimpleActionsWithType(
-            ctl, uuid, ids,
-            {{MissionType::setUploadLimit, kEmpty, Json{{"limit", up * 1024}}, kEmpty},
-             {MissionType::setDownloadLimit, kEmpty, Json{{"limit", dl * 1024}}, kEmpty}});
-        return;
-      case NasType::aria2:
-        send(ctl, uuid, MissionType::torrentSet, ids,
-             Arguments{kEmpty, kEmpty,
-                       Json{{"option", Json{{"max-download-limit", std::to_string(dl) + "K"},
-                                            {"max-upload-limit", std::to_string(up) + "K"}}}}});
-        return;
-    }
-  });
+  switch (nas.type) {
+    case NasType::tr:
+      return {{MissionType::torrentSet,
+               Json{{"downloadLimit", dl},
+                    {"downloadLimited", dl != 0},
+                    {"uploadLimited", up != 0},
+                    {"uploadLimit", up}},
+               kEmpty, kEmpty}};
+    case NasType::qb:
+      return {{MissionType::setUploadLimit, kEmpty, Json{{"limit", up * 1024}}, kEmpty},
+              {MissionType::setDownloadLimit, kEmpty, Json{{"limit", dl * 1024}}, kEmpty}};
+    case NasType::aria2:
+      return {{MissionType::torrentSet, kEmpty, kEmpty,
+               Json{{"option", Json{{"max-download-limit", std::to_string(dl) + "K"},
+                                    {"max-upload-limit", std::to_string(up) + "K"}}}}}};
+  }
+  return {};
 }
 
-void sendLocation(TaskCtlProvider& ctl, const LocationChoice& choice) {
+QList<Command> locationCommands(const LocationChoice& choice) {
   const Json path = jsonio::text(choice.path);
-  forEachServer(ctl, [&](const QString& uuid, const QList<TaskId>& ids) {
-    send(ctl, uuid, MissionType::changeLocation, ids,
-         Arguments{Json{{"location", path}, {"move", choice.move}}, Json{{"location", path}},
-                   Json{{"option", Json{{"dir", path}}}}});
-    if (choice.recheck) send(ctl, uuid, MissionType::torrentReverify, ids, Arguments{});
-  });
+  QList<Command> commands{{MissionType::changeLocation,
+                           Json{{"location", path}, {"move", choice.move}},
+                           Json{{"location", path}}, Json{{"option", Json{{"dir", path}}}}}};
+  if (choice.recheck) commands.append(Command{MissionType::torrentReverify});
+  return commands;
 }
 
 // Opens a sheet through the window's dialogs; `use` runs when it is closed with a value and the
@@ -135,14 +119,14 @@ void batchAction(TaskCtlProvider& ctl, BatchAction action) {
   switch (action) {
     case BatchAction::start:
     case BatchAction::pause:
-      sendToAll(ctl, MissionType::pauseAndStart,
-                same(Json{{"pause", action == BatchAction::pause}}));
+      sendToAll(ctl,
+                same(MissionType::pauseAndStart, Json{{"pause", action == BatchAction::pause}}));
       return leaveEditMode(ctl);
     case BatchAction::reannounce:
-      sendToAll(ctl, MissionType::torrentReannounce, Arguments{});
+      sendToAll(ctl, Command{MissionType::torrentReannounce});
       return leaveEditMode(ctl);
     case BatchAction::reverify:
-      sendToAll(ctl, MissionType::torrentReverify, Arguments{});
+      sendToAll(ctl, Command{MissionType::torrentReverify});
       return leaveEditMode(ctl);
     case BatchAction::remove: {
       const qint64 n = selectedCount(ctl);
@@ -155,8 +139,8 @@ void batchAction(TaskCtlProvider& ctl, BatchAction action) {
           [](TaskCtlProvider& c, const RemoveChoice& choice) {
             if (!choice.remove) return;
             const bool d = choice.deleteLocalData;
-            sendToAll(c, MissionType::taskRemove,
-                      Arguments{Json{{"delete-local-data", d}}, Json{{"deleteFiles", d}}, kEmpty});
+            sendToAll(c, Command{MissionType::taskRemove, Json{{"delete-local-data", d}},
+                                 Json{{"deleteFiles", d}}, kEmpty});
             leaveEditMode(c);
           });
     }
@@ -165,7 +149,8 @@ void batchAction(TaskCtlProvider& ctl, BatchAction action) {
           ctl, [](Dialogs& d, auto done) { d.speedLimitCard(std::move(done)); },
           [](TaskCtlProvider& c, const SpeedLimitChoice& choice) {
             if (!choice.dlLimit && !choice.upLimit) return;
-            sendSpeedLimit(c, choice);
+            sendToSelection(c,
+                            [&](const NasModel& nas) { return speedLimitCommands(nas, choice); });
             leaveEditMode(c);
           });
     case BatchAction::setCategory: {
@@ -182,8 +167,8 @@ void batchAction(TaskCtlProvider& ctl, BatchAction action) {
           },
           [](TaskCtlProvider& c, const QString& name) {
             const Json category = jsonio::text(name);
-            sendToAll(c, MissionType::setCategory,
-                      Arguments{Json{{"group", category}}, Json{{"category", category}}, kEmpty});
+            sendToAll(c, Command{MissionType::setCategory, Json{{"group", category}},
+                                 Json{{"category", category}}, kEmpty});
             leaveEditMode(c);
           });
     }
@@ -195,7 +180,8 @@ void batchAction(TaskCtlProvider& ctl, BatchAction action) {
           },
           [](TaskCtlProvider& c, const LocationChoice& choice) {
             if (choice.path.isEmpty()) return;
-            sendLocation(c, choice);
+            const QList<Command> commands = locationCommands(choice);
+            sendToSelection(c, [&](const NasModel&) { return commands; });
             leaveEditMode(c);
           });
   }

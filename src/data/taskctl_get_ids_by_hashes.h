@@ -27,9 +27,9 @@ inline constexpr EnumNames<BatchAction, 8> batchActionNames{
 namespace GetIdsByHashes {
 
 /// Runs one action over the selection: asks for its values with a sheet where it needs them,
-/// sends one command per server with selected tasks (in selection order), then leaves edit
-/// mode. Returns at once. A sheet closed without a usable value sends nothing and leaves edit
-/// mode and the selection as they are.
+/// sends its commands to every server with selected tasks (in selection order) as one request,
+/// whose outcome on all of them is one notice, then leaves edit mode. Returns at once. A sheet
+/// closed without a usable value sends nothing and leaves edit mode and the selection as they are.
 void batchAction(TaskCtlProvider& ctl, BatchAction action);
 
 /// The daemon ids of the server's selected tasks, in the order of its task list; a selected hash

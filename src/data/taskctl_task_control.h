@@ -22,25 +22,37 @@ struct Command {
   bool operator==(const Command&) const = default;
 };
 
-/// Sends the command to the server's worker and shows its first answer as a snack bar (a success
-/// is followed by reloads of that server's list 500 ms and 3 s later; a command the server had
-/// but did not answer in time is said to be unanswered, not failed, as it may still take
-/// effect). Returns at once. Nothing is sent when `ids` is empty (except for addTorrent,
-/// setGlobalSpeedLimit, toggleSpeedLimitsMode and setDownloadDir), when the server is unknown,
-/// or when its worker has no inbox yet. Only the map of the server's own kind is used by the
-/// worker; the others may be empty.
+/// The commands of a request for some tasks of one server.
+struct ServerCommands {
+  QString nasUuid;
+  QList<TaskId> ids;
+  QList<Command> commands;
+  /// The lines that say which fields of a Save were not sent; a success then shows them, not a
+  /// plain success.
+  QString unsent = {};
+};
+
+/// Sends one request: the commands of each part to its server's worker, in order and without
+/// waiting for each other, after one light tick; once every command sent is answered, one snack
+/// bar tells what became of the whole request (RequestNotice::noticeOf), and each server that
+/// carried out something, even in part, has its list reloaded 500 ms and 3 s later (a command
+/// the server had but did not answer in time is said to be unanswered, not failed, as it may
+/// still take effect). Returns at once. A command is left out when it names no task (except for
+/// addTorrent, setGlobalSpeedLimit, toggleSpeedLimitsMode and setDownloadDir); a server that is
+/// unknown or whose worker has no inbox yet is left out silently, and nothing at all is shown
+/// when no command is sent. Only the map of the server's own kind is used by the worker; the
+/// others may be empty.
+void sendRequest(TaskCtlProvider& ctl, const QList<ServerCommands>& parts);
+
+/// A request of one command for tasks of one server (sendRequest).
 void torrentSimpleActionWithType(TaskCtlProvider& ctl, const QString& nasUuid, MissionType type,
                                  const QList<TaskId>& ids,
                                  const Json& additionalTr = Json::object(),
                                  const Json& additionalQb = Json::object(),
                                  const Json& additionalAria2 = Json::object());
 
-/// Sends several commands for the same tasks, in order and without waiting for each other, as
-/// one request: one light tick, and one snack bar once every command is answered, showing the
-/// first failure in sending order, else the first command the server did not answer in time,
-/// or else the first answer as torrentSimpleActionWithType does. A command that would not be
-/// sent on its own is left out. `unsent`: the lines that say which fields of a Save were not
-/// sent; a success then shows them, not a plain success.
+/// A request of several commands for the same tasks of one server (sendRequest); `unsent` as in
+/// ServerCommands.
 void torrentSimpleActionsWithType(TaskCtlProvider& ctl, const QString& nasUuid,
                                   const QList<TaskId>& ids, const QList<Command>& commands,
                                   const QString& unsent = {});

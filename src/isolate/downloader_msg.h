@@ -4,6 +4,7 @@
 #include "data_model/json_read.h"
 #include "isolate/reply_document.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <variant>
@@ -25,6 +26,18 @@ struct DownloaderMsg {
   /// whether it was the known body again, which is then neither parsed nor carried as data.
   std::optional<ReplyParser::BodyPrint> bodyPrint;
   bool repeated = false;
+
+  /// One call of a batch that the server refused: the id the call was made with (the gid of its
+  /// task) and the server's message.
+  struct FailedCall {
+    QString id;
+    QString message;
+    bool operator==(const FailedCall&) const = default;
+  };
+  /// For a batch of calls (aria2): how many calls it held, and those that failed, in the order
+  /// of the answers. `err` and `ok` say the same as text.
+  qsizetype calls = 0;
+  QList<FailedCall> failedCalls;
 
   bool failed() const { return err.has_value(); }
   const ReplyDocument* document() const {

@@ -3,6 +3,7 @@
 #include "data/taskctl_get_ids_by_hashes.h"
 #include "probe_servers.h"
 
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -16,7 +17,8 @@ struct Rig : ProbeRig {
     ctl.tasksByNas.insert(
         "qb", {probeTask("qb", "q1", QString("q1")), probeTask("qb", "q2", QString("q2")),
                probeTask("qb", "q3", QString("q3"))});
-    ctl.tasksByNas.insert("ar", {probeTask("ar", "a1", QString("gid1"))});
+    ctl.tasksByNas.insert(
+        "ar", {probeTask("ar", "a1", QString("gid1")), probeTask("ar", "a2", QString("gid2"))});
     ctl.editMode = true;
   }
 
@@ -24,6 +26,52 @@ struct Rig : ProbeRig {
 
   // Every mission the probes received, server by server in selection order of arrival.
   QList<Sent> sent(int atLeast = 0) { return probes.sent(atLeast); }
+
+  // Answers every command a probe has received and not yet answered, as the server's worker
+  // would: the server `failing` fails each of them (aria2, for a batch of calls, only the call
+  // for its last task), the others carry them out.
+  void answer(const QString& failing) {
+    for (const QString& server : probes.order) {
+      for (const WorkerMsg& m : probes.inboxes[server]->envelopes(WorkerMsgType::mission)) {
+        const auto& request = std::get<MissionDataModel>(m.data);
+        if (!request.sendPort || answered.contains(*request.sendPort)) continue;
+        answered.insert(*request.sendPort);
+        PortHub::instance().send(
+            *request.sendPort,
+            MissionDataModel{std::nullopt, request.type,
+                             server == failing ? failure(server, request) : DownloaderMsg{}});
+      }
+    }
+  }
+  int reloads(const QString& server) {
+    int n = 0;
+    for (const WorkerMsg& m : probes.inboxes[server]->envelopes(WorkerMsgType::mission)) {
+      n += std::get<MissionDataModel>(m.data).type == MissionType::reloadTaskList;
+    }
+    return n;
+  }
+
+  static bool aria2Batch(MissionType type) {
+    return type == MissionType::pauseAndStart || type == MissionType::taskRemove ||
+           type == MissionType::torrentSet || type == MissionType::changeLocation;
+  }
+  static QString typeName(MissionType type) {
+    return QString::fromLatin1(missionTypeNames.name(type));
+  }
+  static DownloaderMsg failure(const QString& server, const MissionDataModel& request) {
+    if (server != "ar" || !aria2Batch(request.type)) {
+      return DownloaderMsg::error(server.toUpper() + " refused " + typeName(request.type));
+    }
+    const Json& ids = (*request.arguments())["uuids"];
+    const QString last = QString::fromStdString(ids.back().get<std::string>());
+    DownloaderMsg partial;
+    partial.calls = qsizetype(ids.size());
+    partial.failedCalls = {{last, "GID#" + last + " cannot be changed now"}};
+    partial.ok = QStringLiteral("任务完成，但有部分失败：[GID#") + last + " cannot be changed now]";
+    return partial;
+  }
+
+  QSet<PortId> answered;
 };
 
 const Json empty = Json::object();
@@ -80,6 +128,104 @@ class TestBatchAction : public QObject {
       QCOMPARE(s.qb, args);
       QCOMPARE(s.aria2, args);
     }
+  }
+
+  // Every action over tasks of the three kinds ends in one notice for the whole batch, whichever
+  // server fails: red, the failed server first with why, then the others; green only when every
+  // server carried out every command. Each server that carried out something, a partly failed
+  // one too, has its list reloaded; a server without a worker takes no part.
+  void oneNoticePerBatch_data() {
+    QTest::addColumn<BatchAction>("action");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("withoutWorker");
+    for (int a = 0; a < batchActionNames.count(); ++a) {
+      const auto action = BatchAction(a);
+      for (const QString& failing : QStringList{"", "tr", "qb", "ar"}) {
+        QTest::addRow("%s, %s", batchActionNames.name(action),
+                      failing.isEmpty() ? "all succeed" : qPrintable(failing + " fails"))
+            << action << failing << QString();
+      }
+    }
+    QTest::newRow("pause, ar fails, tr has no worker")
+        << BatchAction::pause << QString("ar") << QString("tr");
+  }
+  void oneNoticePerBatch() {
+    QFETCH(BatchAction, action);
+    QFETCH(QString, failing);
+    QFETCH(QString, withoutWorker);
+    Rig rig;
+    QStringList servers{"tr", "qb", "ar"};
+    if (!withoutWorker.isEmpty()) {
+      servers.removeOne(withoutWorker);
+      for (WorkerModel& w : rig.ctl.workers) {
+        if (w.nas.uuid == withoutWorker) w.sendPort.reset();
+      }
+    }
+    rig.select("tr", {"t1", "t2"});
+    rig.select("qb", {"q1", "q2"});
+    rig.select("ar", {"a1", "a2"});
+    GetIdsByHashes::batchAction(rig.ctl, action);
+    switch (action) {
+      case BatchAction::remove:
+        rig.dialogs.close<RemoveChoice>(RemoveChoice{true, false});
+        break;
+      case BatchAction::speedLimit:
+        rig.dialogs.close<SpeedLimitChoice>(SpeedLimitChoice{100, 50});
+        break;
+      case BatchAction::setCategory:
+        rig.dialogs.close<QString>(QString("movies"));
+        break;
+      case BatchAction::changeLocation:
+        rig.dialogs.close<LocationChoice>(LocationChoice{"/data/new", true, true});
+        break;
+      default:
+        break;
+    }
+    QVERIFY(!rig.ctl.editMode);
+    const QList<Sent> sent = rig.sent(2);
+    QVERIFY(!sent.isEmpty());
+    rig.answer(failing);
+    QTRY_COMPARE(rig.snacks.shown.size(), 1);
+
+    QStringList successes;
+    for (const QString& server : servers) {
+      if (server != failing) successes << server.toUpper() + ": SUCCESS";
+    }
+    const auto& shown = rig.snacks.shown[0];
+    QStringList failures;  // every failing command's message
+    bool partly = false;
+    for (const Sent& m : sent) {
+      if (m.server != failing) continue;
+      partly = partly || (failing == "ar" && Rig::aria2Batch(m.type));
+      failures << (failing == "ar" && Rig::aria2Batch(m.type)
+                       ? QString("a2: GID#gid2 cannot be changed now")
+                       : failing.toUpper() + " refused " + Rig::typeName(m.type));
+    }
+    if (failing.isEmpty()) {
+      QVERIFY(shown.options.green && !shown.options.red);
+      QCOMPARE(shown.message, successes.join(" · "));
+      QCOMPARE(shown.options.title, QString());
+    } else {
+      const QString headline =
+          failing.toUpper() + (partly ? ": 1 of 2 tasks failed" : ": Task execution error");
+      QVERIFY(shown.options.red && !shown.options.green);
+      QCOMPARE(shown.options.title, (QStringList{headline} + successes).join(" · "));
+      QCOMPARE(shown.message, "SHOW MORE");
+      // The one line names the task by its title and gives the daemon's reason.
+      QCOMPARE(shown.options.lead, partly ? "a2: cannot be changed now" : failures.first());
+      QVERIFY2(shown.options.detail.startsWith(headline + "\n"), qPrintable(shown.options.detail));
+      for (const QString& f : failures) {
+        QVERIFY2(shown.options.detail.contains(f), qPrintable(shown.options.detail + " | " + f));
+      }
+    }
+
+    for (const QString& server : servers) {
+      const bool reloads = server != failing || partly;
+      if (reloads) QTRY_VERIFY2(rig.reloads(server) > 0, qPrintable(server));
+    }
+    QTest::qWait(50);
+    if (!failing.isEmpty() && !partly) QCOMPARE(rig.reloads(failing), 0);
+    QCOMPARE(rig.snacks.shown.size(), 1);
   }
 
   void removeAsksWithTheCount() {

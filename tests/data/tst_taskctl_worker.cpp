@@ -278,13 +278,17 @@ class TestTaskCtlWorker : public QObject {
         << ""
         << ""
         << "neutral" << false;
+    // A batch of which the server refused some calls is no success, whatever its note says; what
+    // it did carry out shows at the reloads.
     DownloaderMsg partial;
-    partial.ok = QStringLiteral("任务完成，但有部分失败：[GID not found]");
-    QTest::newRow("success with a note") << partial << "任务完成，但有部分失败：[GID not found]"
-                                         << "NAS1: SUCCESS"
-                                         << ""
-                                         << ""
-                                         << "green" << true;
+    partial.ok = QStringLiteral("任务完成，但有部分失败：[GID#gid2 cannot be paused now]");
+    partial.calls = 2;
+    partial.failedCalls = {{"gid2", "GID#gid2 cannot be paused now"}};
+    QTest::newRow("partly failed batch") << partial << "SHOW MORE"
+                                         << "NAS1: 1 of 2 tasks failed"
+                                         << "gid2: GID#gid2 cannot be paused now"
+                                         << "gid2: cannot be paused now"
+                                         << "red" << true;
   }
   void commandResults() {
     QFETCH(DownloaderMsg, answer);

@@ -85,9 +85,9 @@ class TestTexts : public QObject {
     checkCatalog(readCatalogFile("zh_CN"), "zh_CN", zh);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(en.size(), size_t(texts::keyCount));
-    QCOMPARE(en.size(), size_t(288));
+    QCOMPARE(en.size(), size_t(290));
     QCOMPARE(std::count_if(en.begin(), en.end(), [](const Entry& e) { return !e.args.empty(); }),
-             30);
+             32);
     QCOMPARE(zh.size(), en.size());
     for (size_t i = 0; i < en.size(); ++i) {
       QCOMPARE(zh[i].key, en[i].key);
@@ -144,6 +144,10 @@ class TestTexts : public QObject {
         [](const S& s) { return s.operationNotSupportedOnThisNas("{kind}", "QB", "{title}"); },
         u"The current {kind} operation is not supported on QB type of {title}, please contact "
         u"the developer to add it."_qs);
+    // The Chinese text names the arguments in the other order.
+    row(
+        "tasksFailed zh", "zh_CN", [](const S& s) { return s.tasksFailed(1, 3); },
+        u"3 个任务中有 1 个失败"_qs);
     row(
         "nasAdded zh", "zh_CN", [](const S& s) { return s.nasAdded("NAS1"); },
         u"已新增配置：NAS1。"_qs);

@@ -292,7 +292,7 @@ class TestBatchDaemons : public QObject {
     QCOMPARE(select(b), QString());
     GetIdsByHashes::batchAction(*ctl, BatchAction::reannounce);
     QVERIFY(waitFor([&] { return announce().last > before.last; }, 8000));
-    QVERIFY(waitFor([&] { return snackTexts().contains("QB: SUCCESS"); }));
+    QVERIFY(waitFor([&] { return snackTexts().join('\n').contains("QB: SUCCESS"); }));
     // aria2 has no such operation and says so.
     QVERIFY(waitFor([&] {
       return snackTexts().join('\n').contains("AR can't do this action: torrentReannounce.");

@@ -1,5 +1,6 @@
 // The shell's scenes: the window on each page, the legal notice, the confirmation sheets, the
 // snack bar with its detail sheet, and a sheet frame with a clear button.
+#include "data/request_notice.h"
 #include "data/taskctl_show_snack.h"
 #include "data/taskctl_task_control.h"
 #include "generated/l10n.h"
@@ -41,6 +42,57 @@ void showError(ScreenContext& c) {
 
 void hideSnack(ScreenContext& c) {
   QMetaObject::invokeMethod(c.find("snackBar"), "hide");
+}
+
+PortMessage answerOf(DownloaderMsg result) {
+  return MissionDataModel{std::nullopt, MissionType::pauseAndStart, std::move(result)};
+}
+
+// aria2's answer to a batch pause of `total` downloads, of which it refused those in `refused`:
+// finished and failed downloads, with their titles.
+ServerAnswers aria2Batch(qsizetype total, const QStringList& refused) {
+  ServerAnswers server;
+  server.title = outside("aria2");
+  DownloaderMsg result;
+  result.calls = total;
+  for (qsizetype k = 0; k < refused.size(); ++k) {
+    const QString gid = QStringLiteral("2089b05ecca3d8%1").arg(k, 2, 10, QChar(u'0'));
+    result.failedCalls.append({gid, outside("GID#" + gid + " cannot be paused now")});
+    server.taskTitles.insert(gid, outside(refused[k]));
+  }
+  server.answers = {answerOf(result)};
+  return server;
+}
+
+void showNotice(ScreenContext& c, const Notice& notice) {
+  ShowSnack::showSnackBar(*c.ctl, notice.message, notice.options);
+}
+
+// A batch pause over twelve aria2 downloads, seven of them finished or failed.
+void showPartlyFailed(ScreenContext& c) {
+  showNotice(c, RequestNotice::noticeOf({aria2Batch(
+                    12, {"ubuntu-24.04-desktop-amd64.iso", "debian-12.5.0-amd64-netinst.iso",
+                         "Big Buck Bunny 1080p", "archlinux-2024.05.01-x86_64.iso",
+                         "fedora-workstation-40.iso", "small.bin", "no-such-file.bin"})}));
+}
+
+// A batch over three servers: aria2 refused two of its three tasks, qBittorrent did not answer
+// in time, Transmission carried it out.
+void showAcrossServers(ScreenContext& c) {
+  ServerAnswers tr{outside("NAS1"), {answerOf({})}, {}};
+  DownloaderMsg late = DownloaderMsg::error(QStringLiteral("Receive time-out (10 s)."));
+  late.unansweredSeconds = 10;
+  ServerAnswers qb{outside("qBittorrent"), {answerOf(late)}, {}};
+  showNotice(c,
+             RequestNotice::noticeOf({tr, qb, aria2Batch(3, {"small.bin", "no-such-file.bin"})}));
+}
+
+void openSnackDetail(ScreenContext& c) {
+  QMetaObject::invokeMethod(c.find("snackBar"), "openDetail");
+}
+void closeSnackDetail(ScreenContext& c) {
+  c.closePopup("snackDetailSheet");
+  hideSnack(c);
 }
 
 // A sheet built from the frame alone, as the server editor uses it: header and one text field
@@ -95,12 +147,9 @@ const SceneRegistrar shellScenes{
     {QStringLiteral("snack-error-detail"),
      [](ScreenContext& c) {
        showError(c);
-       QMetaObject::invokeMethod(c.find("snackBar"), "openDetail");
+       openSnackDetail(c);
      },
-     [](ScreenContext& c) {
-       c.closePopup("snackDetailSheet");
-       hideSnack(c);
-     }},
+     closeSnackDetail},
     {QStringLiteral("snack-success"),
      [](ScreenContext& c) {
        ShowSnack::showSnackBar(*c.ctl,
@@ -114,6 +163,21 @@ const SceneRegistrar shellScenes{
        ShowSnack::showSnackBar(*c.ctl, outside("NAS1") + ": " + S::current().commandUnanswered(10));
      },
      hideSnack},
+    // A batch of which some tasks failed, on one server and across three.
+    {QStringLiteral("snack-batch-partial"), showPartlyFailed, hideSnack},
+    {QStringLiteral("snack-batch-partial-detail"),
+     [](ScreenContext& c) {
+       showPartlyFailed(c);
+       openSnackDetail(c);
+     },
+     closeSnackDetail},
+    {QStringLiteral("snack-batch-servers"), showAcrossServers, hideSnack},
+    {QStringLiteral("snack-batch-servers-detail"),
+     [](ScreenContext& c) {
+       showAcrossServers(c);
+       openSnackDetail(c);
+     },
+     closeSnackDetail},
     {QStringLiteral("sheet-frame"), openFrame,
      [](ScreenContext&) {
        if (frameSheet) frameSheet.release()->deleteLater();

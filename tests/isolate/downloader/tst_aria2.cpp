@@ -136,26 +136,35 @@ class TestAria2 : public QObject {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("err");
     QTest::addColumn<QString>("ok");
+    QTest::addColumn<QStringList>("failed");  // each failed call's id and message
     QTest::newRow("all pass")
         << QByteArray(
                R"([{"id":"a","result":"a"},{"id":"b","result":"b"},{"id":"c","result":"c"}])")
         << ""
-        << "";
+        << "" << QStringList{};
     QTest::newRow("one of three fails")
         << QByteArray(
                R"([{"id":"a","result":"a"},{"id":"b","error":{"code":1,"message":"GID b is not found"}},{"id":"c","result":"c"}])")
         << ""
-        << "任务完成，但有部分失败：[GID b is not found]";
+        << "任务完成，但有部分失败：[GID b is not found]" << QStringList{"b: GID b is not found"};
     QTest::newRow("all fail")
         << QByteArray(
                R"([{"id":"a","error":{"code":1,"message":"m1"}},{"id":"b","error":{"code":1,"message":"m2"}},{"id":"c","error":{"code":1,"message":"m3"}}])")
         << "[m1, m2, m3]"
-        << "";
+        << "" << QStringList{"a: m1", "b: m2", "c: m3"};
+    // A call is known by the id its answer gives, wherever the answer stands; an answer without
+    // one stands for the call in its place.
+    QTest::newRow("answers out of order")
+        << QByteArray(
+               R"([{"id":"c","error":{"code":1,"message":"m3"}},{"id":null,"error":{"code":1,"message":"m2"}},{"id":"a","result":"a"}])")
+        << ""
+        << "任务完成，但有部分失败：[m3, m2]" << QStringList{"c: m3", "b: m2"};
   }
   void batches() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, err);
     QFETCH(QString, ok);
+    QFETCH(QStringList, failed);
     http->enqueue(rpc(200, kVersion));
     QVERIFY(!login().failed());
     http->enqueue(rpc(200, reply));
@@ -165,6 +174,10 @@ class TestAria2 : public QObject {
     });
     QCOMPARE(msg.err.value_or(QString()), err);
     QCOMPARE(msg.ok.value_or(QString()), ok);
+    QCOMPARE(msg.calls, qsizetype(3));
+    QStringList failedCalls;
+    for (const auto& call : msg.failedCalls) failedCalls << call.id + ": " + call.message;
+    QCOMPARE(failedCalls, failed);
     QVERIFY(msg.document());
     const Json sent = bodyOf(http->requests.last());
     QCOMPARE(sent.size(), 3u);

@@ -22,7 +22,18 @@ std::optional<QString> errorMessage(simdjson::dom::element answer) {
   return textOf(message);
 }
 
-DownloaderMsg readBatch(const HttpResponse& response, std::size_t calls) {
+/// The id an answer gives for its call, as text; none when it gives none.
+std::optional<QString> answerId(simdjson::dom::element answer) {
+  const auto id = replyread::lastMember(answer, "id");
+  if (!id || id->is_null()) return std::nullopt;
+  std::string_view text;
+  if (!id->get(text)) return textOf(text);
+  return QString::fromStdString(simdjson::minify(*id));
+}
+
+// `callIds`: the id of each call of the batch, in order; an answer that names no call of its own
+// is taken for the call in its place.
+DownloaderMsg readBatch(const HttpResponse& response, const QStringList& callIds) {
   DownloaderMsg msg;
   msg.statusCode = response.statusCode;
   ReplyDocumentPtr doc = response.jsonDocument();
@@ -32,14 +43,20 @@ DownloaderMsg readBatch(const HttpResponse& response, std::size_t calls) {
     return msg;
   }
   msg.data = doc;
+  msg.calls = callIds.size();
   qCDebug(logHttp) << "aria2 batch answer:" << doc->toText().left(2000);
   QStringList messages;
+  qsizetype place = 0;
   for (simdjson::dom::element answer : answers) {
-    if (auto m = errorMessage(answer)) messages.append(*m);
+    if (auto m = errorMessage(answer)) {
+      messages.append(*m);
+      msg.failedCalls.append({answerId(answer).value_or(callIds.value(place)), *m});
+    }
+    ++place;
   }
   if (messages.isEmpty()) return msg;
   const QString list = jsonio::joinArrayText(messages);
-  if (std::size_t(messages.size()) >= calls) {
+  if (messages.size() >= callIds.size()) {
     msg.err = list;
   } else {
     msg.ok = QString::fromUtf8(kPartialFailureNote) + list;
@@ -102,10 +119,15 @@ void dioAria2(Aria2& client, const Json& map, const QString& method, Downloader:
     }
   }
   Json body;
-  std::size_t calls = 0;
+  QStringList callIds;
   if (batch) {
     body = *batch;
-    calls = body.size();
+    for (const Json& call : body) {
+      const auto it = call.find("id");
+      callIds.append(it != call.end() && it->is_string()
+                         ? QString::fromStdString(it->get<std::string>())
+                         : QString());
+    }
   } else if (method == QLatin1String("system.multicall")) {
     body = callObject(id, method, params);
   } else {
@@ -115,9 +137,9 @@ void dioAria2(Aria2& client, const Json& map, const QString& method, Downloader:
   const bool isBatch = batch.has_value();
   client.httpClient->postJson(
       QStringLiteral("/jsonrpc"), body,
-      [isBatch, calls, done = std::move(done)](HttpResult r) {
+      [isBatch, callIds, done = std::move(done)](HttpResult r) {
         DownloaderMsg msg = r.failed() ? readFailure(r)
-                            : isBatch  ? readBatch(r.response, calls)
+                            : isBatch  ? readBatch(r.response, callIds)
                                        : readSingle(r.response);
         // The body is read: a whole list is converted next without it.
         r = {};
