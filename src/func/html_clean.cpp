@@ -126,14 +126,10 @@ bool startsAt(QStringView html, qsizetype at, QStringView prefix) {
 }
 
 /// What is read of `html` for a cleaned text of `maxChars`: all of it, or as much as the
-/// cleaned text can show, less a tag that this much would cut.
+/// cleaned text can show.
 QStringView readable(const QString& html, qsizetype maxChars) {
-  const qsizetype most =
-      maxChars < html.size() / readPerShownChar ? maxChars * readPerShownChar : html.size();
-  if (most >= html.size()) return html;
-  const QStringView read = QStringView(html).first(most);
-  const qsizetype open = read.lastIndexOf(u'<');
-  return open > read.lastIndexOf(u'>') ? read.first(open) : read;
+  const bool all = maxChars >= html.size() / readPerShownChar;
+  return all ? QStringView(html) : QStringView(html).first(maxChars * readPerShownChar);
 }
 
 }  // namespace
@@ -164,14 +160,19 @@ QString clean(const QString& whole, qsizetype maxChars) {
     }
     if (skipUntil.isEmpty()) out.text(text);
     // Comments and character data hold anything, "<" too, up to their end.
-    qsizetype sectionEnd = -1;
-    if (startsAt(html, open, u"<!--"))
-      sectionEnd = commentEnds.after(open + 4);
-    else if (startsAt(html, open, u"<![CDATA["))
-      sectionEnd = cdataEnds.after(open + 9);
+    const bool comment = startsAt(html, open, u"<!--");
+    const bool cdata = !comment && startsAt(html, open, u"<![CDATA[");
+    const qsizetype sectionEnd = comment ? commentEnds.after(open + 4)
+                                 : cdata ? cdataEnds.after(open + 9)
+                                         : -1;
     if (sectionEnd >= 0) {
       pos = sectionEnd;
       continue;
+    }
+    // A section or tag that reading stopped within ends the cleaned text: its end is not known.
+    if (cut && (comment || cdata)) {
+      out.lastText({});
+      break;
     }
     // A tag ends before the next "<": only that much is matched (the whole text would be
     // checked on every match). Its one "<" is its first character, so a match starts there
@@ -179,6 +180,10 @@ QString clean(const QString& whole, qsizetype maxChars) {
     const qsizetype next = html.indexOf(u'<', open + 1);
     const QStringView candidate = html.mid(open, next < 0 ? -1 : next - open);
     const QRegularExpressionMatch m = markup.match(candidate);
+    if (!m.hasMatch() && cut && next < 0) {
+      out.lastText({});
+      break;
+    }
     if (!m.hasMatch()) {
       // A stray "<" cannot open a tag later.
       if (skipUntil.isEmpty()) out.text(u"&lt;");

@@ -66,6 +66,8 @@ class TestHtmlClean : public QObject {
     QTest::newRow("a tag that reading would cut")
         << QString("<x>").repeated(10) + "ab<b title='" + QString(20, u'x') + "'>cd</b>" << 10
         << "ab…";
+    QTest::newRow("a comment that reading would cut")
+        << QString("<x>").repeated(10) + "ab<!-- c> d " + QString(20, u'x') + "-->e" << 10 << "ab…";
   }
   void cutToLength() {
     QFETCH(QString, html);
