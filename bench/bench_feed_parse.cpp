@@ -166,15 +166,21 @@ QByteArray longNamespaceUris() {
   return root + "><channel>" + (element + "/>").repeated(628) + channelTail;
 }
 
-/// 10,343 prefixes of 800 characters declared on the outermost element, used by elements
-/// inside it as often as the body takes: a reader that looks a prefix up by walking every
-/// declaration compares long prefixes each time.
+/// 42 nested elements that each declare 250 prefixes of 800 characters, around elements that
+/// use a prefix of the outermost as often as the body takes: a reader that looks a prefix up by
+/// walking every declaration in scope compares long prefixes 10,500 times for each.
 QByteArray longPrefixes() {
-  const auto prefix = [](int i) { return QByteArray(795, 'p') + QByteArray::number(10000 + i); };
-  QByteArray root = "<rss version=\"2.0\"";
-  for (int i = 0; i < 10343; ++i) root += " xmlns:" + prefix(i) + "=\"u\"";
-  const QByteArray use = "<" + prefix(0) + ":e/>";
-  return filled(root + "><channel>", use, channelTail);
+  const auto prefix = [](int level, int i) {
+    return QByteArray(792, 'p') + QByteArray::number(1000 + level) + QByteArray::number(1000 + i);
+  };
+  QByteArray open;
+  for (int level = 0; level < 42; ++level) {
+    open += "<l";
+    for (int i = 0; i < 250; ++i) open += " xmlns:" + prefix(level, i) + "=\"u\"";
+    open += ">";
+  }
+  return filled(channelHead + open, "<" + prefix(0, 0) + ":e/>",
+                QByteArray("</l>").repeated(42) + channelTail);
 }
 
 /// A thousand attributes declared for a thousand element names of a thousand characters that
