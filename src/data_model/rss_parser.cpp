@@ -257,10 +257,15 @@ class FeedReader {
 
   void countName(const XML_Char* name) {
     const QByteArray written = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
-    if (namesSeen_.contains(written)) return;
-    namesSeen_.insert(QByteArray(written.constData(), written.size()));
-    ++names_;
-    refuseManyNames();
+    // Runs of one name (siblings, a repeated attribute) are looked up once.
+    if (written == lastName_) return;
+    auto seen = namesSeen_.constFind(written);
+    if (seen == namesSeen_.cend()) {
+      seen = namesSeen_.insert(QByteArray(written.constData(), written.size()));
+      ++names_;
+      refuseManyNames();
+    }
+    lastName_ = *seen;
   }
 
   void refuseManyNames() {
@@ -314,6 +319,7 @@ class FeedReader {
   qint64 attributes_ = 0;
   qint64 names_ = 0;
   QSet<QByteArray> namesSeen_;
+  QByteArray lastName_;
   std::string doctypeSystemId_;
   bool htmlEntitiesRead_ = false;
 };
