@@ -30,8 +30,8 @@ constexpr char htmlEntities[] =
 
 /// The body is given to the reader in pieces of this size, so that a piece of markup longer
 /// than maxMarkupBytes is refused before the reader has taken all of it. The reader reads a
-/// piece of markup that a piece of the body cuts again from its start with the next one: at
-/// most once more per piece, as no piece of markup is longer than two.
+/// piece of markup that the end of a piece cuts again from its start with the next piece: once
+/// at most, as one that the end of the next piece still cuts is longer than the bound.
 constexpr qsizetype pieceBytes = maxMarkupBytes;
 
 qint64 lengthOf(QStringView text) {
