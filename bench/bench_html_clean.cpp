@@ -28,7 +28,7 @@ const QStringView ordinaryMarkup =
     u"<p>Some <b>bold</b> text and a <a href=\"https://example.org/x\">link</a>, "
     u"<img src=\"https://example.org/i.png\"><script>track()</script>with a few "
     u"more words.</p>\n";
-const QStringView droppedTags = u"<img src=\"https://example.org/i.png\"><x-tag a=\"1\">";
+const QStringView droppedTags = u"<x>";
 
 void BM_CleanOrdinary(benchmark::State& st) {
   cleanEach(st, ordinaryMarkup);
