@@ -5,21 +5,31 @@
 // feed refused for its depth or items has more of them; every item's description, as the item
 // page shows it, cleaned and within its length.
 #include "data_model/rss_parser.h"
+#include "data_model/xml_body.h"
 #include "func/html_clean.h"
 #include "fuzz_support.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-/// What reading one input may take: a fixed part, and a part for each byte that leaves room for
-/// the instrumentation of this build while staying far below what a reader that compares names
-/// or attributes with one another spends on a megabyte made for it.
+/// What reading one input may take of the processor: a fixed part, and a part for each byte that
+/// leaves room for the instrumentation of this build while staying far below what a reader that
+/// compares names or attributes with one another spends on a megabyte made for it.
 constexpr qint64 allowedNanoseconds(qint64 bytes) {
-  return 100'000'000 + 40 * bytes;
+  return 250'000'000 + 40 * bytes;
+}
+
+/// The processor time this thread has taken, in nanoseconds: unlike the time on the clock, it
+/// does not grow while other programs hold the processors.
+qint64 threadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 /// What Qt's XML reader, without namespace processing, meets in a document: up to one level
@@ -76,6 +86,40 @@ Reading read(const QByteArray& body, qint64 itemsUpTo = -1) {
   return r;
 }
 
+/// The most attributes of one start tag in a well-formed body in an encoding that writes ASCII
+/// as ASCII: its "=" outside quoted values (comments, sections and instructions skipped).
+qint64 widestStartTag(QByteArrayView body) {
+  qint64 widest = 0;
+  for (qsizetype i = body.indexOf('<'); i >= 0 && i + 1 < body.size(); i = body.indexOf('<', i)) {
+    const QByteArrayView rest = body.sliced(i);
+    const auto skipTo = [&](QByteArrayView end) {
+      const qsizetype at = body.indexOf(end, i);
+      return at < 0 ? body.size() : at + end.size();
+    };
+    if (rest.startsWith("<!--")) {
+      i = skipTo("-->");
+    } else if (rest.startsWith("<![CDATA[")) {
+      i = skipTo("]]>");
+    } else if (rest.startsWith("<?")) {
+      i = skipTo("?>");
+    } else {
+      qint64 attributes = 0;
+      char quote = 0;
+      for (++i; i < body.size() && (quote || body[i] != '>'); ++i) {
+        if (quote) {
+          quote = body[i] == quote ? 0 : quote;
+        } else if (body[i] == '"' || body[i] == '\'') {
+          quote = body[i];
+        } else if (body[i] == '=') {
+          ++attributes;
+        }
+      }
+      widest = std::max(widest, attributes);
+    }
+  }
+  return widest;
+}
+
 /// Within every bound of the parser, each counted so that no encoding makes it larger there:
 /// a character is at most four bytes of UTF-8, text at most three for each UTF-16 unit.
 bool withinBounds(const Reading& r) {
@@ -96,9 +140,10 @@ qint64 textOf(const RssItem& item) {
 }  // namespace
 
 // Every input, the corpus's included, has a time limit of its own, ahead of the flags given
-// (which override it): far more than allowedNanoseconds gives the largest body.
+// (which override it): the reading of the largest body is checked against allowedNanoseconds, this
+// bounds the checks around it, the description cleaning of thousands of items included.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static char timeout[] = "-timeout=3";
+  static char timeout[] = "-timeout=20";
   static std::vector<char*> args;
   args.assign(*argv, *argv + *argc);
   args.insert(args.begin() + 1, timeout);
@@ -110,23 +155,34 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
-  QElapsedTimer timer;
-  timer.start();
+  const qint64 start = threadNanoseconds();
   const RssParser::Result parsed = RssParser::parse(body);
-  fuzz::check(timer.nsecsElapsed() <= allowedNanoseconds(body.size()),
+  const qint64 spent = threadNanoseconds() - start;
+  if (qEnvironmentVariableIsSet("MORVIK_FUZZ_FEED_TIMES"))
+    std::fprintf(stderr, "parsed %lld bytes in %lld ms of %lld allowed\n", qint64(body.size()),
+                 spent / 1'000'000, allowedNanoseconds(body.size()) / 1'000'000);
+  fuzz::check(spent <= allowedNanoseconds(body.size()),
               "a feed read or refused in more time than its length allows");
   if (const auto* failure = std::get_if<RssParser::Failure>(&parsed)) {
     fuzz::check(!failure->message.isEmpty(), "a feed refused without a message");
-    const Reading plain = read(body, RssParser::maxItems + 1);
-    // Refused for these, the feed had more than the bound up to where a plain reader stops.
-    if (failure->reason == RssParser::Failure::Reason::tooDeep) {
-      fuzz::check(plain.deepest > RssParser::maxDepth || !plain.wellFormed,
+    using Reason = RssParser::Failure::Reason;
+    if (failure->reason == Reason::tooDeep || failure->reason == Reason::tooManyItems) {
+      // Refused for these, the feed had more than the bound up to where a plain reader stops.
+      const Reading plain = read(body, RssParser::maxItems + 1);
+      fuzz::check(failure->reason != Reason::tooDeep || plain.deepest > RssParser::maxDepth ||
+                      !plain.wellFormed,
                   "a feed refused as too deep is not");
-    }
-    if (failure->reason == RssParser::Failure::Reason::tooManyItems) {
-      fuzz::check(plain.items > RssParser::maxItems || !plain.wellFormed,
+      fuzz::check(failure->reason != Reason::tooManyItems || plain.items > RssParser::maxItems ||
+                      !plain.wellFormed,
                   "a feed refused for its items holds no more than the bound");
+      return 0;
     }
+    // Qt's reader expands entities without bound and compares every pair of attributes of a
+    // start tag: a document type, or a tag of more attributes than the distinct names a feed may
+    // hold, is past what the rule below speaks of, and would take it seconds.
+    const QByteArray text = XmlBody::utf8(body).text;
+    if (text.contains("<!DOCTYPE") || widestStartTag(text) > RssParser::maxNames) return 0;
+    const Reading plain = read(body, RssParser::maxItems + 1);
     fuzz::check(!plain.wellFormed || plain.documentType || !plain.channel || !withinBounds(plain),
                 "a well-formed feed within the bounds, without a document type, is refused");
     return 0;

@@ -149,8 +149,11 @@ class FeedReader {
                     QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth));
     }
     countName(name);
-    for (const XML_Char** a = attributes; *a; a += 2) {
-      countName(*a);
+    // Those the document type gives the element come last; their names are counted with its
+    // declarations.
+    const int specified = XML_GetSpecifiedAttributeCount(parser_);
+    for (int i = 0; attributes[i] && !failure_; i += 2) {
+      if (i < specified) countName(attributes[i]);
       ++attributes_;
     }
     if (attributes_ > maxAttributes) {
@@ -196,7 +199,7 @@ class FeedReader {
 
   void startField(Field field, const XML_Char** attributes) {
     field_ = field;
-    fieldText_.clear();
+    fieldText_.resize(0);
     if (field != Field::enclosure) return;
     RssEnclosure e;
     for (const XML_Char** a = attributes; *a; a += 2) {
@@ -238,7 +241,7 @@ class FeedReader {
         break;
     }
     field_ = Field::none;
-    fieldText_.clear();
+    fieldText_.resize(0);
   }
 
   void undeclaredEntity(const XML_Char* name) {
