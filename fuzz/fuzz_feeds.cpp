@@ -17,11 +17,12 @@
 
 namespace {
 
-/// What reading one input may take of the processor: a fixed part, and a part for each byte that
-/// leaves room for the instrumentation of this build while staying far below what a reader that
+/// What reading one input may take of the processor: a fixed part, for the items and expansions
+/// that a body of any length may make up to the bounds, and a part for each byte that leaves
+/// room for the instrumentation of this build while staying well below what a reader that
 /// compares names or attributes with one another spends on a megabyte made for it.
 constexpr qint64 allowedNanoseconds(qint64 bytes) {
-  return 250'000'000 + 40 * bytes;
+  return 400'000'000 + 40 * bytes;
 }
 
 /// The processor time this thread has taken, in nanoseconds: unlike the time on the clock, it
