@@ -294,6 +294,25 @@ QByteArray entityText() {
   return channel("<item><title>" + QByteArray("&e;").repeated(8000) + "</title></item>", doctype);
 }
 
+/// A declared entity of one character, referenced as often as the body takes: the reader takes
+/// each reference up on its own.
+QByteArray entityReferences() {
+  return filled("<!DOCTYPE rss [<!ENTITY e \"a\">]>" + channelHead + "<item><title>", "&e;",
+                "</title></item>" + channelTail);
+}
+
+/// HTML's named entity of a blank, which feeds use without declaring it, as often as the body
+/// takes.
+QByteArray htmlEntityReferences() {
+  return filled(channelHead + "<item><description>", "&nbsp;",
+                "</description></item>" + channelTail);
+}
+
+/// An entity outside the body, referenced as often as the body takes.
+QByteArray outsideEntityReferences() {
+  return filled("<!DOCTYPE rss [<!ENTITY x SYSTEM \"x.xml\">]>" + channelHead, "&x;", channelTail);
+}
+
 /// 255 levels of elements, over and over.
 QByteArray deepSiblings() {
   return filled(channelHead,
@@ -329,6 +348,9 @@ const Form forms[] = {
     {"character-references", characterReferences},
     {"entity-text", entityText},
     {"deep-siblings", deepSiblings},
+    {"entity-references", entityReferences},
+    {"html-entity-references", htmlEntityReferences},
+    {"outside-entity-references", outsideEntityReferences},
 };
 
 qint64 statusKib(const char* field) {

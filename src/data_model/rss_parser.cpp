@@ -125,11 +125,15 @@ class FeedReader {
     if (systemId) of(data).doctypeSystemId_ = systemId;
   }
   /// Nothing outside the body is read: the document type outside it is HTML's entities (once),
-  /// every other external entity is empty. Each is still parsed, so that the reader takes the
-  /// declarations after a reference to one.
+  /// every other external entity is empty. Each reference counts as a name; those of the
+  /// document type are still parsed, so that the reader takes the declarations after them.
   static int XMLCALL onExternalEntity(XML_Parser parser, const XML_Char* context, const XML_Char*,
                                       const XML_Char* systemId, const XML_Char*) {
     FeedReader& reader = of(XML_GetUserData(parser));
+    reader.declaration();
+    if (reader.failure_) return XML_STATUS_ERROR;
+    // An entity referenced in content.
+    if (context) return XML_STATUS_OK;
     const bool documentType = !systemId || reader.doctypeSystemId_ == systemId;
     const bool html = documentType && !reader.htmlEntitiesRead_;
     reader.htmlEntitiesRead_ = reader.htmlEntitiesRead_ || html;

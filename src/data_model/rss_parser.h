@@ -29,9 +29,10 @@ inline constexpr int maxItems = 20'000;
 /// gives them included: more than a body of written attributes can hold, while an element
 /// given thousands by a declaration cannot repeat them without bound.
 inline constexpr qint64 maxAttributes = 4 * 1024 * 1024;
-/// The most names one feed may hold: distinct names of elements and attributes, and the
-/// entities and attributes its document type declares. Feeds use a few dozen; the reader keeps
-/// each in a table of its own, at a cost that grows with their number.
+/// The most names one feed may hold: distinct names of elements and attributes, the entities
+/// and attributes its document type declares, and its references to entities outside it. Feeds
+/// use a few dozen; the reader keeps each in a table of its own, at a cost that grows with
+/// their number (and takes up each reference to an outside entity on its own).
 inline constexpr qint64 maxNames = 10'000;
 /// The longest single piece of markup (a start tag, a comment, a declaration): the reader takes
 /// each piece whole, with all its attributes, before anything sees it. Text is not markup.
