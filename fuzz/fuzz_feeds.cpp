@@ -183,6 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // hold, is past what the rule below speaks of, and would take it seconds.
     const QByteArray text = XmlBody::utf8(body).text;
     if (text.contains("<!DOCTYPE") || widestStartTag(text) > RssParser::maxNames) return 0;
+    // No document holds the character 0, which Qt's reader passes over in places.
+    if (text.contains('\0')) return 0;
     const Reading plain = read(body, RssParser::maxItems + 1);
     fuzz::check(!plain.wellFormed || plain.documentType || !plain.channel || !withinBounds(plain),
                 "a well-formed feed within the bounds, without a document type, is refused");

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <cstring>
+#include <string>
 
 namespace RssParser {
 namespace {
@@ -190,7 +191,8 @@ class FeedReader {
   void takeText(const XML_Char* text, int length) {
     if (failure_) return;
     count(length);
-    if (field_ != Field::none && field_ != Field::enclosure) fieldText_.append(text, length);
+    if (field_ != Field::none && field_ != Field::enclosure)
+      fieldText_.append(text, size_t(length));
   }
 
   void startItem() {
@@ -203,7 +205,7 @@ class FeedReader {
 
   void startField(Field field, const XML_Char** attributes) {
     field_ = field;
-    fieldText_.resize(0);
+    fieldText_.clear();
     if (field != Field::enclosure) return;
     RssEnclosure e;
     for (const XML_Char** a = attributes; *a; a += 2) {
@@ -219,7 +221,7 @@ class FeedReader {
 
   void endField() {
     const auto setOnce = [this](std::optional<QString>& value) {
-      if (!value) value = QString::fromUtf8(fieldText_);
+      if (!value) value = QString::fromUtf8(fieldText_.data(), qsizetype(fieldText_.size()));
     };
     switch (field_) {
       case Field::title:
@@ -238,14 +240,15 @@ class FeedReader {
         setOnce(item_->pubDate);
         break;
       case Field::category:
-        item_->categories.append(QString::fromUtf8(fieldText_));
+        item_->categories.append(
+            QString::fromUtf8(fieldText_.data(), qsizetype(fieldText_.size())));
         break;
       case Field::enclosure:
       case Field::none:
         break;
     }
     field_ = Field::none;
-    fieldText_.resize(0);
+    fieldText_.clear();
   }
 
   void undeclaredEntity(const XML_Char* name) {
@@ -318,7 +321,7 @@ class FeedReader {
   /// The item being read, and the field of it.
   std::optional<RssItem> item_;
   Field field_ = Field::none;
-  QByteArray fieldText_;
+  std::string fieldText_;
   int depth_ = 0;
   /// The depth of the first channel; 0 before it, -1 past it.
   int channelDepth_ = 0;
