@@ -267,6 +267,10 @@ class TestRss : public QObject {
         << channelOf("<item/>",
                      "<!DOCTYPE rss [" + numbered("<!ENTITY e%1 'x'>", RssParser::maxNames) + "]>")
         << -1 << names;
+    QTest::newRow("references to an outside entity past the bound")
+        << channelOf(QByteArray("&x;").repeated(RssParser::maxNames),
+                     "<!DOCTYPE rss [<!ENTITY x SYSTEM \"x.xml\">]>")
+        << -1 << names;
     QTest::newRow("a start tag longer than a piece of markup")
         << channelOf("<x a='" + QByteArray(2 * RssParser::maxMarkupBytes, 'v') + "'/>") << -1
         << QStringLiteral("markup longer than");
