@@ -11,6 +11,7 @@
 
 #include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -47,6 +48,9 @@ struct Reading {
   qint64 attributes = 0;
   /// Distinct names of elements and attributes.
   qint64 names = 0;
+  /// Every name is written in ASCII letters, digits and ".-_:", a letter or "_" first. Qt's
+  /// reader takes some characters in names that XML does not (a "`", for one).
+  bool asciiNames = true;
   /// The characters of the longest token other than text.
   qint64 widestMarkup = 0;
 };
@@ -83,6 +87,13 @@ Reading read(const QByteArray& body, qint64 itemsUpTo = -1) {
     if (xml.isEndElement() && depth-- == channelDepth) channelDepth = -1;
   }
   r.names = names.size();
+  for (const QString& name : std::as_const(names)) {
+    const bool first = !name.isEmpty() && (name[0].isLetter() || name[0] == u'_');
+    r.asciiNames =
+        r.asciiNames && first && std::all_of(name.begin(), name.end(), [](QChar c) {
+          return c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringView(u".-_:").contains(c));
+        });
+  }
   r.wellFormed = xml.atEnd() && !xml.hasError();
   return r;
 }
@@ -186,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // No document holds the character 0, which Qt's reader passes over in places.
     if (text.contains('\0')) return 0;
     const Reading plain = read(body, RssParser::maxItems + 1);
-    fuzz::check(!plain.wellFormed || plain.documentType || !plain.channel || !withinBounds(plain),
+    fuzz::check(!plain.wellFormed || !plain.asciiNames || plain.documentType || !plain.channel ||
+                    !withinBounds(plain),
                 "a well-formed feed within the bounds, without a document type, is refused");
     return 0;
   }
