@@ -1,5 +1,5 @@
-// Reading one feed body as the loader hands it over: an ordinary feed as large as the loader
-// takes, beside the costliest forms of the same size found for the XML reader (markup from
+// Reading one feed body as the loader hands it over: ordinary feeds of a few thousand items and
+// as large as the loader takes, beside the costliest forms found for XML readers (markup from
 // entities, many attributes, long entity names, declared attributes, namespaces, references).
 // Each read runs in a child process of its own, so that its time and its peak resident memory
 // above the child's memory before the read are its alone, and so that a read past the time or
@@ -80,6 +80,119 @@ QByteArray ordinary() {
       channelTail);
 }
 
+/// One item as podcasts and trackers write them, pretty-printed: title, link, guid, date, two
+/// categories, a description of escaped HTML (paragraphs, a link, an image and `rows` table
+/// rows, some forty references), two elements of a second namespace and an enclosure.
+QByteArray prettyItem(int i, int rows) {
+  const QByteArray n = QByteArray::number(i);
+  QByteArray table = "&lt;table&gt;";
+  for (int r = 0; r < rows; ++r) {
+    table += "&lt;tr&gt;&lt;td&gt;Size&lt;/td&gt;&lt;td&gt;" + QByteArray::number(r + 1) +
+             ".4 GiB&lt;/td&gt;&lt;td&gt;Seeders: " + n + "&lt;/td&gt;&lt;/tr&gt;";
+  }
+  table += "&lt;/table&gt;";
+  return "    <item>\n"
+         "      <title>Some Show S02E" +
+         n +
+         " 1080p WEB-DL &amp; more</title>\n"
+         "      <link>https://example.org/torrents/" +
+         n +
+         "?hit=1&amp;from=rss</link>\n"
+         "      <guid isPermaLink=\"false\">https://example.org/t/" +
+         n +
+         "</guid>\n"
+         "      <pubDate>Tue, 10 Jun 2025 04:00:00 GMT</pubDate>\n"
+         "      <category>TV</category>\n"
+         "      <category>HD &amp; UHD</category>\n"
+         "      <description>&lt;p&gt;An episode of the season, with &lt;b&gt;subtitles&lt;/b&gt; "
+         "and notes from the uploader.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;https://example.org/"
+         "t/" +
+         n +
+         "&quot;&gt;Details&lt;/a&gt; &amp;middot; &lt;img src=&quot;https://"
+         "example.org/p/" +
+         n + ".jpg&quot; alt=&quot;poster&quot;/&gt;&lt;/p&gt;" + table +
+         "</description>\n"
+         "      <dc:creator>uploader" +
+         n +
+         "</dc:creator>\n"
+         "      <media:thumbnail url=\"https://example.org/p/" +
+         n +
+         ".jpg\"/>\n"
+         "      <enclosure url=\"https://example.org/download/" +
+         n + ".torrent?passkey=0123456789abcdef\" length=\"" + QByteArray::number(1000000 + i) +
+         "\" type=\"application/x-bittorrent\"/>\n"
+         "    </item>\n";
+}
+
+const QByteArray prettyHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+    "xmlns:media=\"http://search.yahoo.com/mrss/\">\n  <channel>\n    <title>Tracker</title>\n"
+    "    <link>https://example.org/</link>\n    <description>Latest torrents</description>\n";
+const QByteArray prettyTail = "  </channel>\n</rss>\n";
+
+/// `items` pretty-printed items with three to five table rows each.
+QByteArray prettyFeed(int items) {
+  QByteArray body = prettyHead;
+  for (int i = 0; i < items; ++i) body += prettyItem(i, 3 + i % 3);
+  return body + prettyTail;
+}
+
+QByteArray ordinary3000() {
+  return prettyFeed(3000);
+}
+
+QByteArray ordinary11000() {
+  return prettyFeed(11000);
+}
+
+/// Such items as the body limit takes.
+QByteArray ordinaryLargest() {
+  return numbered(
+      prettyHead, [](int i) { return prettyItem(i, 3 + i % 3); }, prettyTail);
+}
+
+/// 255 prefixes bound to URIs of 12,000 characters that differ only at their end, and 628
+/// elements that each carry one same-named attribute under every prefix: a reader that
+/// compares the namespaces of every pair of attributes compares whole URIs.
+QByteArray longNamespaceUris() {
+  QByteArray root = "<rss version=\"2.0\"";
+  for (int p = 0; p < 255; ++p) {
+    root += " xmlns:p" + QByteArray::number(p) + "=\"" + QByteArray(12000, 'u') +
+            QByteArray::number(p) + "\"";
+  }
+  QByteArray element = "<x";
+  for (int p = 0; p < 255; ++p) element += " p" + QByteArray::number(p) + ":a=\"\"";
+  return root + "><channel>" + (element + "/>").repeated(628) + channelTail;
+}
+
+/// 42 nested elements that each declare 250 prefixes of 800 characters, around elements that
+/// use a prefix of the outermost as often as the body takes: a reader that looks a prefix up by
+/// walking every declaration in scope compares long prefixes 10,500 times for each.
+QByteArray longPrefixes() {
+  const auto prefix = [](int level, int i) {
+    return QByteArray(792, 'p') + QByteArray::number(1000 + level) + QByteArray::number(1000 + i);
+  };
+  QByteArray open;
+  for (int level = 0; level < 42; ++level) {
+    open += "<l";
+    for (int i = 0; i < 250; ++i) open += " xmlns:" + prefix(level, i) + "=\"u\"";
+    open += ">";
+  }
+  return filled(channelHead + open, "<" + prefix(0, 0) + ":e/>",
+                QByteArray("</l>").repeated(42) + channelTail);
+}
+
+/// A thousand attributes declared for a thousand element names of a thousand characters that
+/// differ only at their end, and elements of another such name as often as the body takes: a
+/// reader that looks at every declared attribute at every start tag compares long names.
+QByteArray declaredAttributesOfLongNames() {
+  const auto name = [](int i) { return QByteArray(996, 'e') + QByteArray::number(1000 + i); };
+  QByteArray doctype = "<!DOCTYPE rss [";
+  for (int i = 0; i < 1000; ++i) doctype += "<!ATTLIST " + name(i) + " a CDATA 'v'>";
+  return filled(doctype + "]>" + channelHead, "<" + name(9000) + "/>", channelTail);
+}
+
 /// One entity of 585 empty items (4,095 characters, within the reader's expansion limit of a
 /// reference), used 8,193 times: 4.8 million items from 28 KB, the most uses whose expansion
 /// stays within 32 MiB characters.
@@ -143,8 +256,8 @@ QByteArray defaultedAttributes() {
 /// length of that name.
 QByteArray longEntityNames() {
   const QByteArray doctype = "<!DOCTYPE rss [<!ENTITY " + QByteArray(4000, 'n') + " \"x\">]>";
-  return filled(doctype + channelHead + "<item><description><![CDATA[",
-                QByteArray(3999, '&') + ";", "]]></description></item>" + channelTail);
+  return filled(doctype + channelHead + "<item><description><![CDATA[", QByteArray(3999, '&') + ";",
+                "]]></description></item>" + channelTail);
 }
 
 /// 200 nested elements, each declaring 250 namespaces, around as many empty elements as the
@@ -181,6 +294,25 @@ QByteArray entityText() {
   return channel("<item><title>" + QByteArray("&e;").repeated(8000) + "</title></item>", doctype);
 }
 
+/// A declared entity of one character, referenced as often as the body takes: the reader takes
+/// each reference up on its own.
+QByteArray entityReferences() {
+  return filled("<!DOCTYPE rss [<!ENTITY e \"a\">]>" + channelHead + "<item><title>", "&e;",
+                "</title></item>" + channelTail);
+}
+
+/// HTML's named entity of a blank, which feeds use without declaring it, as often as the body
+/// takes.
+QByteArray htmlEntityReferences() {
+  return filled(channelHead + "<item><description>", "&nbsp;",
+                "</description></item>" + channelTail);
+}
+
+/// An entity outside the body, referenced as often as the body takes.
+QByteArray outsideEntityReferences() {
+  return filled("<!DOCTYPE rss [<!ENTITY x SYSTEM \"x.xml\">]>" + channelHead, "&x;", channelTail);
+}
+
 /// 255 levels of elements, over and over.
 QByteArray deepSiblings() {
   return filled(channelHead,
@@ -195,6 +327,12 @@ struct Form {
 
 const Form forms[] = {
     {"ordinary", ordinary},
+    {"ordinary-3000", ordinary3000},
+    {"ordinary-11000", ordinary11000},
+    {"ordinary-largest", ordinaryLargest},
+    {"long-namespace-uris", longNamespaceUris},
+    {"long-prefixes", longPrefixes},
+    {"attlist-long-names", declaredAttributesOfLongNames},
     {"entity-items", entityItems},
     {"empty-items", emptyItems},
     {"attributes-one-element", attributesOnOneElement},
@@ -210,6 +348,9 @@ const Form forms[] = {
     {"character-references", characterReferences},
     {"entity-text", entityText},
     {"deep-siblings", deepSiblings},
+    {"entity-references", entityReferences},
+    {"html-entity-references", htmlEntityReferences},
+    {"outside-entity-references", outsideEntityReferences},
 };
 
 qint64 statusKib(const char* field) {

@@ -1,67 +1,143 @@
-// Feed documents: read as RSS 2.0, or refused with a message, each within a time limit; a feed
-// read holds no more items and text than one may, is nested no deeper, has no start tag with
-// more attributes, and costs the XML reader no more than it may, as a plain reader counts them
-// again; a feed refused for its items holds more; every item's description, as the item page
-// shows it, cleaned and within its length.
+// Feed documents: read as RSS 2.0, or refused with a message, each within a time that grows
+// with its length alone. A well-formed feed with no document type that holds a channel and
+// stays within the bounds, as a plain reader counts them, is read, with the items of its
+// channel; a feed read holds no more items and text than one may and is nested no deeper; a
+// feed refused for its depth or items has more of them; every item's description, as the item
+// page shows it, cleaned and within its length.
 #include "data_model/rss_parser.h"
-#include "data_model/xml_read_cost.h"
+#include "data_model/xml_body.h"
 #include "func/html_clean.h"
 #include "fuzz_support.h"
 
+#include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-/// Stands for every undeclared entity, so that the count below goes as far as the parser can.
-class AnyEntity : public QXmlStreamEntityResolver {
- public:
-  QString resolveUndeclaredEntity(const QString&) override { return QStringLiteral("x"); }
-};
+/// What reading one input may take of the processor: a fixed part, for the items and expansions
+/// that a body of any length may make up to the bounds, and a part for each byte that leaves
+/// room for the instrumentation of this build while staying well below what a reader that
+/// compares names or attributes with one another spends on a megabyte made for it.
+constexpr qint64 allowedNanoseconds(qint64 bytes) {
+  return 400'000'000 + 40 * bytes;
+}
 
-/// What a plain XML reader meets in a document, up to one past the nesting bound and, when
-/// `itemsUpTo` is given, up to that many items of the first channel.
+/// The processor time this thread has taken, in nanoseconds: unlike the time on the clock, it
+/// does not grow while other programs hold the processors.
+qint64 threadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+/// What Qt's XML reader, without namespace processing, meets in a document: up to one level
+/// past the nesting bound and, when `itemsUpTo` is given, up to that many items of the first
+/// channel.
 struct Reading {
+  /// Read to its end without an error (HTML's entities are errors here).
+  bool wellFormed = false;
+  bool documentType = false;
+  bool channel = false;
   int deepest = 0;
   qint64 items = 0;
-  qint64 widestTag = 0;
-  /// What the reader spends on tokens and start tags, as the parser counts it.
-  qint64 cost = 0;
+  qint64 textChars = 0;
+  qint64 attributes = 0;
+  /// Distinct names of elements and attributes.
+  qint64 names = 0;
+  /// Every name is written in ASCII letters, digits and ".-_:", a letter or "_" first. Qt's
+  /// reader takes some characters in names that XML does not (a "`", for one).
+  bool asciiNames = true;
+  /// The characters of the longest token other than text.
+  qint64 widestMarkup = 0;
 };
 
 Reading read(const QByteArray& body, qint64 itemsUpTo = -1) {
   QXmlStreamReader xml(body);
-  AnyEntity entities;
-  xml.setEntityResolver(&entities);
+  xml.setNamespaceProcessing(false);
   Reading r;
+  QSet<QString> names;
   int depth = 0;
   int channelDepth = 0;
-  qint64 namespaces = 0;
-  QList<qint64> namespacesAt;
+  qint64 offset = 0;
   while (!xml.atEnd() && r.deepest <= RssParser::maxDepth && r.items != itemsUpTo) {
     xml.readNext();
-    r.cost += XmlReadCost::token;
+    const qint64 end = xml.characterOffset();
+    if (!xml.isCharacters()) r.widestMarkup = std::max(r.widestMarkup, end - offset);
+    offset = end;
+    if (xml.isDTD()) r.documentType = true;
+    if (xml.isCharacters()) r.textChars += xml.text().size();
     if (xml.isStartElement()) {
       r.deepest = std::max(r.deepest, ++depth);
-      if (channelDepth == 0 && xml.qualifiedName() == u"channel") channelDepth = depth;
-      if (depth == channelDepth + 1 && channelDepth > 0 && xml.qualifiedName() == u"item")
+      names.insert(xml.qualifiedName().toString());
+      for (const QXmlStreamAttribute& a : xml.attributes()) {
+        names.insert(a.qualifiedName().toString());
+        ++r.attributes;
+      }
+      if (channelDepth == 0 && xml.qualifiedName() == u"channel") {
+        channelDepth = depth;
+        r.channel = true;
+      }
+      if (channelDepth > 0 && depth == channelDepth + 1 && xml.qualifiedName() == u"item")
         ++r.items;
-      const qint64 declarations = xml.namespaceDeclarations().size();
-      namespacesAt.append(declarations);
-      namespaces += declarations;
-      const QXmlStreamAttributes attributes = xml.attributes();
-      qint64 prefixed = 0;
-      for (const QXmlStreamAttribute& a : attributes) prefixed += a.prefix().isEmpty() ? 0 : 1;
-      const qint64 all = attributes.size() + declarations;
-      r.widestTag = std::max(r.widestTag, all);
-      r.cost += XmlReadCost::startTag(all, prefixed, 0, namespaces);
     }
-    if (xml.isEndElement()) {
-      if (depth-- == channelDepth) channelDepth = -1;
-      namespaces -= namespacesAt.takeLast();
+    if (xml.isEndElement() && depth-- == channelDepth) channelDepth = -1;
+  }
+  r.names = names.size();
+  for (const QString& name : std::as_const(names)) {
+    const bool first = !name.isEmpty() && (name[0].isLetter() || name[0] == u'_');
+    r.asciiNames =
+        r.asciiNames && first && std::all_of(name.begin(), name.end(), [](QChar c) {
+          return c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringView(u".-_:").contains(c));
+        });
+  }
+  r.wellFormed = xml.atEnd() && !xml.hasError();
+  return r;
+}
+
+/// The most attributes of one start tag in a well-formed body in an encoding that writes ASCII
+/// as ASCII: its "=" outside quoted values (comments, sections and instructions skipped).
+qint64 widestStartTag(QByteArrayView body) {
+  qint64 widest = 0;
+  for (qsizetype i = body.indexOf('<'); i >= 0 && i + 1 < body.size(); i = body.indexOf('<', i)) {
+    const QByteArrayView rest = body.sliced(i);
+    const auto skipTo = [&](QByteArrayView end) {
+      const qsizetype at = body.indexOf(end, i);
+      return at < 0 ? body.size() : at + end.size();
+    };
+    if (rest.startsWith("<!--")) {
+      i = skipTo("-->");
+    } else if (rest.startsWith("<![CDATA[")) {
+      i = skipTo("]]>");
+    } else if (rest.startsWith("<?")) {
+      i = skipTo("?>");
+    } else {
+      qint64 attributes = 0;
+      char quote = 0;
+      for (++i; i < body.size() && (quote || body[i] != '>'); ++i) {
+        if (quote) {
+          quote = body[i] == quote ? 0 : quote;
+        } else if (body[i] == '"' || body[i] == '\'') {
+          quote = body[i];
+        } else if (body[i] == '=') {
+          ++attributes;
+        }
+      }
+      widest = std::max(widest, attributes);
     }
   }
-  return r;
+  return widest;
+}
+
+/// Within every bound of the parser, each counted so that no encoding makes it larger there:
+/// a character is at most four bytes of UTF-8, text at most three for each UTF-16 unit.
+bool withinBounds(const Reading& r) {
+  return r.deepest <= RssParser::maxDepth && r.items <= RssParser::maxItems &&
+         r.textChars * 3 <= RssParser::maxTextBytes && r.attributes <= RssParser::maxAttributes &&
+         r.names <= RssParser::maxNames && r.widestMarkup * 4 <= RssParser::maxMarkupBytes;
 }
 
 qint64 textOf(const RssItem& item) {
@@ -76,9 +152,10 @@ qint64 textOf(const RssItem& item) {
 }  // namespace
 
 // Every input, the corpus's included, has a time limit of its own, ahead of the flags given
-// (which override it): a feed is read or refused in far less.
+// (which override it): the reading of the largest body is checked against allowedNanoseconds, this
+// bounds the checks around it, the description cleaning of thousands of items included.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static char timeout[] = "-timeout=3";
+  static char timeout[] = "-timeout=20";
   static std::vector<char*> args;
   args.assign(*argv, *argv + *argc);
   args.insert(args.begin() + 1, timeout);
@@ -90,27 +167,48 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
+  const qint64 start = threadNanoseconds();
   const RssParser::Result parsed = RssParser::parse(body);
+  const qint64 spent = threadNanoseconds() - start;
+  if (qEnvironmentVariableIsSet("MORVIK_FUZZ_FEED_TIMES"))
+    std::fprintf(stderr, "parsed %lld bytes in %lld ms of %lld allowed\n", qint64(body.size()),
+                 spent / 1'000'000, allowedNanoseconds(body.size()) / 1'000'000);
+  fuzz::check(spent <= allowedNanoseconds(body.size()),
+              "a feed read or refused in more time than its length allows");
   if (const auto* failure = std::get_if<RssParser::Failure>(&parsed)) {
     fuzz::check(!failure->message.isEmpty(), "a feed refused without a message");
-    // Refused for these, the feed was within the other bounds up to there, so a plain reader
-    // gets there at no greater cost.
-    if (failure->reason == RssParser::Failure::Reason::tooDeep)
-      fuzz::check(read(body).deepest > RssParser::maxDepth, "a feed refused as too deep is not");
-    if (failure->reason == RssParser::Failure::Reason::tooManyItems) {
-      fuzz::check(read(body, RssParser::maxItems + 1).items > RssParser::maxItems,
+    using Reason = RssParser::Failure::Reason;
+    if (failure->reason == Reason::tooDeep || failure->reason == Reason::tooManyItems) {
+      // Refused for these, the feed had more than the bound up to where a plain reader stops.
+      const Reading plain = read(body, RssParser::maxItems + 1);
+      fuzz::check(failure->reason != Reason::tooDeep || plain.deepest > RssParser::maxDepth ||
+                      !plain.wellFormed,
+                  "a feed refused as too deep is not");
+      fuzz::check(failure->reason != Reason::tooManyItems || plain.items > RssParser::maxItems ||
+                      !plain.wellFormed,
                   "a feed refused for its items holds no more than the bound");
+      return 0;
     }
+    // Qt's reader expands entities without bound and compares every pair of attributes of a
+    // start tag: a document type, or a tag of more attributes than the distinct names a feed may
+    // hold, is past what the rule below speaks of, and would take it seconds.
+    const QByteArray text = XmlBody::utf8(body).text;
+    if (text.contains("<!DOCTYPE") || widestStartTag(text) > RssParser::maxNames) return 0;
+    // No document holds the character 0, which Qt's reader passes over in places.
+    if (text.contains('\0')) return 0;
+    const Reading plain = read(body, RssParser::maxItems + 1);
+    fuzz::check(!plain.wellFormed || !plain.asciiNames || plain.documentType || !plain.channel ||
+                    !withinBounds(plain),
+                "a well-formed feed within the bounds, without a document type, is refused");
     return 0;
   }
-  const Reading plain = read(body);
-  fuzz::check(plain.deepest <= RssParser::maxDepth, "a feed read nests deeper than the bound");
-  fuzz::check(plain.widestTag <= RssParser::maxAttributes + RssParser::maxDeclaredAttributes,
-              "a feed read has a start tag with more attributes than the bounds");
-  fuzz::check(plain.cost <= RssParser::maxReaderCost, "a feed read costs more than the bound");
   const auto& items = std::get<QList<RssItem>>(parsed);
   fuzz::check(items.size() <= RssParser::maxItems, "a feed read holds more items than the bound");
-  fuzz::check(items.size() == plain.items, "a feed read holds other items than its channel");
+  const Reading plain = read(body);
+  if (plain.wellFormed) {
+    fuzz::check(plain.deepest <= RssParser::maxDepth, "a feed read nests deeper than the bound");
+    fuzz::check(items.size() == plain.items, "a feed read holds other items than its channel");
+  }
   qint64 text = 0;
   for (const RssItem& item : items) {
     text += textOf(item);
@@ -120,6 +218,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(shown.size() <= HtmlClean::maxShownChars, "a description shown past its length");
     fuzz::checkCleanHtml(shown);
   }
-  fuzz::check(text <= RssParser::maxTextChars, "a feed read holds more text than the bound");
+  fuzz::check(text <= RssParser::maxTextBytes, "a feed read holds more text than the bound");
   return 0;
 }

@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-charts-dev
   qtkeychain-qt6-dev libsimdjson-dev nlohmann-json3-dev uuid-dev libgl-dev libxxhash-dev
+  libexpat1-dev
   libbenchmark-dev
   # fuzz programs: Clang with libFuzzer and the sanitizers
   clang libclang-rt-14-dev

@@ -12,43 +12,43 @@
 
 namespace RssParser {
 
-/// The most characters of text and attribute values one feed may expand to, with the markup
-/// its entities expand to: twice the largest body the loader takes. Entities can make a small
-/// document expand to far more.
-inline constexpr qint64 maxTextChars = 32 * 1024 * 1024;
+/// The most text one feed may hand over, in UTF-8 bytes, entities expanded: twice the largest
+/// body the loader takes, whose own text, in any encoding, is at most half again as long.
+inline constexpr qint64 maxTextBytes = 32 * 1024 * 1024;
+/// What entities may add to a feed: past the first `expansionThreshold` bytes read, no more than
+/// `maxExpansion` times what the body holds. Feeds that declare entities use them for a few
+/// characters each.
+inline constexpr float maxExpansion = 4.0f;
+inline constexpr qint64 expansionThreshold = 4 * 1024 * 1024;
 /// The deepest nesting of elements read; feeds nest a few levels, their XHTML a few dozen.
 inline constexpr int maxDepth = 256;
 /// The most items one feed may hold. Feeds hold a few thousand at most; every item kept costs
 /// a few hundred bytes even when it is empty.
 inline constexpr int maxItems = 20'000;
-/// The most attributes one start tag may have. Feeds have a handful per element; the reader
-/// compares each with those before it, all within one step.
-inline constexpr int maxAttributes = 256;
-/// The most attributes the document type may declare. Feeds declare none or a few; the reader
-/// compares each with those declared before it, and looks at all of them at every start tag.
-inline constexpr qint64 maxDeclaredAttributes = 1'024;
-/// The most characters of the internal subset, parameter entities expanded. Feeds that have one
-/// declare a few entities in it; the reader reads all of it within one step.
-inline constexpr qint64 maxSubsetChars = 1024 * 1024;
-/// What reading one feed may cost the XML reader beyond its plain characters, in machine
-/// instructions (see XmlReadCost): with the characters of the largest body, about as long as the
-/// largest ordinary feed takes, half a second here. A feed of 3,000 items with HTML descriptions
-/// costs a quarter of it, 16 MiB of such items nine tenths.
-inline constexpr qint64 maxReaderCost = 2'000'000'000;
+/// The most attributes the start tags of one feed may carry in all, those the document type
+/// gives them included: more than a body of written attributes can hold, while an element
+/// given thousands by a declaration cannot repeat them without bound.
+inline constexpr qint64 maxAttributes = 4 * 1024 * 1024;
+/// The most names one feed may hold: distinct names of elements and attributes, the entities
+/// and attributes its document type declares, and its references to entities outside it. Feeds
+/// use a few dozen; the reader keeps each in a table of its own, at a cost that grows with
+/// their number (and takes up each reference to an outside entity on its own).
+inline constexpr qint64 maxNames = 10'000;
+/// The longest single piece of markup (a start tag, a comment, a declaration): the reader takes
+/// each piece whole, with all its attributes, before anything sees it. Text is not markup.
+inline constexpr qint64 maxMarkupBytes = 1024 * 1024;
 
 struct Failure {
   enum class Reason {
-    /// Not a well-formed document, or no channel.
+    /// Not a well-formed document (or not in an encoding known here), or no channel.
     unreadable,
-    /// It expands to more than maxTextChars; refused before its entities are expanded when
-    /// they alone would pass it.
+    /// More than maxTextBytes of text, or entities that expand past maxExpansion.
     tooMuchText,
     /// Elements nested deeper than maxDepth.
     tooDeep,
     /// More than maxItems items.
     tooManyItems,
-    /// Markup past maxAttributes, maxDeclaredAttributes, maxSubsetChars or maxReaderCost;
-    /// refused before the reader reads it when a scan of the body finds it.
+    /// Markup past maxAttributes, maxNames or maxMarkupBytes.
     tooMuchMarkup,
   };
   Reason reason = Reason::unreadable;
@@ -59,7 +59,9 @@ struct Failure {
 
 using Result = std::variant<QList<RssItem>, Failure>;
 
-/// Parses a whole reply body; the encoding is taken from the XML declaration (UTF-8 when none).
+/// Parses a whole reply body; the encoding is taken from its byte order mark or its XML
+/// declaration (UTF-8 when none). Nothing outside the body is ever read: a document type or
+/// entity declared outside it is taken as empty.
 Result parse(const QByteArray& body);
 
 }  // namespace RssParser

@@ -48,7 +48,7 @@ QString linkStart(const QString& attributes) {
 /// unclosed sections cost one pass, not one pass each.
 class SectionEnds {
  public:
-  SectionEnds(const QString& html, QStringView end) : html_(html), end_(end) {}
+  SectionEnds(QStringView html, QStringView end) : html_(html), end_(end) {}
   /// The position just after the first `end` at or after `from`; -1 when there is none.
   qsizetype after(qsizetype from) {
     if (none_) return -1;
@@ -58,7 +58,7 @@ class SectionEnds {
   }
 
  private:
-  const QString& html_;
+  QStringView html_;
   QStringView end_;
   qsizetype found_ = -1;
   bool none_ = false;
@@ -88,8 +88,20 @@ class Output {
       out_ += piece;
       return;
     }
-    // Neither half a character nor half an entity is kept.
-    qsizetype keep = std::max<qsizetype>(0, room());
+    cutText(piece, std::max<qsizetype>(0, room()));
+  }
+
+  /// The last piece of a text that reading stopped in: as much as fits, and the mark.
+  void lastText(QStringView piece) {
+    if (!cut_) cutText(piece, std::min(piece.size(), std::max<qsizetype>(0, room())));
+  }
+
+  QString take() { return std::move(out_); }
+
+ private:
+  /// The first `keep` characters of `piece`, less half a character or half an entity at
+  /// their end, and the mark.
+  void cutText(QStringView piece, qsizetype keep) {
     if (keep > 0 && piece[keep - 1].isHighSurrogate()) --keep;
     const qsizetype amp = piece.left(keep).lastIndexOf(u'&');
     if (amp >= 0 && piece.mid(amp, keep - amp).indexOf(u';') < 0) keep = amp;
@@ -97,9 +109,6 @@ class Output {
     cut();
   }
 
-  QString take() { return std::move(out_); }
-
- private:
   /// What a piece may take: one character stays free for the mark of a cut.
   qsizetype room() const { return max_ - out_.size() - 1; }
   void cut() {
@@ -112,43 +121,69 @@ class Output {
   bool cut_ = false;
 };
 
-bool startsAt(const QString& html, qsizetype at, QStringView prefix) {
-  return QStringView(html).mid(at, prefix.size()) == prefix;
+bool startsAt(QStringView html, qsizetype at, QStringView prefix) {
+  return html.mid(at, prefix.size()) == prefix;
+}
+
+/// What is read of `html` for a cleaned text of `maxChars`: all of it, or as much as the
+/// cleaned text can show.
+QStringView readable(const QString& html, qsizetype maxChars) {
+  const bool all = maxChars >= html.size() / readPerShownChar;
+  return all ? QStringView(html) : QStringView(html).first(maxChars * readPerShownChar);
 }
 
 }  // namespace
 
-QString clean(const QString& html, qsizetype maxChars) {
+QString clean(const QString& whole, qsizetype maxChars) {
   // No part of a tag holds "<", not even a quoted value: each try ends before the next "<",
   // so the time stays linear in the length of the text whatever it holds.
   static const QRegularExpression markup(QStringLiteral(
       R"re(<[!?][^<>]*>|<(/?)([A-Za-z][A-Za-z0-9]*)((?:[^<>"']|"[^<"]*"|'[^<']*')*)>)re"));
+  const QStringView html = readable(whole, maxChars);
+  const bool cut = html.size() < whole.size();
   Output out(maxChars, html.size());
   SectionEnds commentEnds(html, u"-->");
   SectionEnds cdataEnds(html, u"]]>");
   QString skipUntil;  // the tag whose end ends a dropped section
   qsizetype pos = 0;
-  while (pos < html.size() && !out.full()) {
+  while (!out.full()) {
     const qsizetype open = html.indexOf(u'<', pos);
     const qsizetype textEnd = open < 0 ? html.size() : open;
-    if (skipUntil.isEmpty()) out.text(QStringView(html).mid(pos, textEnd - pos));
-    if (open < 0) break;
+    const QStringView text = html.mid(pos, textEnd - pos);
+    if (open < 0) {
+      // Reading stopped within the description: what is shown ends with the mark of a cut.
+      if (cut)
+        out.lastText(skipUntil.isEmpty() ? text : QStringView());
+      else if (skipUntil.isEmpty())
+        out.text(text);
+      break;
+    }
+    if (skipUntil.isEmpty()) out.text(text);
     // Comments and character data hold anything, "<" too, up to their end.
-    qsizetype sectionEnd = -1;
-    if (startsAt(html, open, u"<!--"))
-      sectionEnd = commentEnds.after(open + 4);
-    else if (startsAt(html, open, u"<![CDATA["))
-      sectionEnd = cdataEnds.after(open + 9);
+    const bool comment = startsAt(html, open, u"<!--");
+    const bool cdata = !comment && startsAt(html, open, u"<![CDATA[");
+    const qsizetype sectionEnd = comment ? commentEnds.after(open + 4)
+                                 : cdata ? cdataEnds.after(open + 9)
+                                         : -1;
     if (sectionEnd >= 0) {
       pos = sectionEnd;
       continue;
+    }
+    // A section or tag that reading stopped within ends the cleaned text: its end is not known.
+    if (cut && (comment || cdata)) {
+      out.lastText({});
+      break;
     }
     // A tag ends before the next "<": only that much is matched (the whole text would be
     // checked on every match). Its one "<" is its first character, so a match starts there
     // without anchoring it, which would cost the compiled matcher.
     const qsizetype next = html.indexOf(u'<', open + 1);
-    const QStringView candidate = QStringView(html).mid(open, next < 0 ? -1 : next - open);
+    const QStringView candidate = html.mid(open, next < 0 ? -1 : next - open);
     const QRegularExpressionMatch m = markup.match(candidate);
+    if (!m.hasMatch() && cut && next < 0) {
+      out.lastText({});
+      break;
+    }
     if (!m.hasMatch()) {
       // A stray "<" cannot open a tag later.
       if (skipUntil.isEmpty()) out.text(u"&lt;");

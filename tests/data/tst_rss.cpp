@@ -56,6 +56,13 @@ QByteArray channelOf(const QByteArray& inside, const QByteArray& doctype = {}) {
   return doctype + "<rss><channel>" + inside + "</channel></rss>";
 }
 
+/// `pattern` with %1 for each number from 0 to `last`.
+QByteArray numbered(const char* pattern, int last) {
+  QByteArray out;
+  for (int i = 0; i <= last; ++i) out += QByteArray(pattern).replace("%1", QByteArray::number(i));
+  return out;
+}
+
 /// A start tag with `count` attributes of empty values.
 QByteArray tagWithAttributes(int count) {
   QByteArray tag = "<x";
@@ -71,16 +78,28 @@ QByteArray declaring(int count, const QByteArray& element = "z", const QByteArra
   return "<!DOCTYPE rss [" + attlist + ">]>";
 }
 
-/// `levels` nested elements, each declaring `each` namespaces, around `inner`.
-QByteArray inNamespaces(int levels, int each, const QByteArray& inner) {
-  QByteArray open;
-  for (int level = 0; level < levels; ++level) {
-    open += "<l";
-    for (int i = 0; i < each; ++i)
-      open += " xmlns:p" + QByteArray::number(level) + "_" + QByteArray::number(i) + "='u'";
-    open += ">";
+/// `count` items as trackers write them, pretty-printed: a description of escaped HTML with a
+/// table of five rows (some two hundred references), a second namespace and an enclosure.
+QByteArray trackerFeed(int count) {
+  QByteArray rows;
+  for (int r = 0; r < 5; ++r) {
+    rows +=
+        "&lt;tr&gt;&lt;td class=&quot;k&quot;&gt;Size&lt;/td&gt;&lt;td&gt;1.4&amp;nbsp;GiB"
+        "&lt;/td&gt;&lt;td&gt;&lt;a href=&quot;https://example.org/?a=1&amp;amp;b=2&quot;"
+        "&gt;&amp;raquo;&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;\n";
   }
-  return open + inner + QByteArray("</l>").repeated(levels);
+  QByteArray out = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\" xmlns:dc=\"dc\">\n  <channel>\n";
+  for (int i = 0; i < count; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    out += "    <item>\n      <title>Item " + n + "</title>\n      <guid>t-" + n +
+           "</guid>\n      <description>&lt;p&gt;Notes&lt;/p&gt;&lt;table&gt;" + rows +
+           "&lt;/table&gt;</description>\n      <dc:creator>u</dc:creator>\n"
+           "      <enclosure url=\"https://example.org/" +
+           n +
+           ".torrent\" length=\"1\"/>\n"
+           "    </item>\n";
+  }
+  return out + "  </channel>\n</rss>\n";
 }
 
 /// One entity of 585 empty items: 4,095 characters, as long as the reader expands one reference.
@@ -165,26 +184,34 @@ class TestRss : public QObject {
     QTest::newRow("html page") << fixture(QStringLiteral("page.html")) << -1
                                << QStringLiteral("line");
     QTest::newRow("html entity") << fixture(QStringLiteral("nbsp.xml")) << 1 << QString();
+    QTest::newRow("html entity in a feed that stands alone")
+        << feedWithTitle("&nbsp;", "<?xml version='1.0' standalone='yes'?>") << 1 << QString();
     QTest::newRow("undeclared entity")
         << QByteArray("<rss><channel><item><title>&bogus;</title></item></channel></rss>") << -1
         << QStringLiteral("bogus");
+    QTest::newRow("undeclared entity in a feed that stands alone")
+        << feedWithTitle("&bogus;", "<?xml version='1.0' standalone='yes'?>") << -1
+        << QStringLiteral("bogus");
+    // The document type it names, which is never fetched, may declare it.
+    QTest::newRow("undeclared entity under an outside document type")
+        << feedWithTitle("&eacute;", "<!DOCTYPE rss SYSTEM \"http://127.0.0.1:9/rss-0.91.dtd\">")
+        << 1 << QString();
     QTest::newRow("empty") << QByteArray() << -1 << QString();
     QTest::newRow("broken after the channel")
         << QByteArray("<rss><channel><item/></channel><x></rss>") << -1 << QStringLiteral("line");
     QTest::newRow("channel without items") << QByteArray("<rss><channel/></rss>") << 0 << QString();
     QTest::newRow("5000 items") << bigFeed(5000) << 5000 << QString();
-    // Past the bounds of what a feed holds it is refused, before a run of entity references
-    // is expanded; within them it reads as ever.
+    QTest::newRow("8000 items with HTML tables") << trackerFeed(8000) << 8000 << QString();
     QTest::newRow("an entity used a few times")
         << feedWithTitle("&e;&e;", "<!DOCTYPE rss [<!ENTITY e \"ab\">]>") << 1 << QString();
-    QTest::newRow("one entity expanded past the bound")
-        << amplifiedFeed(8400) << -1 << QStringLiteral("expands to more than");
-    // Every "x" element gets the 4000 characters of its declared default.
-    const QByteArray defaults =
-        "<!DOCTYPE rss [<!ATTLIST x a CDATA \"" + QByteArray(4000, 'y') + "\">]>";
-    QTest::newRow("defaulted attributes past the bound")
-        << feedWithTitle(QByteArray("<x/>").repeated(8400), defaults) << -1
-        << QStringLiteral("expands to more than");
+    // 8 MiB of references to an entity of eight characters: 22 MB of text, within the bound
+    // when it is counted once, as it arrives.
+    QTest::newRow("text from entities within the bounds")
+        << feedWithTitle(QByteArray("&e;").repeated((8 << 20) / 3),
+                         "<!DOCTYPE rss [<!ENTITY e \"abcdefgh\">]>")
+        << 1 << QString();
+    QTest::newRow("one entity expanded past the factor")
+        << amplifiedFeed(8400) << -1 << QStringLiteral("amplification");
     // The item's title is the fourth level: rss, channel, item, title.
     QTest::newRow("nested as deep as read")
         << feedWithTitle(nested(RssParser::maxDepth - 4)) << 1 << QString();
@@ -196,18 +223,14 @@ class TestRss : public QObject {
         << QByteArray("<rss><channel>" + nested(60000) + "</channel></rss>") << -1
         << QStringLiteral("nested deeper");
   }
-  // Items, attributes, declarations and markup: refused before the reader does what a start tag,
-  // the document type or a run of references would cost, or as soon as a bound's worth is read;
-  // feeds within the bounds read as ever.
+  // Items, attributes, names and markup: refused as soon as a bound's worth is read; feeds
+  // within the bounds read as ever.
   void markupBounds_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("items");
     QTest::addColumn<QString>("error");
     const QString items = QStringLiteral("more than %1 items").arg(RssParser::maxItems);
-    const QString wide = QStringLiteral("more than %1 attributes").arg(RssParser::maxAttributes);
-    const QString declares =
-        QStringLiteral("declares more than %1 attributes").arg(RssParser::maxDeclaredAttributes);
-    const QString cost = QStringLiteral("cost more than");
+    const QString names = QStringLiteral("more than %1 names").arg(RssParser::maxNames);
     QTest::newRow("as many items as read")
         << channelOf(QByteArray("<item/>").repeated(RssParser::maxItems)) << RssParser::maxItems
         << QString();
@@ -216,47 +239,46 @@ class TestRss : public QObject {
                                   << -1 << items;
     QTest::newRow("items from an entity")
         << channelOf(QByteArray("&e;").repeated(40), entityOfItems) << -1 << items;
-    // The markup from an entity counts with the text, and with what the reader spends on it,
-    // before one reference is expanded.
-    QTest::newRow("markup from an entity past the text")
-        << channelOf(QByteArray("&e;").repeated(8400), entityOfItems) << -1
-        << QStringLiteral("expands to more than");
-    QTest::newRow("markup from an entity past the cost")
-        << channelOf(QByteArray("&e;").repeated(6000), entityOfItems) << -1 << cost;
-    QTest::newRow("attributes on one element as read")
-        << channelOf(tagWithAttributes(RssParser::maxAttributes)) << 0 << QString();
-    QTest::newRow("an attribute more")
-        << channelOf(tagWithAttributes(RssParser::maxAttributes + 1)) << -1 << wide;
-    QTest::newRow("100000 attributes on one element")
-        << channelOf(tagWithAttributes(100000)) << -1 << wide;
-    QTest::newRow("too many attributes in an entity")
-        << channelOf("&w;", "<!DOCTYPE rss [<!ENTITY w \"" +
-                                tagWithAttributes(RssParser::maxAttributes + 1) + "\">]>")
-        << -1 << wide;
-    QTest::newRow("declared attributes as read")
-        << channelOf("<item/>", declaring(RssParser::maxDeclaredAttributes)) << 1 << QString();
-    QTest::newRow("a declared attribute more")
-        << channelOf("<item/>", declaring(RssParser::maxDeclaredAttributes + 1)) << -1 << declares;
-    QByteArray attlist = "<!ATTLIST z";
-    for (int i = 0; i < 270; ++i) attlist += " a" + QByteArray::number(i) + " CDATA ''";
-    QTest::newRow("attributes declared by a parameter entity")
-        << channelOf({}, "<!DOCTYPE rss [<!ENTITY % p \"" + attlist + ">\">%p;%p;%p;%p;]>") << -1
-        << declares;
-    QTest::newRow("a document type past its bound")
-        << channelOf({}, "<!DOCTYPE rss [<!ENTITY % p \"" + QByteArray("<!---->").repeated(580) +
-                             "\">" + QByteArray("%p;").repeated(300) + "]>")
-        << -1 << QStringLiteral("document type of more than");
-    QTest::newRow("references past the cost")
-        << feedWithTitle(QByteArray("&#65;").repeated(1400000)) << -1 << cost;
-    QTest::newRow("empty elements past the cost")
-        << channelOf(QByteArray("<a/>").repeated(600000)) << -1 << cost;
-    QTest::newRow("namespaces in scope past the cost")
-        << channelOf(inNamespaces(100, 250, QByteArray("<a/>").repeated(10000))) << -1 << cost;
-    QTest::newRow("namespace declarations past the cost")
-        << channelOf(inNamespaces(1, RssParser::maxAttributes, {}).repeated(2000)) << -1 << cost;
-    QTest::newRow("defaulted attributes past the cost")
-        << channelOf(QByteArray("<a/>").repeated(200), declaring(1000, "a", "'v'")) << -1 << cost;
-    // A feed that declares HTML's entities and uses them costs no more for it.
+    const QByteArray entityOfElements =
+        "<!DOCTYPE rss [<!ENTITY e \"" + QByteArray("<x/>").repeated(1000) + "\">]>";
+    QTest::newRow("markup from an entity past the factor")
+        << channelOf(QByteArray("&e;").repeated(8400), entityOfElements) << -1
+        << QStringLiteral("amplification");
+    // Each "a" gets 1,000 attributes from the document type.
+    const QByteArray defaulted = declaring(1000, "a", "'v'");
+    QTest::newRow("attributes from declarations within the bound")
+        << channelOf(QByteArray("<a/>").repeated(RssParser::maxAttributes / 1000), defaulted) << 0
+        << QString();
+    QTest::newRow("attributes from declarations past the bound")
+        << channelOf(QByteArray("<a/>").repeated(RssParser::maxAttributes / 1000 + 1), defaulted)
+        << -1 << QStringLiteral("more than %1 attributes").arg(RssParser::maxAttributes);
+    QTest::newRow("the defaulted address of every enclosure past the text")
+        << channelOf(
+               QByteArray("<item><enclosure/></item>").repeated(RssParser::maxItems),
+               "<!DOCTYPE rss [<!ATTLIST enclosure url CDATA '" + QByteArray(2000, 'u') + "'>]>")
+        << -1 << QStringLiteral("bytes of text");
+    QTest::newRow("element names past the bound")
+        << channelOf(numbered("<e%1/>", RssParser::maxNames)) << -1 << names;
+    QTest::newRow("attributes on one element past the bound")
+        << channelOf(tagWithAttributes(100000)) << -1 << names;
+    QTest::newRow("declared attributes past the bound")
+        << channelOf("<item/>", declaring(RssParser::maxNames)) << -1 << names;
+    QTest::newRow("declared entities past the bound")
+        << channelOf("<item/>",
+                     "<!DOCTYPE rss [" + numbered("<!ENTITY e%1 'x'>", RssParser::maxNames) + "]>")
+        << -1 << names;
+    QTest::newRow("references to an outside entity past the bound")
+        << channelOf(QByteArray("&x;").repeated(RssParser::maxNames),
+                     "<!DOCTYPE rss [<!ENTITY x SYSTEM \"x.xml\">]>")
+        << -1 << names;
+    QTest::newRow("a start tag longer than a piece of markup")
+        << channelOf("<x a='" + QByteArray(2 * RssParser::maxMarkupBytes, 'v') + "'/>") << -1
+        << QStringLiteral("markup longer than");
+    QTest::newRow("a text far longer than a piece of markup")
+        << feedWithTitle("<![CDATA[" + QByteArray(3 * RssParser::maxMarkupBytes, 'v') + "]]>" +
+                         QByteArray(3 * RssParser::maxMarkupBytes, 'w'))
+        << 1 << QString();
+    // A feed that declares HTML's entities and uses them reads as one that does not.
     QByteArray entities = "<!DOCTYPE rss [";
     for (int i = 0; i < 250; ++i) entities += "<!ENTITY e" + QByteArray::number(i) + " '&#160;'>";
     QByteArray uses;
@@ -268,6 +290,65 @@ class TestRss : public QObject {
   void markupBounds() { readsAsTheRowSays(); }
 
   void documents() { readsAsTheRowSays(); }
+
+  // The same feed in every encoding a feed is served in reads to the same fields.
+  void encodings_data() {
+    QTest::addColumn<QByteArray>("body");
+    const QString chinese = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"%1\"?>\n<rss><channel><item><title>電影 &amp; "
+        "1080p</title><description><![CDATA[<p>簡介</p>]]></description></item></channel></rss>");
+    const auto encoded = [&](const char* name, const char* declared, bool bom = false) {
+      QStringEncoder encoder(
+          name, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+      return QByteArray(encoder.encode(chinese.arg(QString::fromLatin1(declared))));
+    };
+    QTest::newRow("UTF-8") << encoded("UTF-8", "UTF-8");
+    QTest::newRow("UTF-8 with a byte order mark") << encoded("UTF-8", "UTF-8", true);
+    QTest::newRow("UTF-16 little-endian with a byte order mark")
+        << encoded("UTF-16LE", "UTF-16", true);
+    QTest::newRow("UTF-16 big-endian without one") << encoded("UTF-16BE", "UTF-16");
+    QTest::newRow("GBK") << encoded("GBK", "GBK");
+    QTest::newRow("GB18030") << encoded("GB18030", "GB18030");
+    QTest::newRow("Big5") << encoded("Big5", "Big5");
+  }
+  void encodings() {
+    QFETCH(QByteArray, body);
+    const auto parsed = RssParser::parse(body);
+    const auto* items = std::get_if<QList<RssItem>>(&parsed);
+    const auto* failure = std::get_if<RssParser::Failure>(&parsed);
+    QVERIFY2(items, failure ? qPrintable(failure->message) : "");
+    QCOMPARE(items->size(), 1);
+    QCOMPARE(items->at(0).title.value_or(QString()), QStringLiteral("電影 & 1080p"));
+    QCOMPARE(items->at(0).description.value_or(QString()), QStringLiteral("<p>簡介</p>"));
+  }
+
+  void latin1() {
+    const QByteArray body =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss><channel><item><title>Caf\xE9 "
+        "\xAB"
+        "1\xBB</title></item></channel></rss>";
+    const auto parsed = RssParser::parse(body);
+    QCOMPARE(std::get<QList<RssItem>>(parsed)[0].title.value_or(QString()),
+             QStringLiteral("Café «1»"));
+  }
+
+  // Entities declared outside the body stand for nothing, and the declarations after a
+  // reference to one still count.
+  void nothingOutsideTheBodyIsRead() {
+    const auto title = [](const QByteArray& body) {
+      const auto parsed = RssParser::parse(body);
+      const auto* items = std::get_if<QList<RssItem>>(&parsed);
+      return items ? items->at(0).title.value_or(QString())
+                   : std::get<RssParser::Failure>(parsed).message;
+    };
+    QCOMPARE(title(feedWithTitle("a&x;b", "<!DOCTYPE rss [<!ENTITY x SYSTEM \"" MORVIK_FIXTURES_DIR
+                                          "/rss/media.xml\">]>")),
+             QStringLiteral("ab"));
+    QCOMPARE(
+        title(feedWithTitle("&e;&nbsp;", "<!DOCTYPE rss [<!ENTITY % x SYSTEM \"" MORVIK_FIXTURES_DIR
+                                         "/rss/media.xml\">%x;<!ENTITY e 'E'>]>")),
+        QStringLiteral("E\u00A0"));
+  }
 
   void gbkTitles() {
     const auto parsed = RssParser::parse(fixture(QStringLiteral("gbk.xml")));

@@ -61,6 +61,13 @@ class TestHtmlClean : public QObject {
     QTest::newRow("no half entity") << "ab &amp; cd" << 7 << "ab …";
     QTest::newRow("no half character") << "a\U0001F600b" << 3 << "a…";
     QTest::newRow("no room at all") << "abc" << 0 << "";
+    // Reading stops after HtmlClean::readPerShownChar characters for each one that fits.
+    QTest::newRow("text past what is read") << QString("<x>").repeated(20) + "visible" << 5 << "…";
+    QTest::newRow("a tag that reading would cut")
+        << QString("<x>").repeated(10) + "ab<b title='" + QString(20, u'x') + "'>cd</b>" << 10
+        << "ab…";
+    QTest::newRow("a comment that reading would cut")
+        << QString("<x>").repeated(10) + "ab<!-- c> d " + QString(20, u'x') + "-->e" << 10 << "ab…";
   }
   void cutToLength() {
     QFETCH(QString, html);

@@ -141,7 +141,7 @@ class TestRssView : public QObject {
   void longDescriptionIsCleanedAsideAndShownCut() {
     RssItem item;
     item.title = QStringLiteral("Long");
-    item.description = QStringLiteral("<x>").repeated(2'000'000) + QStringLiteral("<p>") +
+    item.description = QStringLiteral("<x>").repeated(20'000) + QStringLiteral("<p>") +
                        QStringLiteral("word ").repeated(1'000'000) + QStringLiteral("</p>");
     ctl().rssItems.append(RssItemN{QStringLiteral("src-1"), item});
     ctl().notifyListeners();
